@@ -1,0 +1,33 @@
+#pragma once
+// The display backend: the real window or none at all (headless). Chosen once at start;
+// the keyboard and Delay call into it so that the window stays alive and shows the screen.
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace zot {
+
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+  // Takes waiting window events and shows the screen when the display is due. Cheap
+  // enough to be called at every KeyPressed.
+  virtual void Poll() = 0;
+  // Sleeps until a window event delivered a key; false when no key can ever come.
+  virtual bool WaitForKey() = 0;
+  // Sleeps until the deadline without burning the processor, keeping the window alive.
+  virtual void SleepUntil(std::chrono::steady_clock::time_point deadline) = 0;
+};
+
+// Ends the program with code 1 and a one-line reason when no window can be opened.
+std::unique_ptr<DisplayBackend> MakeWindowDisplay(std::string& error);
+std::unique_ptr<DisplayBackend> MakeHeadlessDisplay();
+
+void UseDisplay(std::unique_ptr<DisplayBackend> display);
+DisplayBackend& CurrentDisplay();
+
+// Set by every change to what the screen shows; the window clears it when it presents.
+inline bool ScreenChanged = true;
+inline void MarkScreenChanged() { ScreenChanged = true; }
+
+}  // namespace zot

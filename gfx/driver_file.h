@@ -1,0 +1,35 @@
+#pragma once
+// The driver files that InitGraph loads, in the program's own small format, little-endian:
+//   "ZBGI", format version (1 byte, 1), name length (1 byte, 1 to 8), the name (A-Z, 0-9),
+//   mode count (1 byte, 1 to 8), per mode width, height and colours (2 bytes each),
+//   and a CRC-32 of everything before it (4 bytes). Nothing may follow.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zot {
+
+struct DriverMode {
+  int width = 0;
+  int height = 0;
+  int colours = 0;  // 16 or 256
+};
+
+struct DriverInfo {
+  std::string name;
+  std::vector<DriverMode> modes;
+};
+
+// Larger files do not fit the memory that a driver is loaded into.
+constexpr std::size_t kMaxDriverFileBytes = 65536;
+constexpr int kMaxModeWidth = 1024;
+constexpr int kMaxModeHeight = 768;
+
+std::vector<std::uint8_t> EncodeDriverFile(const DriverInfo& info);
+
+// Whether the bytes are a whole, valid driver file; fills info when they are.
+bool DecodeDriverFile(std::span<const std::uint8_t> bytes, DriverInfo& info);
+
+}  // namespace zot

@@ -1,0 +1,29 @@
+#include "gfx/frames.h"
+
+#include "gfx/display.h"
+#include "gfx/keyboard.h"
+#include "gfx/runtime.h"
+
+namespace zot {
+
+namespace {
+long long framesBegun = 0;
+long long frameLimit = -1;
+}  // namespace
+
+void BeginFrame() {
+  if (frameLimit >= 0 && framesBegun >= frameLimit) {
+    Halt(0);
+  }
+  ReleaseScriptKeys(framesBegun);
+  ++framesBegun;
+}
+
+long long FramesBegun() { return framesBegun; }
+void SetFrameLimit(long long frames) { frameLimit = frames; }
+void ResetFrames() {
+  framesBegun = 0;
+  frameLimit = -1;
+}
+
+}  // namespace zot

@@ -1,0 +1,326 @@
+// Drawing on the open graphics mode: pixels, lines, ellipses, text, images and palette.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "gfx/display.h"
+#include "gfx/fonts.h"
+#include "gfx/graph_state.h"
+
+namespace zot {
+
+using graph_internal::ColourMask;
+using graph_internal::MaxColour;
+using graph_internal::Plot;
+using graph_internal::RequireOpenMode;
+using graph_internal::State;
+
+namespace graph_internal {
+void HorizontalSpan(int x1, int x2, int y, int colour) {
+  GraphicsScreen& s = State.screen;
+  if (y < 0 || y >= s.height) {
+    return;
+  }
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, s.width - 1);
+  if (x1 > x2) {
+    return;
+  }
+  std::memset(&s.pixels[static_cast<std::size_t>(y) * s.width + x1], colour & ColourMask(),
+              static_cast<std::size_t>(x2 - x1 + 1));
+}
+}  // namespace graph_internal
+
+namespace {
+
+constexpr std::uint16_t kLinePatterns[] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
+constexpr int kImageHeaderBytes = 4;
+
+// One pixel-wide Bresenham line, both ends included; the pattern's bits, highest first,
+// say which of the line's pixels are drawn.
+void PatternLine(int x1, int y1, int x2, int y2, int ox, int oy) {
+  const int dx = std::abs(x2 - x1);
+  const int dy = std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  int err = dx - dy;
+  int x = x1;
+  int y = y1;
+  for (unsigned step = 0;; ++step) {
+    if (State.linePattern & (0x8000u >> (step & 15))) {
+      Plot(x + ox, y + oy, State.colour);
+    }
+    if (x == x2 && y == y2) {
+      break;
+    }
+    const int e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// The points of an ellipse outline, by the midpoint method, one quadrant mirrored four ways.
+template <typename Visit>
+void EllipseOutline(int xr, int yr, Visit visit) {
+  auto four = [&](int x, int y) {
+    visit(x, y);
+    visit(-x, y);
+    visit(x, -y);
+    visit(-x, -y);
+  };
+  if (xr <= 0 || yr <= 0) {
+    for (int x = 0; x <= std::max(xr, 0); ++x) four(x, 0);
+    for (int y = 0; y <= std::max(yr, 0); ++y) four(0, y);
+    return;
+  }
+  const long long a2 = static_cast<long long>(xr) * xr;
+  const long long b2 = static_cast<long long>(yr) * yr;
+  long long x = 0;
+  long long y = yr;
+  // Decision values scaled by 4 so that they stay whole numbers.
+  long long d = 4 * b2 - 4 * a2 * yr + a2;
+  while (b2 * x < a2 * y) {
+    four(static_cast<int>(x), static_cast<int>(y));
+    if (d < 0) {
+      d += 4 * b2 * (2 * x + 3);
+    } else {
+      d += 4 * b2 * (2 * x + 3) - 8 * a2 * (y - 1);
+      --y;
+    }
+    ++x;
+  }
+  d = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
+  while (y >= 0) {
+    four(static_cast<int>(x), static_cast<int>(y));
+    if (d > 0) {
+      d += 4 * a2 * (3 - 2 * y);
+    } else {
+      d += 8 * b2 * (x + 1) + 4 * a2 * (3 - 2 * y);
+      ++x;
+    }
+    --y;
+  }
+}
+
+int RowBytes(int width) {
+  return State.screen.colours == 256 ? width : (width + 1) / 2;
+}
+
+}  // namespace
+
+void ClearDevice() {
+  RequireOpenMode();
+  std::fill(State.screen.pixels.begin(), State.screen.pixels.end(), 0);
+  MarkScreenChanged();
+}
+
+std::int16_t GetMaxX() {
+  RequireOpenMode();
+  return static_cast<std::int16_t>(State.screen.width - 1);
+}
+
+std::int16_t GetMaxY() {
+  RequireOpenMode();
+  return static_cast<std::int16_t>(State.screen.height - 1);
+}
+
+void SetColor(int colour) {
+  RequireOpenMode();
+  State.colour = colour & 0xFF;
+}
+
+void SetLineStyle(int style, unsigned pattern, int thickness) {
+  RequireOpenMode();
+  if (style < SolidLn || style > UserBitLn) {
+    State.result = -11;
+    return;
+  }
+  State.lineStyle = style;
+  State.linePattern =
+      style == UserBitLn ? static_cast<std::uint16_t>(pattern) : kLinePatterns[style];
+  State.lineThickness = thickness == ThickWidth ? ThickWidth : NormWidth;
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+  RequireOpenMode();
+  if (State.lineThickness == ThickWidth) {
+    const bool mostlyHorizontal = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    for (int offset = -1; offset <= 1; ++offset) {
+      PatternLine(x1, y1, x2, y2, mostlyHorizontal ? 0 : offset, mostlyHorizontal ? offset : 0);
+    }
+  } else {
+    PatternLine(x1, y1, x2, y2, 0, 0);
+  }
+  MarkScreenChanged();
+}
+
+void FillEllipse(int x, int y, int xRadius, int yRadius) {
+  RequireOpenMode();
+  xRadius = std::abs(xRadius);
+  yRadius = std::abs(yRadius);
+  std::vector<int> halfWidth(static_cast<std::size_t>(2 * yRadius + 1), -1);
+  EllipseOutline(xRadius, yRadius, [&](int px, int py) {
+    int& w = halfWidth[static_cast<std::size_t>(py + yRadius)];
+    w = std::max(w, std::abs(px));
+  });
+  for (int row = -yRadius; row <= yRadius; ++row) {
+    const int w = halfWidth[static_cast<std::size_t>(row + yRadius)];
+    if (w >= 0) {
+      graph_internal::HorizontalSpan(x - w, x + w, y + row, MaxColour());
+    }
+  }
+  EllipseOutline(xRadius, yRadius, [&](int px, int py) { Plot(x + px, y + py, State.colour); });
+  MarkScreenChanged();
+}
+
+void SetRGBPalette(int entry, int red, int green, int blue) {
+  RequireOpenMode();
+  std::uint8_t* rgb = State.screen.palette[entry & ColourMask()];
+  rgb[0] = static_cast<std::uint8_t>(red & 63);
+  rgb[1] = static_cast<std::uint8_t>(green & 63);
+  rgb[2] = static_cast<std::uint8_t>(blue & 63);
+  MarkScreenChanged();
+}
+
+void PutPixel(int x, int y, int colour) {
+  RequireOpenMode();
+  Plot(x, y, colour);
+  MarkScreenChanged();
+}
+
+std::uint8_t GetPixel(int x, int y) {
+  RequireOpenMode();
+  const GraphicsScreen& s = State.screen;
+  if (x < 0 || y < 0 || x >= s.width || y >= s.height) {
+    return 0;
+  }
+  return s.pixels[static_cast<std::size_t>(y) * s.width + x];
+}
+
+int TextWidth(std::string_view text) {
+  RequireOpenMode();
+  return 8 * State.text.charSize * static_cast<int>(text.size());
+}
+
+void GetTextSettings(TextSettingsType& settings) {
+  RequireOpenMode();
+  settings = State.text;
+}
+
+void SetTextJustify(int horiz, int vert) {
+  RequireOpenMode();
+  if (horiz < LeftText || horiz > RightText || vert < BottomText || vert > TopText) {
+    State.result = -11;
+    return;
+  }
+  State.text.horiz = horiz;
+  State.text.vert = vert;
+}
+
+void OutTextXY(int x, int y, std::string_view text) {
+  RequireOpenMode();
+  const int width = 8 * static_cast<int>(text.size());
+  if (State.text.horiz == CenterText) {
+    x -= width / 2;
+  } else if (State.text.horiz == RightText) {
+    x -= width;
+  }
+  if (State.text.vert == 1) {
+    y -= 4;
+  } else if (State.text.vert == BottomText) {
+    y -= 7;
+  }
+  const GraphicsScreen& s = State.screen;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const int left = x + 8 * static_cast<int>(k);
+    if (left >= s.width || left + 8 <= 0) {
+      continue;
+    }
+    const std::uint8_t* glyph = kFont8x8[static_cast<std::uint8_t>(text[k])];
+    for (int row = 0; row < 8; ++row) {
+      const std::uint8_t bits = glyph[row];
+      for (int col = 0; bits != 0 && col < 8; ++col) {
+        if (bits & (0x80 >> col)) {
+          Plot(left + col, y + row, State.colour);
+        }
+      }
+    }
+  }
+  MarkScreenChanged();
+}
+
+std::size_t ImageSize(int x1, int y1, int x2, int y2) {
+  RequireOpenMode();
+  const int width = std::max(x2 - x1 + 1, 0);
+  const int height = std::max(y2 - y1 + 1, 0);
+  return kImageHeaderBytes + static_cast<std::size_t>(RowBytes(width)) * height;
+}
+
+void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
+  RequireOpenMode();
+  const int width = std::max(x2 - x1 + 1, 0);
+  const int height = std::max(y2 - y1 + 1, 0);
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  out[0] = static_cast<std::uint8_t>((width - 1) & 0xFF);
+  out[1] = static_cast<std::uint8_t>(((width - 1) >> 8) & 0xFF);
+  out[2] = static_cast<std::uint8_t>((height - 1) & 0xFF);
+  out[3] = static_cast<std::uint8_t>(((height - 1) >> 8) & 0xFF);
+  std::uint8_t* data = out + kImageHeaderBytes;
+  const int rowBytes = RowBytes(width);
+  const bool packed = State.screen.colours != 256;
+  for (int row = 0; row < height; ++row) {
+    std::uint8_t* line = data + static_cast<std::size_t>(row) * rowBytes;
+    std::memset(line, 0, static_cast<std::size_t>(rowBytes));
+    for (int col = 0; col < width; ++col) {
+      const std::uint8_t c = GetPixel(x1 + col, y1 + row);
+      if (packed) {
+        line[col / 2] |= static_cast<std::uint8_t>(col % 2 == 0 ? c << 4 : c);
+      } else {
+        line[col] = c;
+      }
+    }
+  }
+}
+
+void PutImage(int x, int y, const void* buffer, int op) {
+  RequireOpenMode();
+  const auto* in = static_cast<const std::uint8_t*>(buffer);
+  const int width = (in[0] | (in[1] << 8)) + 1;
+  const int height = (in[2] | (in[3] << 8)) + 1;
+  const std::uint8_t* data = in + kImageHeaderBytes;
+  const int rowBytes = RowBytes(width);
+  const bool packed = State.screen.colours != 256;
+  GraphicsScreen& s = State.screen;
+  for (int row = 0; row < height; ++row) {
+    const int py = y + row;
+    if (py < 0 || py >= s.height) {
+      continue;
+    }
+    const std::uint8_t* line = data + static_cast<std::size_t>(row) * rowBytes;
+    for (int col = 0; col < width; ++col) {
+      const int px = x + col;
+      if (px < 0 || px >= s.width) {
+        continue;
+      }
+      const int c = packed ? (col % 2 == 0 ? line[col / 2] >> 4 : line[col / 2] & 0x0F) : line[col];
+      std::uint8_t& pixel = s.pixels[static_cast<std::size_t>(py) * s.width + px];
+      switch (op) {
+        case 1: pixel = static_cast<std::uint8_t>((pixel ^ c) & ColourMask()); break;
+        case 2: pixel = static_cast<std::uint8_t>((pixel | c) & ColourMask()); break;
+        case 3: pixel = static_cast<std::uint8_t>(pixel & c); break;
+        case 4: pixel = static_cast<std::uint8_t>(~c & ColourMask()); break;
+        default: pixel = static_cast<std::uint8_t>(c); break;
+      }
+    }
+  }
+  MarkScreenChanged();
+}
+
+}  // namespace zot

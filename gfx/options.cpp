@@ -1,0 +1,84 @@
+#include "gfx/options.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+
+namespace zot {
+
+namespace {
+// An output file must be creatable: its folder has to exist and be writable.
+std::optional<std::string> OutputProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  std::error_code ec;
+  if (fs::is_directory(target, ec)) {
+    return path + " is a folder";
+  }
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) {
+    return "folder " + folder.string() + " does not exist";
+  }
+  if (access(folder.c_str(), W_OK) != 0) {
+    return "folder " + folder.string() + " is not writable";
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {
+  CLI::App app{
+      "Zotlings: one-pixel creatures live, eat, mate, fight and die on a field where food "
+      "grows.\nWith no options the program starts in a window at its title screen.",
+      "zotlings"};
+  app.footer(
+      "Exit codes: 0 normal end, 1 graphics start failed or no window, 2 bad command line,\n"
+      "3 an output file could not be written, 203 out of memory.\n"
+      "Key script tokens: a single character; esc space enter tab backspace; left right up\n"
+      "down home end pgup pgdn ins del f1..f10; code:N (one byte); wait:N (N frames run).");
+  std::uint64_t seed = 0;
+  std::string keys;
+  app.add_flag("--headless", options.headless, "Run without a window; keys come from --keys only");
+  auto* seedOption = app.add_option("--seed", seed, "Seed the random generator with N (0 to 4294967295)")
+                         ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295ULL}));
+  auto* keysOption = app.add_option("--keys", keys, "Type this key script");
+  app.add_option("--frames", options.frames, "End with code 0 once N main-loop frames have run")
+      ->check(CLI::Range(0LL, 1'000'000'000'000LL));
+  app.add_option("--screenshot", options.screenshot, "At the end, write a PNG of the screen");
+  app.add_option("--text", options.text, "At the end, write the text screen as UTF-8");
+  app.add_option("--dump", options.dump, "At the end, write the program's state as JSON");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "zotlings: " << e.what() << "\nRun 'zotlings --help' for the options.\n";
+    return kExitUsage;
+  }
+  if (*seedOption) {
+    options.seed = static_cast<std::uint32_t>(seed);
+  }
+  if (*keysOption) {
+    std::string error;
+    auto script = ParseKeyScript(keys, error);
+    if (!script) {
+      std::cerr << "zotlings: --keys: " << error << "\n";
+      return kExitUsage;
+    }
+    options.keys = std::move(*script);
+  }
+  for (const std::string* path : {&options.screenshot, &options.text, &options.dump}) {
+    if (!path->empty()) {
+      if (auto problem = OutputProblem(*path)) {
+        std::cerr << "zotlings: cannot write " << *path << ": " << *problem << "\n";
+        return kExitUsage;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace zot

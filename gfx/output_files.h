@@ -1,0 +1,16 @@
+#pragma once
+// The files a run writes when it ends: screenshot, text screen and state dump. Each is
+// written to a temporary name beside its target and renamed, so it is whole or absent.
+#include <string>
+#include <string_view>
+
+namespace zot {
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+// A PNG of the visible screen: indexed in graphics mode, RGB for the text screen.
+bool WriteScreenshot(const std::string& path, std::string& error);
+// The 25 rows of the text screen as UTF-8, trailing blanks cut.
+std::string TextScreenAsUtf8();
+
+}  // namespace zot

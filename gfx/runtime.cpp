@@ -1,0 +1,88 @@
+#include "gfx/runtime.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+
+#include "gfx/console.h"
+
+namespace zot {
+
+std::uint32_t RandSeed = 0;
+
+namespace {
+std::optional<std::uint32_t> fixedSeed;
+std::optional<std::size_t> heapLimit;
+std::size_t heapInUse = 0;
+
+// A stable stand-in for the failing code address: the call site's file and line.
+std::string FailingAddress(const std::source_location& where) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : std::string_view(where.file_name())) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(hash & 0xFFFF),
+                static_cast<unsigned>(where.line() & 0xFFFF));
+  return text;
+}
+}  // namespace
+
+[[noreturn]] void Halt(int exitCode) { throw ProgramExit{exitCode}; }
+
+std::uint16_t Random(int n) {
+  RandSeed = RandSeed * 134775813u + 1u;
+  const std::uint64_t range = static_cast<std::uint32_t>(n) & 0xFFFFu;
+  return static_cast<std::uint16_t>((static_cast<std::uint64_t>(RandSeed) * range) >> 32);
+}
+
+void SetFixedSeed(std::optional<std::uint32_t> seed) { fixedSeed = seed; }
+
+void Randomize() {
+  if (fixedSeed) {
+    RandSeed = *fixedSeed;
+    return;
+  }
+  // Hours, minutes, seconds and hundredths of the time of day, packed as DOS gave them.
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto hundredths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 /
+      10;
+  RandSeed = (static_cast<std::uint32_t>(local.tm_hour) << 24) |
+             (static_cast<std::uint32_t>(local.tm_min) << 16) |
+             (static_cast<std::uint32_t>(local.tm_sec) << 8) | static_cast<std::uint32_t>(hundredths);
+}
+
+void SetHeapLimit(std::optional<std::size_t> bytes) { heapLimit = bytes; }
+std::size_t HeapInUse() { return heapInUse; }
+
+void* GetMem(std::size_t size, std::source_location where) {
+  void* block = nullptr;
+  if (!heapLimit || heapInUse + size <= *heapLimit) {
+    block = std::malloc(size == 0 ? 1 : size);
+  }
+  if (block == nullptr) {
+    Write("Runtime error " + IntToStr(203) + " at " + FailingAddress(where) + ".");
+    WriteLn();
+    Halt(203);
+  }
+  heapInUse += size;
+  return block;
+}
+
+void FreeMem(void* block, std::size_t size) {
+  if (block == nullptr) {
+    return;
+  }
+  std::free(block);
+  heapInUse -= size;
+}
+
+std::string IntToStr(long value) { return std::to_string(value); }
+
+}  // namespace zot

@@ -1,0 +1,41 @@
+#pragma once
+// Run-time services: the random generator, heap blocks, number texts and ending the
+// program with an exit code.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <string>
+
+namespace zot {
+
+// Thrown by Halt and caught by the program entry, so that the stack unwinds and the
+// run's output files are still written.
+struct ProgramExit {
+  int code;
+};
+
+[[noreturn]] void Halt(int exitCode);
+
+// The generator's state. Every draw sets RandSeed = RandSeed * 134775813 + 1 (mod 2^32).
+extern std::uint32_t RandSeed;
+
+// A whole number from 0 to n - 1, n taken modulo 65536; Random(0) advances and gives 0.
+std::uint16_t Random(int n);
+
+// Seeds RandSeed from the time of day, or from the fixed seed when one was set.
+void Randomize();
+void SetFixedSeed(std::optional<std::uint32_t> seed);
+
+// Heap blocks. A block that cannot be had writes "Runtime error 203 at SSSS:OOOO."
+// on the console and ends the program with exit code 203.
+void* GetMem(std::size_t size, std::source_location where = std::source_location::current());
+void FreeMem(void* block, std::size_t size);
+// Test seam: the most bytes the heap hands out at once (nullopt: no limit).
+void SetHeapLimit(std::optional<std::size_t> bytes);
+std::size_t HeapInUse();
+
+// Signed decimal text without blanks, as the original run-time library's Str gave it.
+std::string IntToStr(long value);
+
+}  // namespace zot

@@ -1,0 +1,99 @@
+#include "gfx/session.h"
+
+#include <iostream>
+
+#include "gfx/display.h"
+#include "gfx/frames.h"
+#include "gfx/graph.h"
+#include "gfx/keyboard.h"
+#include "gfx/output_files.h"
+#include "gfx/runtime.h"
+
+namespace zot {
+
+namespace {
+std::string StateDump(StateDumper dumpState) {
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("frames");
+  json.Number(FramesBegun());
+  json.Key("RandSeed");
+  json.Number(RandSeed);
+  json.Key("graphics");
+  const GraphicsScreen& s = Graphics();
+  json.BeginObject();
+  json.Key("open");
+  json.Bool(s.open);
+  json.Key("driver");
+  s.open ? json.Text(s.driver) : json.Null();
+  json.Key("mode");
+  s.open ? json.Number(s.mode) : json.Null();
+  json.Key("width");
+  json.Number(s.open ? s.width : 0);
+  json.Key("height");
+  json.Number(s.open ? s.height : 0);
+  json.Key("colours");
+  json.Number(s.open ? s.colours : 0);
+  json.EndObject();
+  if (dumpState != nullptr) {
+    dumpState(json);
+  }
+  json.EndObject();
+  return json.str() + "\n";
+}
+
+bool WriteOutputs(const Options& options, StateDumper dumpState) {
+  bool ok = true;
+  std::string error;
+  auto report = [&](bool written) {
+    if (!written) {
+      std::cerr << "zotlings: " << error << "\n";
+      ok = false;
+    }
+  };
+  if (!options.screenshot.empty()) {
+    report(WriteScreenshot(options.screenshot, error));
+  }
+  if (!options.text.empty()) {
+    report(WriteFileAtomically(options.text, TextScreenAsUtf8(), error));
+  }
+  if (!options.dump.empty()) {
+    report(WriteFileAtomically(options.dump, StateDump(dumpState), error));
+  }
+  return ok;
+}
+}  // namespace
+
+int RunSession(const Options& options, ProgramEntry entry, StateDumper dumpState) {
+  SetFixedSeed(options.seed);
+  SetFrameLimit(options.frames);
+  int code = kExitOk;
+  if (options.headless) {
+    UseDisplay(MakeHeadlessDisplay());
+  } else {
+    std::string error;
+    auto window = MakeWindowDisplay(error);
+    if (!window) {
+      std::cerr << "zotlings: cannot open a window: " << error
+                << " (use --headless to run without one)\n";
+      code = kExitGraphicsFailure;
+    } else {
+      UseDisplay(std::move(window));
+    }
+  }
+  if (code == kExitOk) {
+    StartKeyScript(options.keys);
+    try {
+      entry();
+    } catch (const ProgramExit& exit) {
+      code = exit.code;
+    }
+  }
+  if (!WriteOutputs(options, dumpState) && code == kExitOk) {
+    code = kExitOutputFailure;
+  }
+  UseDisplay(MakeHeadlessDisplay());
+  return code;
+}
+
+}  // namespace zot

@@ -1,0 +1,92 @@
+#include "shell/title_screen.h"
+
+#include "gfx/codepage852.h"
+#include "gfx/console.h"
+#include "gfx/graph.h"
+#include "gfx/keyboard.h"
+#include "gfx/runtime.h"
+#include "gfx/svga256_start.h"
+#include "shell/main_loop.h"
+
+namespace zot {
+
+std::string VersionText;
+std::int16_t GraphDriver = 0;
+std::int16_t GraphMode = 0;
+
+namespace {
+constexpr char kSmilingFace = 1;
+constexpr char kHeart = 3;
+constexpr char kClub = 5;
+constexpr char kRightArrow = 26;
+constexpr char kLeftRightArrow = 29;
+constexpr std::uint8_t kEscape = 27;
+
+void WriteTitle() {
+  GotoXY(19, 8);
+  Write(Cp852("ZOTLINGS   ver. "));
+  Write(VersionText);
+  WriteLn();
+  GotoXY(19, 9);
+  WriteLn(Cp852("Sztuczne życie: Zotlingi jedzą, rodzą się i walczą"));
+  GotoXY(19, 10);
+  WriteLn(Cp852("Współczesna wersja programu z czasów DOS-a"));
+  GotoXY(9, 13);
+  WriteLn(Cp852("Numery 0,1,2,3...9 zmiana prędkości gry - 0 najszybsze"));
+  GotoXY(9, 14);
+  WriteLn(Cp852("Klawisze strzałki <- -> Zmiana badanego Zotlinga"));
+  GotoXY(9, 15);
+  WriteLn(Cp852("Spacja - Pauza"));
+  GotoXY(9, 16);
+  WriteLn(Cp852("Escape - Wyjście"));
+  GotoXY(1, 18);
+  Write(kSmilingFace);
+  Write(Cp852(" -Liczba Zotlings  "));
+  Write(kLeftRightArrow);
+  Write(Cp852(" -Prędkość gry  # -Numer badanego Zotlinga"));
+  WriteLn();
+  GotoXY(1, 19);
+  Write(kHeart);
+  Write(Cp852(" -Wiek (im mniej tym starszy)  "));
+  Write(kClub);
+  Write(Cp852(" -Stan najedzenia Zotlinga (na minusie- głodny)  "));
+  WriteLn();
+  GotoXY(1, 20);
+  Write(kRightArrow);
+  Write(Cp852(" -Widok na Zotlinga  "));
+  WriteLn();
+  GotoXY(4, 22);
+  WriteLn(Cp852("Naciśnij 1 aby rozpocząć nową grę w niskiej rozdzielczości."));
+  GotoXY(4, 23);
+  WriteLn(Cp852("Naciśnij 2 aby rozpocząć nową grę w wysokiej rozdzielczości."));
+}
+}  // namespace
+
+void StartUp() {
+  VersionText = "2.00";
+  Randomize();
+}
+
+void ShowTitleScreen() {
+  CloseGraph();
+  ClrScr();
+  TextColor(9);
+  WriteTitle();
+  do {
+    LastKey = ReadKey();
+  } while (LastKey != '1' && LastKey != '2' && LastKey != kEscape);
+  if (LastKey == kEscape) {
+    Halt(0);
+  }
+  if (LastKey == '1') {
+    Open256ColourMode();
+    return;
+  }
+  // High resolution, as the title promises: the built-in VGA driver in its 640 x 480
+  // mode. Autodetection would pick svga256 again once it has been registered.
+  GraphDriver = VGA;
+  GraphMode = VGAHi;
+  InitGraph(GraphDriver, GraphMode, " ");
+}
+
+}  // namespace zot
