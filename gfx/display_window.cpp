@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -52,6 +54,10 @@ std::optional<ScriptKey> ExtendedKeyOf(SDL_Keycode sym) {
 class WindowDisplay final : public DisplayBackend {
  public:
   bool Open(std::string& error) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return false;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -59,6 +65,12 @@ class WindowDisplay final : public DisplayBackend {
       return false;
     }
     initialised_ = true;
+    // SDL falls back to drivers that show nothing when there is no display at all.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+      error = "no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
+      return false;
+    }
     window_ = SDL_CreateWindow("Zotlings", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
                                720, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {

@@ -129,7 +129,7 @@ int StartDriver(std::int16_t driver, std::int16_t mode, std::string_view directo
   }
   const std::string& name = State.userDrivers[static_cast<std::size_t>(index)].name;
   DriverInfo info;
-  if (const int error = LoadDriver(name, directory, info); error != grOk) {
+  if (const int error = LoadDriver(Upper(name), directory, info); error != grOk) {
     return error;
   }
   if (mode < 0 || mode >= static_cast<int>(info.modes.size())) {
@@ -145,9 +145,9 @@ std::int16_t InstallUserDriver(std::string_view name, DetectRoutine detect) {
   const std::string key = Upper(name);
   auto& drivers = State.userDrivers;
   auto it = std::find_if(drivers.begin(), drivers.end(),
-                         [&](const graph_internal::UserDriver& d) { return d.name == key; });
+                         [&](const graph_internal::UserDriver& d) { return Upper(d.name) == key; });
   if (it == drivers.end()) {
-    drivers.push_back({key, detect});
+    drivers.push_back({std::string(name), detect});
     it = drivers.end() - 1;
   } else {
     it->detect = detect;

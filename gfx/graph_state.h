@@ -9,7 +9,7 @@
 namespace zot::graph_internal {
 
 struct UserDriver {
-  std::string name;  // in capitals
+  std::string name;  // as registered; its file is the name in capitals plus ".BGI"
   DetectRoutine detect;
 };
 

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev googletest libbenchmark-dev libcli11-dev
   console-setup-linux
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils x11-apps
   python3
 )
 

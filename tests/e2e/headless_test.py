@@ -1,0 +1,179 @@
+"""End-to-end runs of the built program without a window."""
+import os
+import sys
+import unittest
+
+from support import Scratch, read_json, read_png, run
+
+BINARY = None
+
+TITLE = [
+    "", "", "", "", "", "", "",
+    "                  ZOTLINGS   ver. 2.00",
+    None,  # credit lines: checked for presence only
+    None,
+    "", "",
+    "        Numery 0,1,2,3...9 zmiana prędkości gry - 0 najszybsze",
+    "        Klawisze strzałki <- -> Zmiana badanego Zotlinga",
+    "        Spacja - Pauza",
+    "        Escape - Wyjście",
+    "",
+    "☺ -Liczba Zotlings  ↔ -Prędkość gry  # -Numer badanego Zotlinga",
+    "♥ -Wiek (im mniej tym starszy)  ♣ -Stan najedzenia Zotlinga (na minusie- głodny)",
+    "→ -Widok na Zotlinga",
+    "",
+    "   Naciśnij 1 aby rozpocząć nową grę w niskiej rozdzielczości.",
+    "   Naciśnij 2 aby rozpocząć nową grę w wysokiej rozdzielczości.",
+]
+
+
+class HeadlessTest(unittest.TestCase):
+    def setUp(self):
+        self.scratch = Scratch()
+        self.empty_drive = Scratch()
+
+    def tearDown(self):
+        self.scratch.cleanup()
+        self.empty_drive.cleanup()
+
+    def run_program(self, *args, **kwargs):
+        return run(BINARY, "--headless", *args, **kwargs)
+
+    def text_rows(self, name="text.txt"):
+        with open(self.scratch.file(name), encoding="utf-8") as f:
+            return f.read().split("\n")
+
+    def test_escape_on_the_title_ends_with_the_whole_title_written(self):
+        code, _, _ = self.run_program("--keys", "esc", "--text", self.scratch.file("text.txt"))
+        self.assertEqual(code, 0)
+        rows = self.text_rows()
+        self.assertEqual(len(rows), 26)  # 25 rows, each ended by a line feed
+        self.assertEqual(rows[25], "")
+        for number, expected in enumerate(TITLE):
+            if expected is not None:
+                self.assertEqual(rows[number], expected, f"row {number + 1}")
+        self.assertTrue(rows[8].startswith(" " * 18) and len(rows[8].strip()) > 10)
+        self.assertTrue(rows[9].startswith(" " * 18) and len(rows[9].strip()) > 10)
+        self.assertEqual(rows[23:25], ["", ""])
+
+    def test_title_screenshot_is_the_text_screen_in_light_blue(self):
+        shot = self.scratch.file("title.png")
+        code, _, _ = self.run_program("--keys", "esc", "--screenshot", shot)
+        self.assertEqual(code, 0)
+        width, height, colour_type, _, rows = read_png(shot)
+        self.assertEqual((width, height, colour_type), (640, 350, 2))
+        colours = {tuple(row[i:i + 3]) for row in rows for i in range(0, len(row), 3)}
+        self.assertEqual(colours, {(0, 0, 0), (85, 85, 255)})
+
+    def test_keys_other_than_the_three_are_ignored_on_the_title(self):
+        code, _, _ = self.run_program("--keys", "x 3 space enter left K esc 1",
+                                      "--dump", self.scratch.file("dump.json"))
+        self.assertEqual(code, 0)
+        self.assertFalse(read_json(self.scratch.file("dump.json"))["graphics"]["open"])
+
+    def test_an_extended_keys_scan_code_can_choose_a_mode(self):
+        code, _, _ = self.run_program("--keys", "code:0 code:50", "--dump", self.scratch.file("d.json"))
+        self.assertEqual(code, 0)
+        self.assertEqual(read_json(self.scratch.file("d.json"))["graphics"]["width"], 640)
+
+    def test_one_and_two_open_their_modes(self):
+        for key, size, colours in (("1", (320, 200), 256), ("2", (640, 480), 16)):
+            with self.subTest(key=key):
+                dump, shot = self.scratch.file(f"{key}.json"), self.scratch.file(f"{key}.png")
+                code, _, _ = self.run_program("--keys", key, "--dump", dump, "--screenshot", shot)
+                self.assertEqual(code, 0)
+                graphics = read_json(dump)["graphics"]
+                self.assertTrue(graphics["open"])
+                self.assertEqual((graphics["width"], graphics["height"]), size)
+                self.assertEqual(graphics["colours"], colours)
+                width, height, colour_type, palette, _ = read_png(shot)
+                self.assertEqual((width, height, colour_type), (*size, 3))
+                self.assertEqual(len(palette), colours)
+                self.assertEqual(palette[9], (85, 85, 255))  # light blue of the default palette
+
+    def test_two_opens_high_resolution_after_a_256_colour_world(self):
+        dump = self.scratch.file("d.json")
+        code, _, _ = self.run_program("--keys", "1 wait:1 esc wait:1 2", "--dump", dump)
+        self.assertEqual(code, 0)
+        self.assertEqual(read_json(dump)["graphics"]["width"], 640)
+
+    def test_missing_driver_file_is_reported_below_the_title(self):
+        code, _, _ = self.run_program("--keys", "1", "--text", self.scratch.file("text.txt"),
+                                      env={"ZOTLINGS_DRIVE_C": self.empty_drive.path},
+                                      cwd=self.empty_drive.path)
+        self.assertEqual(code, 1)
+        rows = self.text_rows()
+        self.assertEqual(rows[22], TITLE[22])
+        self.assertEqual(rows[23], "Graphics init error: Device driver file not found (SVGA256.BGI)")
+
+    def test_corrupt_driver_file_is_an_invalid_driver(self):
+        os.makedirs(os.path.join(self.empty_drive.path, "rux"))
+        with open(os.path.join(self.empty_drive.path, "rux", "SVGA256.BGI"), "wb") as f:
+            f.write(b"ZBGI\x01\x07SVGA256\x01garbage")
+        code, _, _ = self.run_program("--keys", "1", "--text", self.scratch.file("text.txt"),
+                                      env={"ZOTLINGS_DRIVE_C": self.empty_drive.path},
+                                      cwd=self.empty_drive.path)
+        self.assertEqual(code, 1)
+        self.assertEqual(self.text_rows()[23],
+                         "Graphics init error: Invalid device driver file (SVGA256.BGI)")
+
+    def test_driver_file_in_the_working_directory_is_found(self):
+        with open(os.path.join(os.path.dirname(BINARY), "drive_c", "rux", "SVGA256.BGI"), "rb") as f:
+            driver = f.read()
+        with open(os.path.join(self.empty_drive.path, "svga256.bgi"), "wb") as f:
+            f.write(driver)
+        code, _, _ = self.run_program("--keys", "1", "--dump", self.scratch.file("d.json"),
+                                      env={"ZOTLINGS_DRIVE_C": self.scratch.path},
+                                      cwd=self.empty_drive.path)
+        self.assertEqual(code, 0)
+        self.assertTrue(read_json(self.scratch.file("d.json"))["graphics"]["open"])
+
+    def test_seed_fixes_the_generator(self):
+        dumps = []
+        for name in ("a.json", "b.json"):
+            code, _, _ = self.run_program("--seed", "4294967295", "--keys", "esc",
+                                          "--dump", self.scratch.file(name))
+            self.assertEqual(code, 0)
+            dumps.append(read_json(self.scratch.file(name)))
+        self.assertEqual(dumps[0], dumps[1])
+        self.assertEqual(dumps[0]["RandSeed"], 4294967295)
+        self.assertEqual(dumps[0]["frames"], 0)
+
+    def test_frames_zero_ends_before_the_first_frame(self):
+        dump = self.scratch.file("d.json")
+        code, _, _ = self.run_program("--keys", "1", "--frames", "0", "--dump", dump)
+        self.assertEqual(code, 0)
+        self.assertEqual(read_json(dump)["frames"], 0)
+        self.assertTrue(read_json(dump)["graphics"]["open"])
+
+    def test_bad_use_is_answered_with_code_2(self):
+        missing = os.path.join(self.scratch.path, "no", "such", "folder", "x.png")
+        cases = [
+            ["--bogus"],
+            ["--seed", "4294967296"],
+            ["--seed", "-1"],
+            ["--seed", "ten"],
+            ["--frames", "x"],
+            ["--keys", "1 wait:x"],
+            ["--keys", "escape"],
+            ["--screenshot", missing],
+            ["--dump", self.scratch.path],
+            ["extra"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                code, out, err = self.run_program(*args)
+                self.assertEqual(code, 2)
+                self.assertTrue(err.startswith("zotlings: "), err)
+                self.assertFalse(os.path.exists(missing))
+
+    def test_help_lists_the_options(self):
+        code, out, _ = run(BINARY, "--help")
+        self.assertEqual(code, 0)
+        for option in ("--headless", "--seed", "--keys", "--frames", "--screenshot", "--text", "--dump"):
+            self.assertIn(option, out)
+
+
+if __name__ == "__main__":
+    BINARY = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

@@ -1,0 +1,82 @@
+"""Helpers for the end-to-end tests: running the built program and reading what it wrote."""
+import json
+import os
+import struct
+import subprocess
+import tempfile
+import zlib
+
+
+def run(binary, *args, env=None, cwd=None, timeout=60):
+    """Runs the program and gives (exit code, stdout, stderr)."""
+    full_env = dict(os.environ)
+    full_env.update(env or {})
+    done = subprocess.run([binary, *args], capture_output=True, timeout=timeout, env=full_env,
+                          cwd=cwd, stdin=subprocess.DEVNULL)
+    return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
+
+
+def read_png(path):
+    """Gives (width, height, colour type, palette entries, rows of bytes) of a PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos = 8
+    idat = b""
+    palette = []
+    width = height = colour_type = bit_depth = None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, bit_depth, colour_type = struct.unpack(">IIBB", body[:10])
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+    assert bit_depth == 8
+    channels = {3: 1, 2: 3}[colour_type]
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, line = line[0], bytearray(line[1:])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            up_left = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - up_left
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
+                pred = left if pa <= pb and pa <= pc else up if pb <= pc else up_left
+                line[i] = (line[i] + pred) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, colour_type, palette, rows
+
+
+def read_json(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+class Scratch:
+    """A temporary folder with paths for the program's output files."""
+
+    def __init__(self):
+        self._dir = tempfile.TemporaryDirectory(prefix="zotlings-e2e-")
+        self.path = self._dir.name
+
+    def file(self, name):
+        return os.path.join(self.path, name)
+
+    def cleanup(self):
+        self._dir.cleanup()

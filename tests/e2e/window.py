@@ -1,0 +1,109 @@
+"""A real window under Xvfb: starting the program in it, typing with xdotool, and capturing
+what the window shows with xwd."""
+import os
+import shutil
+import struct
+import subprocess
+import time
+
+TOOLS = ("Xvfb", "xdotool", "xwd")
+
+
+def missing_tools():
+    return [tool for tool in TOOLS if shutil.which(tool) is None]
+
+
+class VirtualScreen:
+    """An Xvfb server on a free display number."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display)
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+
+class Window:
+    """The program's window on a virtual screen."""
+
+    def __init__(self, screen, binary, *args):
+        self.screen = screen
+        self.process = subprocess.Popen([binary, *args], env=screen.env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Zotlings"],
+                               env=screen.env, capture_output=True, timeout=20, text=True)
+        self.id = found.stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.id], env=screen.env, timeout=10)
+
+    def key(self, *names):
+        for name in names:
+            subprocess.run(["xdotool", "key", "--window", "0", name], env=self.screen.env, check=True,
+                           timeout=10)
+
+    def capture(self):
+        """What the window shows, as a dict of (r, g, b) colour to pixel count, and the size."""
+        data = subprocess.run(["xwd", "-silent", "-id", self.id], env=self.screen.env,
+                              capture_output=True, timeout=20, check=True).stdout
+        return parse_xwd(data)
+
+    def wait_until(self, condition, timeout=10.0):
+        """Captures until condition(picture) holds; gives the last picture."""
+        deadline = time.monotonic() + timeout
+        while True:
+            picture = self.capture()
+            if condition(picture) or time.monotonic() > deadline:
+                return picture
+            time.sleep(0.1)
+
+    def wait_for_exit(self, timeout=10.0):
+        try:
+            _, self.stderr = self.process.communicate(timeout=timeout)
+            return self.process.returncode
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.communicate()
+            return None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.communicate()
+
+
+class Picture:
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    def count(self, rgb):
+        return sum(1 for p in self.pixels if p == rgb)
+
+    def colours(self):
+        return set(self.pixels)
+
+
+def parse_xwd(data):
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    ncolours = fields[19]
+    if bits_per_pixel != 32:
+        raise RuntimeError(f"unexpected xwd depth {bits_per_pixel}")
+    offset = header_size + ncolours * 12
+    order = "<" if byte_order == 0 else ">"
+    pixels = []
+    for y in range(height):
+        row = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * 4]
+        for (value,) in struct.iter_unpack(order + "I", row):
+            pixels.append(((value >> 16) & 255, (value >> 8) & 255, value & 255))
+    return Picture(width, height, pixels)
