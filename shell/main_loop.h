@@ -4,9 +4,8 @@
 
 namespace zot {
 
+// The key this frame acts on: the last code read at the start of the frame, 0 for none.
 extern std::uint8_t LastKey;
-extern std::int16_t TickDelay;
-extern std::int16_t WatchedZotling;
 
 // Start-up once, then title, world setup and world without end.
 void RunProgram();

@@ -1,0 +1,54 @@
+#include "shell/food_growth.h"
+
+#include "gfx/graph.h"
+#include "gfx/pixel_string.h"
+#include "gfx/runtime.h"
+
+namespace zot {
+
+std::int16_t GrowX = 0;
+std::int16_t GrowY = 0;
+std::int16_t GrowPixel = 0;
+std::int16_t GrowShape = 0;
+
+namespace {
+constexpr int kProbes = 56;
+constexpr std::int16_t kProbedColumns = 460;  // whatever the screen's width
+constexpr std::int16_t kFood = 1;
+
+struct BlobRow {
+  int dy;
+  int dx;  // where the row's text starts, left of GrowX
+  const char* text;
+};
+struct Blob {
+  const BlobRow* rows;
+  int count;
+};
+constexpr BlobRow kShape0[] = {{-2, -4, "  bbbb  "}, {-1, -4, " bbbbbb "}, {0, -4, "bbbbbbbb "},
+                               {1, -4, " bbbbbb "},  {2, -4, "  bbbb  "}};
+constexpr BlobRow kShape1[] = {{-1, -3, " bbbbb "}, {0, -3, "bbbbbbb "}, {1, -3, " bbbbb "}};
+constexpr BlobRow kShape2[] = {{-1, -2, " bbbb "}, {0, -2, "bbbbbb "}, {1, -2, " bbbb "}};
+constexpr Blob kShapes[3] = {{kShape0, 5}, {kShape1, 3}, {kShape2, 3}};
+}  // namespace
+
+void GrowFood() {
+  for (int probe = 0; probe < kProbes; ++probe) {
+    do {
+      GrowX = static_cast<std::int16_t>(Random(GetMaxX()));
+    } while (GrowX >= kProbedColumns);
+    GrowY = static_cast<std::int16_t>(Random(GetMaxY() - 22));
+    GrowPixel = GetPixel(GrowX, GrowY);
+    GrowShape = static_cast<std::int16_t>(Random(3));
+    const Blob& blob = kShapes[GrowShape];
+    for (int r = 0; r < blob.count; ++r) {
+      if (GrowPixel == kFood) {
+        const BlobRow& row = blob.rows[r];
+        DrawPixelString(static_cast<std::int16_t>(GrowX + row.dx),
+                        static_cast<std::int16_t>(GrowY + row.dy), row.text);
+      }
+    }
+  }
+}
+
+}  // namespace zot

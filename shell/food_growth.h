@@ -1,0 +1,15 @@
+#pragma once
+// Food spreads by itself: blobs of food drawn wherever a random probe lands on food.
+#include <cstdint>
+
+namespace zot {
+
+extern std::int16_t GrowX;
+extern std::int16_t GrowY;
+extern std::int16_t GrowPixel;
+extern std::int16_t GrowShape;
+
+// 56 probes of the field, each drawing a whole blob of food where it finds food.
+void GrowFood();
+
+}  // namespace zot

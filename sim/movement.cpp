@@ -1,0 +1,30 @@
+#include "sim/movement.h"
+
+#include "gfx/graph.h"
+#include "sim/zotling_table.h"
+
+namespace zot {
+
+namespace {
+constexpr std::int16_t kHungryBelow = 20;
+
+void Step(int dx, int dy) {
+  const int i = CurrentZotling;
+  PosX[i] = static_cast<std::int16_t>(PosX[i] + dx);
+  PosY[i] = static_cast<std::int16_t>(PosY[i] + dy);
+  const int left = Satiety[i] < kHungryBelow ? 0 : GroundColour[i];
+  PutPixel(static_cast<std::int16_t>(PosX[i] - dx), static_cast<std::int16_t>(PosY[i] - dy), left);
+}
+}  // namespace
+
+void MoveRight() { Step(1, 0); }
+void MoveLeft() { Step(-1, 0); }
+void MoveUp() { Step(0, -1); }
+void MoveDown() { Step(0, 1); }
+
+void PlotZotling(std::int16_t x, std::int16_t y, std::int16_t colour) {
+  GroundColour[CurrentZotling] = GetPixel(x, y);
+  PutPixel(x, y, colour);
+}
+
+}  // namespace zot

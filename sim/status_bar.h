@@ -1,0 +1,22 @@
+#pragma once
+// The status bar along the bottom edge (population, speed, watched number, its age and
+// satiety) and the watched view, a copy of the 21 x 21 square around the watched Zotling.
+#include <cstddef>
+#include <string>
+
+namespace zot {
+
+extern std::string NumberText;
+// The view in the graphics library's image format; taken at the first capture and anew
+// when the image size changes with the graphics mode.
+extern void* ViewImage;
+extern std::size_t ViewImageSize;
+
+// Paints the five number fields over in colour 0.
+void ClearStatusFields();
+// Draws the six symbols and the five numbers in their colours.
+void DrawStatusFields();
+// Copies the square around the watched Zotling into ViewImage.
+void CaptureView();
+
+}  // namespace zot

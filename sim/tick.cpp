@@ -1,0 +1,134 @@
+#include "sim/tick.h"
+
+#include "gfx/graph.h"
+#include "gfx/runtime.h"
+#include "gfx/timing.h"
+#include "sim/movement.h"
+#include "sim/occupancy.h"
+#include "sim/senses.h"
+#include "sim/status_bar.h"
+#include "sim/zotling_table.h"
+
+namespace zot {
+
+std::int16_t TickDelay = 0;
+std::int16_t JitterDir = 0;
+
+namespace {
+// Satiety thresholds, all on the value after this pass's hunger.
+constexpr std::int16_t kFoodScanBelow = 100;
+constexpr std::int16_t kMateScanAbove = 20;
+constexpr std::int16_t kMateApproachAbove = 21;
+constexpr std::int16_t kStarvesAt = -80;
+constexpr std::int16_t kWalksToFoodBelow = 1;
+constexpr std::int16_t kEatsBelow = 15;
+constexpr std::int16_t kMeal = 35;
+constexpr std::int16_t kFood = 1;
+constexpr int kStatusBarHeight = 16;
+
+// At most one horizontal and one vertical step towards the target.
+void Approach(std::int16_t tx, std::int16_t ty) {
+  const int i = CurrentZotling;
+  if (PosX[i] > tx) MoveLeft();
+  if (PosX[i] < tx) MoveRight();
+  if (PosY[i] > ty) MoveUp();
+  if (PosY[i] < ty) MoveDown();
+}
+
+bool StandsOn(int i, int j) { return PosX[i] == PosX[j] && PosY[i] == PosY[j]; }
+
+// A scan index names a slot once any scan has hit; before that there is nothing to reach.
+bool NamesASlot(int index) { return index >= 1 && index <= MaxZotlings; }
+
+void ApproachMate(int i) {
+  if (!(ZotlingCount < MaxZotlings && Satiety[i] > kMateApproachAbove && MateFound[i] != 0) ||
+      !NamesASlot(MateIndex)) {
+    return;
+  }
+  const int m = MateIndex;
+  Approach(PosX[m], PosY[m]);
+  if (StandsOn(i, m)) {
+    MateFound[i] = 0;
+    GiveBirth();
+  }
+}
+
+void ApproachPrey(int i) {
+  if (PreyFound[i] == 0 || !NamesASlot(PreyIndex)) {
+    return;
+  }
+  const int p = PreyIndex;
+  Approach(PosX[p], PosY[p]);
+  if (StandsOn(i, p)) {
+    PreyFound[i] = 0;
+    // Age counts down: the larger age is the younger Zotling, which wins.
+    const std::int16_t own = Age[i];
+    const std::int16_t prey = Age[p];
+    if (own > prey) {
+      RemovePrey();
+    } else if (own < prey) {
+      RemoveCurrent();
+    }
+  }
+}
+
+// One random step for every slot up to the count that stands on the Zotling's pixel,
+// itself included, compared with the position reached so far.
+void Jostle(int i) {
+  const std::int16_t bound = ZotlingCount;
+  std::int16_t j = 0;
+  while ((j = NextSlotAt(PosX[i], PosY[i], j, bound)) != 0) {
+    JitterDir = static_cast<std::int16_t>(Random(4));
+    switch (JitterDir) {
+      case 0: MoveLeft(); break;
+      case 1: MoveRight(); break;
+      case 2: MoveUp(); break;
+      default: MoveDown(); break;
+    }
+  }
+  if (bound >= 1) {
+    OtherZotling = bound;  // where the slot loop over 1 to the bound ends
+  }
+}
+
+void LeaveTheField(int i) {
+  if (PosX[i] < 1) RemoveCurrent();
+  if (PosX[i] > GetMaxX()) RemoveCurrent();
+  if (PosY[i] > GetMaxY() - kStatusBarHeight) RemoveCurrent();
+  if (PosY[i] < 1) RemoveCurrent();
+}
+
+void Update(int i) {
+  Satiety[i] = static_cast<std::int16_t>(Satiety[i] - 1);
+  if (Satiety[i] < kFoodScanBelow) ScanForFood();
+  if (ZotlingCount < MaxZotlings && Satiety[i] > kMateScanAbove) ScanForMate();
+  if (FoodTargeted[i] == 0) ScanForPrey();
+  if (Satiety[i] == kStarvesAt) RemoveCurrent();
+  Delay(static_cast<std::uint16_t>(TickDelay));
+  ApproachMate(i);
+  ApproachPrey(i);
+  if (Satiety[i] < kWalksToFoodBelow) Approach(FoodX[i], FoodY[i]);
+  if (PosX[i] == FoodX[i] && PosY[i] == FoodY[i]) FoodTargeted[i] = 0;
+  if (Satiety[i] < kEatsBelow && GroundColour[i] == kFood) {
+    Satiety[i] = static_cast<std::int16_t>(Satiety[i] + kMeal);
+  }
+  Jostle(i);
+  LeaveTheField(i);
+  Age[i] = static_cast<std::int16_t>(Age[i] - 1);
+  if (Age[i] < 1) RemoveCurrent();
+  ClearStatusFields();
+  PlotZotling(PosX[i], PosY[i], BodyColour[i]);
+  DrawStatusFields();
+  CaptureView();
+}
+}  // namespace
+
+void Tick() {
+  const std::int16_t passLength = ZotlingCount;
+  for (int slot = 1; slot <= passLength; ++slot) {
+    CurrentZotling = static_cast<std::int16_t>(slot);
+    Update(slot);
+  }
+}
+
+}  // namespace zot
