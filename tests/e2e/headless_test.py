@@ -72,7 +72,8 @@ class HeadlessTest(unittest.TestCase):
         self.assertFalse(read_json(self.scratch.file("dump.json"))["graphics"]["open"])
 
     def test_an_extended_keys_scan_code_can_choose_a_mode(self):
-        code, _, _ = self.run_program("--keys", "code:0 code:50", "--dump", self.scratch.file("d.json"))
+        code, _, _ = self.run_program("--keys", "code:0 code:50", "--frames", "1",
+                                      "--dump", self.scratch.file("d.json"))
         self.assertEqual(code, 0)
         self.assertEqual(read_json(self.scratch.file("d.json"))["graphics"]["width"], 640)
 
@@ -80,7 +81,8 @@ class HeadlessTest(unittest.TestCase):
         for key, size, colours in (("1", (320, 200), 256), ("2", (640, 480), 16)):
             with self.subTest(key=key):
                 dump, shot = self.scratch.file(f"{key}.json"), self.scratch.file(f"{key}.png")
-                code, _, _ = self.run_program("--keys", key, "--dump", dump, "--screenshot", shot)
+                code, _, _ = self.run_program("--keys", key, "--frames", "5", "--dump", dump,
+                                              "--screenshot", shot)
                 self.assertEqual(code, 0)
                 graphics = read_json(dump)["graphics"]
                 self.assertTrue(graphics["open"])
@@ -89,11 +91,12 @@ class HeadlessTest(unittest.TestCase):
                 width, height, colour_type, palette, _ = read_png(shot)
                 self.assertEqual((width, height, colour_type), (*size, 3))
                 self.assertEqual(len(palette), colours)
-                self.assertEqual(palette[9], (85, 85, 255))  # light blue of the default palette
+                self.assertEqual(palette[1], (40, 85, 40))  # the food's dark green
+                self.assertEqual(palette[11], (85, 255, 255))  # not set: the mode's default
 
     def test_two_opens_high_resolution_after_a_256_colour_world(self):
         dump = self.scratch.file("d.json")
-        code, _, _ = self.run_program("--keys", "1 wait:1 esc wait:1 2", "--dump", dump)
+        code, _, _ = self.run_program("--keys", "1 wait:1 esc wait:1 2", "--frames", "5", "--dump", dump)
         self.assertEqual(code, 0)
         self.assertEqual(read_json(dump)["graphics"]["width"], 640)
 
@@ -122,7 +125,7 @@ class HeadlessTest(unittest.TestCase):
             driver = f.read()
         with open(os.path.join(self.empty_drive.path, "svga256.bgi"), "wb") as f:
             f.write(driver)
-        code, _, _ = self.run_program("--keys", "1", "--dump", self.scratch.file("d.json"),
+        code, _, _ = self.run_program("--keys", "1", "--frames", "1", "--dump", self.scratch.file("d.json"),
                                       env={"ZOTLINGS_DRIVE_C": self.scratch.path},
                                       cwd=self.empty_drive.path)
         self.assertEqual(code, 0)

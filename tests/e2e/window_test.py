@@ -10,6 +10,7 @@ from window import VirtualScreen, Window, missing_tools
 BINARY = None
 CLOSE_WINDOW = None
 LIGHT_BLUE = (85, 85, 255)
+FOOD_GREEN = (40, 85, 40)
 
 
 class WindowTest(unittest.TestCase):
@@ -32,8 +33,9 @@ class WindowTest(unittest.TestCase):
         self.assertGreaterEqual(title.width * 3, title.height * 4 - 8)
 
         window.key("1")
-        world = window.wait_until(lambda p: p.count(LIGHT_BLUE) == 0)
+        world = window.wait_until(lambda p: p.count(FOOD_GREEN) > 1000)
         self.assertEqual(world.count(LIGHT_BLUE), 0, "the title gave way to the graphics screen")
+        self.assertGreater(world.count(FOOD_GREEN), 1000, "the world shows its food")
 
         window.key("Escape")
         back = window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
