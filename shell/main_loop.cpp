@@ -53,16 +53,20 @@ void ApplyKey() {
 }
 }  // namespace
 
+void RunFrame() {
+  BeginFrame();
+  ReadKeys();
+  Tick();
+  if (ViewImage != nullptr) {
+    PutImage(250, GetMaxY() - 19, ViewImage, CopyPut);
+  }
+  ApplyKey();
+  GrowFood();
+}
+
 void RunWorld() {
   do {
-    BeginFrame();
-    ReadKeys();
-    Tick();
-    if (ViewImage != nullptr) {
-      PutImage(250, GetMaxY() - 19, ViewImage, CopyPut);
-    }
-    ApplyKey();
-    GrowFood();
+    RunFrame();
   } while (LastKey != kEscape);
 }
 

@@ -11,5 +11,7 @@ extern std::uint8_t LastKey;
 void RunProgram();
 // Runs frames of the world until a frame in which Escape was read.
 void RunWorld();
+// One frame: read the keys, one pass, the view, the key's effect, food growth.
+void RunFrame();
 
 }  // namespace zot
