@@ -170,6 +170,48 @@ class HeadlessTest(unittest.TestCase):
                 self.assertTrue(err.startswith("zotlings: "), err)
                 self.assertFalse(os.path.exists(missing))
 
+    def test_seeded_worlds_are_reproducible_to_the_pixel(self):
+        for key, size in (("1", (320, 200)), ("2", (640, 480))):
+            with self.subTest(key=key):
+                outputs = []
+                for run_number, seed in enumerate(("7", "7", "8")):
+                    dump = self.scratch.file(f"{key}-{run_number}.json")
+                    shot = self.scratch.file(f"{key}-{run_number}.png")
+                    code, _, _ = self.run_program("--seed", seed, "--keys", f"{key} wait:100 right wait:50 left",
+                                                  "--frames", "300", "--dump", dump, "--screenshot", shot)
+                    self.assertEqual(code, 0)
+                    with open(dump, "rb") as f, open(shot, "rb") as g:
+                        outputs.append((f.read(), g.read()))
+                self.assertEqual(outputs[0], outputs[1], "same seed and keys, same run")
+                self.assertNotEqual(outputs[0][0], outputs[2][0], "another seed, another world")
+                state = read_json(self.scratch.file(f"{key}-0.json"))
+                self.assertEqual(state["frames"], 300)
+                self.assertEqual(state["LastKey"], 0)
+                self.assertEqual((state["graphics"]["width"], state["graphics"]["height"]), size)
+                self.assertEqual(len(state["slots"]["PosX"]), 500)
+                for name in ("ZotlingCount", "CurrentZotling", "OtherZotling", "ScanRound", "ScanX",
+                             "ScanY", "MateIndex", "PreyIndex", "JitterDir", "WatchedZotling",
+                             "LastKey", "GrowX", "GrowY", "GrowPixel", "GrowShape"):
+                    self.assertIn(name, state)
+                width, height, _, _, rows = read_png(self.scratch.file(f"{key}-0.png"))
+                self.assertEqual((width, height), size)
+                colours = {b for row in rows for b in row}
+                self.assertIn(1, colours, "food on the field")
+                self.assertIn(15, colours, "the status frame")
+
+    def test_escape_in_a_world_brings_the_title_back(self):
+        code, _, _ = self.run_program("--seed", "3", "--keys", "1 wait:5 esc wait:1 x",
+                                      "--text", self.scratch.file("text.txt"),
+                                      "--dump", self.scratch.file("d.json"))
+        self.assertEqual(code, 0)  # the title waited for a key that never came
+        self.assertEqual(self.text_rows()[7], TITLE[7])
+        state = read_json(self.scratch.file("d.json"))
+        self.assertEqual(state["frames"], 6)
+        self.assertFalse(state["graphics"]["open"])
+        code, _, _ = self.run_program("--keys", "1 wait:5 esc wait:1 esc", "--dump", self.scratch.file("e.json"))
+        self.assertEqual(code, 0)
+        self.assertEqual(read_json(self.scratch.file("e.json"))["LastKey"], 27)
+
     def test_help_lists_the_options(self):
         code, out, _ = run(BINARY, "--help")
         self.assertEqual(code, 0)

@@ -1,8 +1,11 @@
 """A real window under Xvfb: starting the program in it, typing with xdotool, and capturing
 what the window shows with xwd."""
+import array
+import collections
 import os
 import shutil
 import struct
+import sys
 import subprocess
 import time
 
@@ -82,14 +85,17 @@ class Window:
 
 
 class Picture:
+    """A captured picture: its size and its pixels as 0xRRGGBB numbers."""
+
     def __init__(self, width, height, pixels):
         self.width, self.height, self.pixels = width, height, pixels
+        self._counts = collections.Counter(pixels)
 
     def count(self, rgb):
-        return sum(1 for p in self.pixels if p == rgb)
+        return self._counts[(rgb[0] << 16) | (rgb[1] << 8) | rgb[2]]
 
     def colours(self):
-        return set(self.pixels)
+        return {((p >> 16) & 255, (p >> 8) & 255, p & 255) for p in self._counts}
 
 
 def parse_xwd(data):
@@ -100,10 +106,9 @@ def parse_xwd(data):
     if bits_per_pixel != 32:
         raise RuntimeError(f"unexpected xwd depth {bits_per_pixel}")
     offset = header_size + ncolours * 12
-    order = "<" if byte_order == 0 else ">"
-    pixels = []
-    for y in range(height):
-        row = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * 4]
-        for (value,) in struct.iter_unpack(order + "I", row):
-            pixels.append(((value >> 16) & 255, (value >> 8) & 255, value & 255))
-    return Picture(width, height, pixels)
+    rows = b"".join(data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * 4]
+                    for y in range(height))
+    pixels = array.array("I", rows)
+    if (byte_order == 0) != (sys.byteorder == "little"):
+        pixels.byteswap()
+    return Picture(width, height, [p & 0xFFFFFF for p in pixels])

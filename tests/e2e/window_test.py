@@ -2,6 +2,7 @@
 import os
 import subprocess
 import sys
+import time
 import unittest
 
 from support import Scratch, read_json
@@ -11,6 +12,13 @@ BINARY = None
 CLOSE_WINDOW = None
 LIGHT_BLUE = (85, 85, 255)
 FOOD_GREEN = (40, 85, 40)
+FRAME_WHITE = (243, 243, 243)  # colour 15 of the world's palette: the status frame and text
+FRAME_GREY = (223, 223, 223)  # colour 7: the inner rule and the view box's inner sides
+
+
+def shows_a_world(picture):
+    return (picture.count(FOOD_GREEN) > 1000 and picture.count(FRAME_WHITE) > 200
+            and picture.count(FRAME_GREY) > 200)
 
 
 class WindowTest(unittest.TestCase):
@@ -46,6 +54,47 @@ class WindowTest(unittest.TestCase):
         state = read_json(dump)
         self.assertGreaterEqual(state["frames"], 1)
         self.assertFalse(state["graphics"]["open"])
+
+    def test_a_whole_session_with_every_key_of_the_world(self):
+        dump = self.scratch.file("dump.json")
+        window = Window(self.screen, BINARY, "--dump", dump)
+        self.addCleanup(window.close)
+        window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
+        window.key("1")
+        low = window.wait_until(shows_a_world)
+        self.assertTrue(shows_a_world(low), "food, the status bar and the view box are shown")
+        window.key("5", "Right", "Left", "Right")
+        moving = window.wait_until(lambda p: p.pixels != low.pixels)
+        self.assertTrue(moving.pixels != low.pixels, "the world runs")
+        window.key("space")
+        # The pause begins once the frame under way has finished; then nothing moves.
+        previous = [window.capture()]
+
+        def still(picture):
+            unchanged = picture.pixels == previous[0].pixels
+            previous[0] = picture
+            time.sleep(0.3)
+            return unchanged
+
+        paused = window.wait_until(still, timeout=15)
+        time.sleep(1.0)
+        self.assertTrue(window.capture().pixels == paused.pixels, "nothing moves in a pause")
+        window.key("space")
+        resumed = window.wait_until(lambda p: p.pixels != paused.pixels)
+        self.assertTrue(resumed.pixels != paused.pixels, "the world goes on after the pause")
+        window.key("Escape")
+        window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
+        window.key("2")
+        high = window.wait_until(shows_a_world)
+        self.assertTrue(shows_a_world(high), "the high-resolution world is shown")
+        window.key("Escape")
+        window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
+        window.key("Escape")
+        self.assertEqual(window.wait_for_exit(timeout=20), 0)
+        state = read_json(dump)
+        self.assertGreater(state["frames"], 2)
+        self.assertFalse(state["graphics"]["open"])
+        self.assertEqual(state["LastKey"], 27)
 
     def test_closing_the_window_ends_with_code_0(self):
         window = Window(self.screen, BINARY)
