@@ -2,6 +2,7 @@
 
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
+#include "sim/occupancy.h"
 #include "sim/tick.h"
 #include "sim/zotling_table.h"
 
@@ -36,8 +37,7 @@ void PlaceZotlings() {
   for (CurrentZotling = 1; CurrentZotling <= 6; ++CurrentZotling) {
     const int i = CurrentZotling;
     const StartingZotling& z = kStartingZotlings[i - 1];
-    PosX[i] = z.x;
-    PosY[i] = z.y;
+    SetPosition(i, z.x, z.y);
     BodyColour[i] = z.bodyColour;
     Sight[i] = z.sight;
     Satiety[i] = z.satiety;

@@ -1,6 +1,7 @@
 #include "sim/movement.h"
 
 #include "gfx/graph.h"
+#include "sim/occupancy.h"
 #include "sim/zotling_table.h"
 
 namespace zot {
@@ -10,8 +11,7 @@ constexpr std::int16_t kHungryBelow = 20;
 
 void Step(int dx, int dy) {
   const int i = CurrentZotling;
-  PosX[i] = static_cast<std::int16_t>(PosX[i] + dx);
-  PosY[i] = static_cast<std::int16_t>(PosY[i] + dy);
+  SetPosition(i, static_cast<std::int16_t>(PosX[i] + dx), static_cast<std::int16_t>(PosY[i] + dy));
   const int left = Satiety[i] < kHungryBelow ? 0 : GroundColour[i];
   PutPixel(static_cast<std::int16_t>(PosX[i] - dx), static_cast<std::int16_t>(PosY[i] - dy), left);
 }

@@ -1,25 +1,114 @@
 #include "sim/occupancy.h"
 
+#include <vector>
+
 #include "sim/zotling_table.h"
 
 namespace zot {
 
-std::int16_t HighestSlotAt(std::int16_t x, std::int16_t y, std::int16_t limit) {
-  const int top = limit > MaxZotlings ? MaxZotlings : limit;
-  for (int j = top; j >= 1; --j) {
-    if (PosX[j] == x && PosY[j] == y) {
-      return static_cast<std::int16_t>(j);
-    }
+namespace {
+// One cell a pixel over the largest screen and a margin around it; the few slots that
+// stand farther out are kept in one list of their own.
+constexpr int kLeft = -64;
+constexpr int kTop = -64;
+constexpr int kWidth = 1024 + 128;
+constexpr int kHeight = 768 + 128;
+constexpr int kOutside = -1;
+
+bool straightforward = false;
+
+struct Index {
+  // Slots of a cell form a list in ascending order: the cell holds its first slot, each
+  // slot the next one (0 ends a list).
+  std::vector<std::int16_t> firstInCell = std::vector<std::int16_t>(kWidth * kHeight, 0);
+  std::int16_t nextInCell[kSlots] = {};
+  int cellOf[kSlots] = {};  // kOutside also for slot 0, which is never filed
+  std::int16_t firstOutside = 0;
+
+  Index() {
+    for (int& cell : cellOf) cell = kOutside;
+    for (int slot = 1; slot <= MaxZotlings; ++slot) File(slot);
+  }
+
+  static int CellAt(int x, int y) {
+    const int cx = x - kLeft;
+    const int cy = y - kTop;
+    if (cx < 0 || cy < 0 || cx >= kWidth || cy >= kHeight) return kOutside;
+    return cy * kWidth + cx;
+  }
+
+  std::int16_t& Head(int cell) { return cell == kOutside ? firstOutside : firstInCell[cell]; }
+
+  void File(int slot) {
+    const int cell = CellAt(PosX[slot], PosY[slot]);
+    cellOf[slot] = cell;
+    std::int16_t* link = &Head(cell);
+    while (*link != 0 && *link < slot) link = &nextInCell[*link];
+    nextInCell[slot] = *link;
+    *link = static_cast<std::int16_t>(slot);
+  }
+
+  void Unfile(int slot) {
+    std::int16_t* link = &Head(cellOf[slot]);
+    while (*link != slot) link = &nextInCell[*link];
+    *link = nextInCell[slot];
+  }
+};
+
+Index& TheIndex() {
+  static Index index;
+  return index;
+}
+
+bool At(int slot, std::int16_t x, std::int16_t y) { return PosX[slot] == x && PosY[slot] == y; }
+
+int Top(std::int16_t limit) { return limit > MaxZotlings ? MaxZotlings : limit; }
+}  // namespace
+
+void SetPosition(int slot, std::int16_t x, std::int16_t y) {
+  Index& index = TheIndex();
+  index.Unfile(slot);
+  PosX[slot] = x;
+  PosY[slot] = y;
+  index.File(slot);
+}
+
+void RebuildOccupancy() { TheIndex() = Index{}; }
+
+void UseStraightforwardSearch(bool on) { straightforward = on; }
+
+std::int16_t HighestSlotAtStraightforward(std::int16_t x, std::int16_t y, std::int16_t limit) {
+  for (int j = Top(limit); j >= 1; --j) {
+    if (At(j, x, y)) return static_cast<std::int16_t>(j);
   }
   return 0;
 }
 
+std::int16_t NextSlotAtStraightforward(std::int16_t x, std::int16_t y, std::int16_t after,
+                                       std::int16_t limit) {
+  for (int j = after < 0 ? 1 : after + 1; j <= Top(limit); ++j) {
+    if (At(j, x, y)) return static_cast<std::int16_t>(j);
+  }
+  return 0;
+}
+
+std::int16_t HighestSlotAt(std::int16_t x, std::int16_t y, std::int16_t limit) {
+  if (straightforward) return HighestSlotAtStraightforward(x, y, limit);
+  Index& index = TheIndex();
+  const int cell = Index::CellAt(x, y);
+  std::int16_t best = 0;
+  for (std::int16_t s = index.Head(cell); s != 0 && s <= limit; s = index.nextInCell[s]) {
+    if (cell != kOutside || At(s, x, y)) best = s;
+  }
+  return best;
+}
+
 std::int16_t NextSlotAt(std::int16_t x, std::int16_t y, std::int16_t after, std::int16_t limit) {
-  const int top = limit > MaxZotlings ? MaxZotlings : limit;
-  for (int j = after < 0 ? 1 : after + 1; j <= top; ++j) {
-    if (PosX[j] == x && PosY[j] == y) {
-      return static_cast<std::int16_t>(j);
-    }
+  if (straightforward) return NextSlotAtStraightforward(x, y, after, limit);
+  Index& index = TheIndex();
+  const int cell = Index::CellAt(x, y);
+  for (std::int16_t s = index.Head(cell); s != 0 && s <= limit; s = index.nextInCell[s]) {
+    if (s > after && (cell != kOutside || At(s, x, y))) return s;
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx/runtime.h"
+#include "sim/occupancy.h"
 
 namespace zot {
 
@@ -43,8 +44,7 @@ void FillFromLast(int k) {
   }
   const int n = ZotlingCount;
   if (k >= 1 && k <= MaxZotlings) {
-    PosX[k] = PosX[n];
-    PosY[k] = PosY[n];
+    SetPosition(k, PosX[n], PosY[n]);
     BodyColour[k] = BodyColour[n];
     Sight[k] = Sight[n];
     Satiety[k] = Satiety[n];
@@ -61,8 +61,7 @@ void GiveBirth() {
   }
   ++ZotlingCount;
   const int n = ZotlingCount;
-  PosX[n] = PosX[p];
-  PosY[n] = PosY[p];
+  SetPosition(n, PosX[p], PosY[p]);
   do {
     BodyColour[n] = static_cast<std::int16_t>(Random(16));
   } while (BodyColour[n] <= 1);
@@ -88,6 +87,7 @@ void ClearZotlingTable() {
   }
   ZotlingCount = CurrentZotling = OtherZotling = ScanRound = ScanX = ScanY = 0;
   MateIndex = PreyIndex = WatchedZotling = 0;
+  RebuildOccupancy();
 }
 
 }  // namespace zot

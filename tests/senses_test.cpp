@@ -58,7 +58,7 @@ TEST_F(SensesTest, FoodScanKeepsTheLastFoodSeenAndTheLastColourSeen) {
   EXPECT_EQ(FoodX[1], 200);
   EXPECT_EQ(SeenColour[1], 1);
   PutPixel(200, 200, 0);
-  PosX[1] = 210;
+  SetPosition(1, 210, PosY[1]);
   ScanForFood();  // sees no food: the target stays
   EXPECT_EQ(FoodTargeted[1], 1);
   EXPECT_EQ(FoodX[1], 200);
@@ -84,9 +84,9 @@ TEST_F(SensesTest, MateScanOfOneProbeOnItsOwnPixel) {
   for (const Case& c : cases) {
     Live({{.x = 10}, {.x = 20}, {.x = 30}, {.x = 40}});
     ZotlingCount = static_cast<std::int16_t>(c.count);
-    PosX[c.scanner] = 300;
+    SetPosition(c.scanner, 300, PosY[c.scanner]);
     Sight[c.scanner] = 1;
-    for (int o : c.others) PosX[o] = 300;
+    for (int o : c.others) SetPosition(o, 300, PosY[o]);
     CurrentZotling = static_cast<std::int16_t>(c.scanner);
     MateFound[c.scanner] = 1;
     MateIndex = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // A cleared Zotling table over an open 640 x 480 screen.
 #include "platform_fixture.h"
+#include "sim/occupancy.h"
 #include "sim/status_bar.h"
 #include "sim/tick.h"
 #include "sim/zotling_table.h"
@@ -32,8 +33,7 @@ class SimTest : public PlatformTest {
   }
 
   static void Put(int slot, const ZotlingValues& v) {
-    PosX[slot] = v.x;
-    PosY[slot] = v.y;
+    SetPosition(slot, v.x, v.y);
     BodyColour[slot] = v.bodyColour;
     Sight[slot] = v.sight;
     Satiety[slot] = v.satiety;

@@ -136,8 +136,7 @@ TEST_F(TickTest, FullTableHasNoMatingAtAll) {
   }
   ZotlingCount = 500;
   WatchedZotling = 1;
-  PosX[2] = static_cast<std::int16_t>(PosX[1] + 1);
-  PosY[2] = static_cast<std::int16_t>(PosY[1] + 1);
+  SetPosition(2, static_cast<std::int16_t>(PosX[1] + 1), static_cast<std::int16_t>(PosY[1] + 1));
   MateFound[1] = 1;
   MateIndex = 2;
   Sight[1] = 30;
