@@ -64,7 +64,9 @@ std::vector<std::uint8_t> EncodeDriverFile(const DriverInfo& info) {
   std::vector<std::uint8_t> out(kMagic, kMagic + 4);
   out.push_back(kVersion);
   out.push_back(static_cast<std::uint8_t>(info.name.size()));
-  out.insert(out.end(), info.name.begin(), info.name.end());
+  for (char c : info.name) {
+    out.push_back(static_cast<std::uint8_t>(c));
+  }
   out.push_back(static_cast<std::uint8_t>(info.modes.size()));
   for (const DriverMode& m : info.modes) {
     PutU16(out, m.width);

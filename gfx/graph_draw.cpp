@@ -1,5 +1,7 @@
 // Drawing on the open graphics mode: pixels, lines, ellipses, text, images and palette.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -35,6 +37,20 @@ void HorizontalSpan(int x1, int x2, int y, int colour) {
 namespace {
 
 constexpr std::uint16_t kLinePatterns[] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
+
+// For each glyph row (bit 7 the left column), a mask of the bytes it sets in eight
+// pixels laid out from left to right in memory.
+constexpr auto kGlyphRowMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int col = 0; col < 8; ++col) {
+      if (bits & (0x80 >> col)) {
+        masks[static_cast<std::size_t>(bits)] |= std::uint64_t{0xFF} << (8 * col);
+      }
+    }
+  }
+  return masks;
+}();
 constexpr int kImageHeaderBytes = 4;
 
 // One pixel-wide Bresenham line, both ends included; the pattern's bits, highest first,
@@ -237,18 +253,33 @@ void OutTextXY(int x, int y, std::string_view text) {
   } else if (State.text.vert == BottomText) {
     y -= 7;
   }
-  const GraphicsScreen& s = State.screen;
+  GraphicsScreen& s = State.screen;
+  const std::uint64_t colour = 0x0101010101010101ull * static_cast<std::uint8_t>(State.colour & ColourMask());
   for (std::size_t k = 0; k < text.size(); ++k) {
     const int left = x + 8 * static_cast<int>(k);
-    if (left >= s.width || left + 8 <= 0) {
+    if (left >= s.width || left + 8 <= 0 || y >= s.height || y + 8 <= 0) {
       continue;
     }
     const std::uint8_t* glyph = kFont8x8[static_cast<std::uint8_t>(text[k])];
+    const bool whole = left >= 0 && left + 8 <= s.width && y >= 0 && y + 8 <= s.height;
     for (int row = 0; row < 8; ++row) {
       const std::uint8_t bits = glyph[row];
-      for (int col = 0; bits != 0 && col < 8; ++col) {
-        if (bits & (0x80 >> col)) {
-          Plot(left + col, y + row, State.colour);
+      if (bits == 0) {
+        continue;
+      }
+      if (whole) {
+        // The row's eight pixels at once: the glyph's set bits take the colour.
+        std::uint8_t* at = &s.pixels[static_cast<std::size_t>(y + row) * s.width + left];
+        std::uint64_t pixels;
+        std::memcpy(&pixels, at, 8);
+        const std::uint64_t mask = kGlyphRowMasks[bits];
+        pixels = (pixels & ~mask) | (colour & mask);
+        std::memcpy(at, &pixels, 8);
+      } else {
+        for (int col = 0; col < 8; ++col) {
+          if (bits & (0x80 >> col)) {
+            Plot(left + col, y + row, State.colour);
+          }
         }
       }
     }
@@ -274,17 +305,26 @@ void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
   out[3] = static_cast<std::uint8_t>(((height - 1) >> 8) & 0xFF);
   std::uint8_t* data = out + kImageHeaderBytes;
   const int rowBytes = RowBytes(width);
-  const bool packed = State.screen.colours != 256;
+  const GraphicsScreen& s = State.screen;
+  const bool packed = s.colours != 256;
+  // The columns of the rectangle that lie on the screen; the others hold 0.
+  const int first = std::max(x1, 0);
+  const int last = std::min(x2, s.width - 1);
   for (int row = 0; row < height; ++row) {
     std::uint8_t* line = data + static_cast<std::size_t>(row) * rowBytes;
     std::memset(line, 0, static_cast<std::size_t>(rowBytes));
-    for (int col = 0; col < width; ++col) {
-      const std::uint8_t c = GetPixel(x1 + col, y1 + row);
-      if (packed) {
-        line[col / 2] |= static_cast<std::uint8_t>(col % 2 == 0 ? c << 4 : c);
-      } else {
-        line[col] = c;
-      }
+    const int y = y1 + row;
+    if (y < 0 || y >= s.height || first > last) {
+      continue;
+    }
+    const std::uint8_t* source = &s.pixels[static_cast<std::size_t>(y) * s.width];
+    if (!packed) {
+      std::memcpy(line + (first - x1), source + first, static_cast<std::size_t>(last - first + 1));
+      continue;
+    }
+    for (int x = first; x <= last; ++x) {
+      const int col = x - x1;
+      line[col / 2] |= static_cast<std::uint8_t>(col % 2 == 0 ? source[x] << 4 : source[x]);
     }
   }
 }

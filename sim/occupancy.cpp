@@ -73,7 +73,13 @@ void SetPosition(int slot, std::int16_t x, std::int16_t y) {
   index.File(slot);
 }
 
-void RebuildOccupancy() { TheIndex() = Index{}; }
+void RebuildOccupancy() {
+  Index& index = TheIndex();
+  for (int slot = 1; slot <= MaxZotlings; ++slot) {
+    index.Head(index.cellOf[slot]) = 0;  // each list is emptied from where it was filed
+  }
+  for (int slot = 1; slot <= MaxZotlings; ++slot) index.File(slot);
+}
 
 void UseStraightforwardSearch(bool on) { straightforward = on; }
 

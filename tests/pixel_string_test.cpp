@@ -33,7 +33,9 @@ TEST_F(PixelStringTest, EmptyTextDrawsNothing) {
 
 TEST_F(PixelStringTest, OnlyTheFirstEightyCharactersAreDrawn) {
   DrawPixelString(0, 50, std::string(90, 'c'));
-  EXPECT_EQ(Row(0, 81, 50), std::string(80, 'c') + "jj");
+  std::string expected(82, 'j');  // the 81st and 82nd pixels keep their colour
+  expected.replace(0, 80, 80, 'c');
+  EXPECT_EQ(Row(0, 81, 50), expected);
 }
 
 TEST_F(PixelStringTest, JustificationInForceShiftsTheRowAndIsKept) {

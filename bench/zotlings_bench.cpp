@@ -1,0 +1,128 @@
+// Benchmarks of one simulation pass over prepared worlds of N live Zotlings on the
+// 320 x 200 screen with food, with the pixel index and with the straightforward search.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "gfx/driver_file.h"
+#include "gfx/dos_path.h"
+#include "gfx/graph.h"
+#include "gfx/runtime.h"
+#include "gfx/svga256_start.h"
+#include "shell/food_growth.h"
+#include "shell/world_setup.h"
+#include "sim/occupancy.h"
+#include "sim/tick.h"
+#include "sim/zotling_table.h"
+
+namespace zot {
+namespace {
+
+// Everything a pass reads and writes, to start each measured pass from the same world.
+struct World {
+  std::vector<std::uint8_t> pixels;
+  std::int16_t posX[kSlots], posY[kSlots], bodyColour[kSlots], groundColour[kSlots],
+      seenColour[kSlots], sight[kSlots], satiety[kSlots], age[kSlots], foodX[kSlots], foodY[kSlots];
+  std::uint8_t mateFound[kSlots], preyFound[kSlots], foodTargeted[kSlots];
+  std::int16_t count, mateIndex, preyIndex, watched;
+  std::uint32_t seed;
+};
+
+#define ZOT_EACH_FIELD(DO)                                                                 \
+  DO(PosX, posX) DO(PosY, posY) DO(BodyColour, bodyColour) DO(GroundColour, groundColour)  \
+  DO(SeenColour, seenColour) DO(Sight, sight) DO(Satiety, satiety) DO(Age, age)            \
+  DO(FoodX, foodX) DO(FoodY, foodY) DO(MateFound, mateFound) DO(PreyFound, preyFound)      \
+  DO(FoodTargeted, foodTargeted)
+
+void OpenLowResolution() {
+  static const std::filesystem::path drive = [] {
+    char pattern[] = "/tmp/zotlings-bench-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(pattern);
+    std::filesystem::create_directories(folder / "rux");
+    const auto bytes = EncodeDriverFile(DriverInfo{"SVGA256", {{320, 200, 256}}});
+    std::ofstream(folder / "rux" / "SVGA256.BGI", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return folder;
+  }();
+  SetDataFolder(drive);
+  Open256ColourMode();
+}
+
+// A world after its setup and some food growth, with N Zotlings spread over the field.
+World Prepare(int n) {
+  OpenLowResolution();
+  ClearZotlingTable();
+  RandSeed = 2026;
+  SetUpWorld();
+  for (int frame = 0; frame < 100; ++frame) GrowFood();
+  std::mt19937 rng(static_cast<unsigned>(n));
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  for (int slot = 1; slot <= n; ++slot) {
+    SetPosition(slot, static_cast<std::int16_t>(pick(20, 300)), static_cast<std::int16_t>(pick(20, 170)));
+    BodyColour[slot] = static_cast<std::int16_t>(pick(2, 15));
+    Sight[slot] = static_cast<std::int16_t>(pick(30, 60));
+    Satiety[slot] = static_cast<std::int16_t>(pick(-20, 60));
+    Age[slot] = 30000;  // nobody dies of age while measured
+  }
+  ZotlingCount = static_cast<std::int16_t>(n);
+  WatchedZotling = 1;
+  World w;
+  w.pixels = Graphics().pixels;
+#define ZOT_SAVE(global, field) std::memcpy(w.field, global, sizeof w.field);
+  ZOT_EACH_FIELD(ZOT_SAVE)
+  w.count = ZotlingCount;
+  w.mateIndex = MateIndex;
+  w.preyIndex = PreyIndex;
+  w.watched = WatchedZotling;
+  w.seed = RandSeed;
+  return w;
+}
+
+void Restore(const World& w) {
+  std::memcpy(const_cast<std::uint8_t*>(Graphics().pixels.data()), w.pixels.data(), w.pixels.size());
+#define ZOT_LOAD(global, field) std::memcpy(global, w.field, sizeof w.field);
+  ZOT_EACH_FIELD(ZOT_LOAD)
+  RebuildOccupancy();
+  ZotlingCount = w.count;
+  MateIndex = w.mateIndex;
+  PreyIndex = w.preyIndex;
+  WatchedZotling = w.watched;
+  RandSeed = w.seed;
+}
+
+void RunPasses(benchmark::State& state, bool straightforward, std::int16_t speed) {
+  const int n = static_cast<int>(state.range(0));
+  const World world = Prepare(n);
+  UseStraightforwardSearch(straightforward);
+  TickDelay = speed;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Restore(world);
+    state.ResumeTiming();
+    Tick();
+    benchmark::ClobberMemory();
+  }
+  UseStraightforwardSearch(false);
+  TickDelay = 0;
+  state.SetItemsProcessed(state.iterations() * n);  // items: Zotling updates
+  state.counters["updates_per_pass"] = n;
+}
+
+void BM_Pass(benchmark::State& state) { RunPasses(state, false, 0); }
+void BM_PassStraightforward(benchmark::State& state) { RunPasses(state, true, 0); }
+// Speed 5: the pass waits 5 ms for each Zotling it updates.
+void BM_PassAtSpeed5(benchmark::State& state) { RunPasses(state, false, 5); }
+
+BENCHMARK(BM_Pass)->Arg(6)->Arg(50)->Arg(200)->Arg(500);
+BENCHMARK(BM_PassStraightforward)->Arg(6)->Arg(50)->Arg(200)->Arg(500);
+BENCHMARK(BM_PassAtSpeed5)->Arg(100)->UseRealTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zot
+
+BENCHMARK_MAIN();
