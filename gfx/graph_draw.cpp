@@ -255,13 +255,29 @@ void OutTextXY(int x, int y, std::string_view text) {
   }
   GraphicsScreen& s = State.screen;
   const std::uint64_t colour = 0x0101010101010101ull * static_cast<std::uint8_t>(State.colour & ColourMask());
+  constexpr std::uint8_t kFullBlock = 219;
   for (std::size_t k = 0; k < text.size(); ++k) {
     const int left = x + 8 * static_cast<int>(k);
     if (left >= s.width || left + 8 <= 0 || y >= s.height || y + 8 <= 0) {
       continue;
     }
-    const std::uint8_t* glyph = kFont8x8[static_cast<std::uint8_t>(text[k])];
+    const auto ch = static_cast<std::uint8_t>(text[k]);
+    const std::uint8_t* glyph = kFont8x8[ch];
     const bool whole = left >= 0 && left + 8 <= s.width && y >= 0 && y + 8 <= s.height;
+    if (ch == kFullBlock && whole) {
+      // A run of full blocks, as the status bar clears its fields with, fills a rectangle.
+      std::size_t run = 1;
+      while (k + run < text.size() && static_cast<std::uint8_t>(text[k + run]) == kFullBlock &&
+             left + 8 * static_cast<int>(run + 1) <= s.width) {
+        ++run;
+      }
+      for (int row = 0; row < 8; ++row) {
+        std::memset(&s.pixels[static_cast<std::size_t>(y + row) * s.width + left],
+                    static_cast<int>(colour & 0xFF), 8 * run);
+      }
+      k += run - 1;
+      continue;
+    }
     for (int row = 0; row < 8; ++row) {
       const std::uint8_t bits = glyph[row];
       if (bits == 0) {
