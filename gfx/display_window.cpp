@@ -1,16 +1,21 @@
-// The real window, through SDL2. It shows the text screen or the graphics screen,
-// whichever is in force, scaled to a 4:3 picture with crisp pixels, at most about 60
-// times a second and only when something changed, from the calls the program makes
-// anyway (KeyPressed, ReadKey, Delay). Waiting for a key sleeps in the event queue.
+// The real window, through SDL2. A display thread of its own owns the window: it takes
+// the window's events and draws the pictures that the program's thread hands it, so that
+// drawing never holds the simulation back. The program's thread hands over a copy of the
+// screen at most about 60 times a second and only when something changed, from the calls
+// the program makes anyway (KeyPressed, ReadKey, Delay); waiting for a key sleeps.
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gfx/codepage852.h"
+#include "gfx/console.h"
 #include "gfx/display.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
@@ -21,12 +26,12 @@ namespace zot {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr auto kPresentInterval = std::chrono::microseconds(16667);
+constexpr auto kHandOverInterval = std::chrono::microseconds(16667);
 constexpr auto kEventInterval = std::chrono::milliseconds(4);
 constexpr int kLogicalWidth = 640;  // a 4:3 picture
 constexpr int kLogicalHeight = 480;
 
-std::optional<ScriptKey> ExtendedKeyOf(SDL_Keycode sym) {
+std::optional<ScriptKey> SpecialKeyOf(SDL_Keycode sym) {
   switch (sym) {
     case SDLK_ESCAPE: return ScriptKey{false, 27};
     case SDLK_RETURN:
@@ -51,6 +56,31 @@ std::optional<ScriptKey> ExtendedKeyOf(SDL_Keycode sym) {
   return std::nullopt;
 }
 
+// What the screen showed when it was handed over.
+struct Snapshot {
+  bool graphics = false;
+  int width = kTextPictureWidth;
+  int height = kTextPictureHeight;
+  std::vector<std::uint8_t> pixels;
+  std::uint8_t palette[256][3] = {};
+  TextScreen text;
+
+  void Take() {
+    const GraphicsScreen& s = Graphics();
+    graphics = s.open;
+    if (graphics) {
+      width = s.width;
+      height = s.height;
+      pixels = s.pixels;
+      std::copy(&s.palette[0][0], &s.palette[0][0] + 256 * 3, &palette[0][0]);
+    } else {
+      width = kTextPictureWidth;
+      height = kTextPictureHeight;
+      text = Console;
+    }
+  }
+};
+
 class WindowDisplay final : public DisplayBackend {
  public:
   bool Open(std::string& error) {
@@ -58,6 +88,141 @@ class WindowDisplay final : public DisplayBackend {
       error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
       return false;
     }
+    thread_ = std::thread([this] { DisplayThread(); });
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return opened_ || !openError_.empty(); });
+    if (!opened_) {
+      error = openError_;
+      lock.unlock();
+      thread_.join();
+      return false;
+    }
+    return true;
+  }
+
+  ~WindowDisplay() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    if (thread_.joinable()) {
+      SDL_Event wake{};
+      wake.type = SDL_USEREVENT;
+      SDL_PushEvent(&wake);
+      thread_.join();
+    }
+  }
+
+  void Poll() override {
+    const auto now = Clock::now();
+    if (now - lastEvents_ >= kEventInterval) {
+      lastEvents_ = now;
+      TakeKeys();
+    }
+    if (ScreenChanged && now - lastHandOver_ >= kHandOverInterval) {
+      HandOver();
+    }
+  }
+
+  bool WaitForKey() override {
+    if (ScreenChanged) {
+      HandOver();
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !keys_.empty() || closed_; });
+    lock.unlock();
+    TakeKeys();
+    return true;
+  }
+
+  void SleepUntil(Clock::time_point deadline) override {
+    for (;;) {
+      Poll();
+      const auto now = Clock::now();
+      if (now >= deadline) {
+        return;
+      }
+      auto wake = deadline;
+      if (ScreenChanged) {
+        wake = std::min(wake, lastHandOver_ + kHandOverInterval);
+      }
+      std::this_thread::sleep_until(std::max(wake, now + std::chrono::microseconds(50)));
+    }
+  }
+
+ private:
+  // The program's thread: the keys typed in the window go into the keyboard buffer, and
+  // a closed window ends the program.
+  void TakeKeys() {
+    std::deque<ScriptKey> typed;
+    bool closed = false;
+    {
+      std::lock_guard lock(mutex_);
+      typed.swap(keys_);
+      closed = closed_;
+    }
+    for (const ScriptKey& key : typed) {
+      TypeKey(key);
+    }
+    if (closed) {
+      Halt(0);
+    }
+  }
+
+  void HandOver() {
+    {
+      std::lock_guard lock(mutex_);
+      pending_.Take();
+      havePending_ = true;
+    }
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+    ScreenChanged = false;
+    lastHandOver_ = Clock::now();
+  }
+
+  // The display thread.
+  void DisplayThread() {
+    std::string error;
+    const bool ok = OpenWindow(error);
+    {
+      std::lock_guard lock(mutex_);
+      opened_ = ok;
+      openError_ = ok ? "" : (error.empty() ? "unknown error" : error);
+    }
+    changed_.notify_all();
+    if (ok) {
+      Draw();  // a blank text screen until the program's thread hands the first picture over
+      while (!Stopping()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100)) {
+          Handle(event);
+          while (SDL_PollEvent(&event)) Handle(event);
+        }
+        bool fresh = false;
+        {
+          std::lock_guard lock(mutex_);
+          if (havePending_) {
+            std::swap(shown_, pending_);
+            havePending_ = false;
+            fresh = true;
+          }
+        }
+        if (fresh || exposed_) {
+          Draw();
+        }
+      }
+    }
+    CloseWindow();
+  }
+
+  bool Stopping() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+  }
+
+  bool OpenWindow(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -87,100 +252,60 @@ class WindowDisplay final : public DisplayBackend {
     }
     SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
     SDL_StartTextInput();
-    Present();
     return true;
   }
 
-  ~WindowDisplay() override {
+  void CloseWindow() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (initialised_) SDL_Quit();
   }
 
-  void Poll() override {
-    const auto now = Clock::now();
-    if (now - lastEvents_ >= kEventInterval) {
-      lastEvents_ = now;
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) {
-        Handle(event);
-      }
+  void Typed(const ScriptKey& key) {
+    {
+      std::lock_guard lock(mutex_);
+      keys_.push_back(key);
     }
-    if ((ScreenChanged || exposed_) && now - lastPresent_ >= kPresentInterval) {
-      Present();
-    }
+    changed_.notify_all();
   }
 
-  bool WaitForKey() override {
-    for (;;) {
-      if (ScreenChanged || exposed_) {
-        Present();
-      }
-      SDL_Event event;
-      if (SDL_WaitEvent(&event) && Handle(event)) {
-        while (SDL_PollEvent(&event)) {
-          Handle(event);
-        }
-        return true;
-      }
-    }
-  }
-
-  void SleepUntil(Clock::time_point deadline) override {
-    for (;;) {
-      Poll();
-      const auto now = Clock::now();
-      if (now >= deadline) {
-        return;
-      }
-      // Wake for the next picture if one is due before the deadline.
-      auto wake = deadline;
-      if (ScreenChanged || exposed_) {
-        wake = std::min(wake, lastPresent_ + kPresentInterval);
-      }
-      std::this_thread::sleep_until(std::max(wake, now + std::chrono::microseconds(50)));
-    }
-  }
-
- private:
-  // Returns whether the event typed a key.
-  bool Handle(const SDL_Event& event) {
+  void Handle(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:
-        Halt(0);
+      case SDL_QUIT: {
+        {
+          std::lock_guard lock(mutex_);
+          closed_ = true;
+        }
+        changed_.notify_all();
+        break;
+      }
       case SDL_WINDOWEVENT:
         exposed_ = true;
-        return false;
+        break;
       case SDL_KEYDOWN:
-        if (auto key = ExtendedKeyOf(event.key.keysym.sym)) {
-          TypeKey(*key);
-          return true;
+        if (auto key = SpecialKeyOf(event.key.keysym.sym)) {
+          Typed(*key);
         }
-        return false;
-      case SDL_TEXTINPUT: {
-        const std::string bytes = Cp852(event.text.text);
-        for (char c : bytes) {
-          TypeKey(ScriptKey{false, static_cast<std::uint8_t>(c)});
+        break;
+      case SDL_TEXTINPUT:
+        for (char c : Cp852(event.text.text)) {
+          Typed(ScriptKey{false, static_cast<std::uint8_t>(c)});
         }
-        return !bytes.empty();
-      }
+        break;
       default:
-        return false;
+        break;
     }
   }
 
-  void Present() {
-    int width = kTextPictureWidth;
-    int height = kTextPictureHeight;
-    const GraphicsScreen& s = Graphics();
-    if (s.open) {
-      width = s.width;
-      height = s.height;
-      RenderGraphicsScreen(picture_);
+  void Draw() {
+    if (shown_.graphics) {
+      RenderIndexed(shown_.pixels, shown_.palette, picture_);
     } else {
-      RenderTextScreen(picture_);
+      RenderTextScreen(shown_.text, picture_);
     }
+    const int width = shown_.width;
+    const int height = shown_.height;
     if (texture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
       if (texture_ != nullptr) SDL_DestroyTexture(texture_);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -195,21 +320,35 @@ class WindowDisplay final : public DisplayBackend {
       SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
       SDL_RenderPresent(renderer_);
     }
-    ScreenChanged = false;
     exposed_ = false;
-    lastPresent_ = Clock::now();
   }
 
+  // Shared between the two threads, under mutex_.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool opened_ = false;
+  std::string openError_;
+  bool stopping_ = false;
+  bool closed_ = false;
+  std::deque<ScriptKey> keys_;
+  Snapshot pending_;
+  bool havePending_ = false;
+  std::thread thread_;
+
+  // The program's thread only.
+  Clock::time_point lastHandOver_{};
+  Clock::time_point lastEvents_{};
+
+  // The display thread only.
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  Snapshot shown_;
   std::vector<std::uint32_t> picture_;
   bool exposed_ = true;
-  Clock::time_point lastPresent_{};
-  Clock::time_point lastEvents_{};
 };
 }  // namespace
 

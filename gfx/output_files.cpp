@@ -81,7 +81,7 @@ bool WriteScreenshot(const std::string& path, std::string& error) {
     encoded = EncodePng(s.width, s.height, s.pixels, &palette, png);
   } else {
     std::vector<std::uint32_t> rgb;
-    RenderTextScreen(rgb);
+    RenderTextScreen(Console, rgb);
     std::vector<std::uint8_t> rows;
     rows.reserve(rgb.size() * 3);
     for (std::uint32_t p : rgb) {

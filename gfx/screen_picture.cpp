@@ -2,7 +2,6 @@
 
 #include "gfx/console.h"
 #include "gfx/fonts.h"
-#include "gfx/graph.h"
 
 namespace zot {
 
@@ -12,11 +11,11 @@ std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 }
 }  // namespace
 
-void RenderTextScreen(std::vector<std::uint32_t>& rgb) {
+void RenderTextScreen(const TextScreen& text, std::vector<std::uint32_t>& rgb) {
   rgb.resize(static_cast<std::size_t>(kTextPictureWidth) * kTextPictureHeight);
   for (int row = 0; row < kTextRows; ++row) {
     for (int col = 0; col < kTextColumns; ++col) {
-      const TextCell cell = Console.cells[row][col];
+      const TextCell cell = text.cells[row][col];
       const std::uint8_t* fg = kTextColours[cell.attr & 0x0F];
       const std::uint8_t* bg = kTextColours[(cell.attr >> 4) & 0x07];
       const std::uint32_t fore = Rgb(fg[0], fg[1], fg[2]);
@@ -32,15 +31,15 @@ void RenderTextScreen(std::vector<std::uint32_t>& rgb) {
   }
 }
 
-void RenderGraphicsScreen(std::vector<std::uint32_t>& rgb) {
-  const GraphicsScreen& s = Graphics();
+void RenderIndexed(const std::vector<std::uint8_t>& pixels, const std::uint8_t palette[256][3],
+                   std::vector<std::uint32_t>& rgb) {
   std::uint32_t colours[256];
   for (int i = 0; i < 256; ++i) {
-    colours[i] = Rgb(Level8(s.palette[i][0]), Level8(s.palette[i][1]), Level8(s.palette[i][2]));
+    colours[i] = Rgb(Level8(palette[i][0]), Level8(palette[i][1]), Level8(palette[i][2]));
   }
-  rgb.resize(s.pixels.size());
-  for (std::size_t i = 0; i < s.pixels.size(); ++i) {
-    rgb[i] = colours[s.pixels[i]];
+  rgb.resize(pixels.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    rgb[i] = colours[pixels[i]];
   }
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/console.h"
+
 namespace zot {
 
 constexpr int kTextPictureWidth = 640;   // 80 columns of 8 pixels
@@ -13,9 +15,10 @@ inline std::uint8_t Level8(std::uint8_t level) {
   return static_cast<std::uint8_t>((level * 255 + 31) / 63);
 }
 
-// The text screen as 0xRRGGBB pixels, kTextPictureWidth x kTextPictureHeight.
-void RenderTextScreen(std::vector<std::uint32_t>& rgb);
-// The graphics screen through its palette as 0xRRGGBB pixels, at the mode's size.
-void RenderGraphicsScreen(std::vector<std::uint32_t>& rgb);
+// A text screen as 0xRRGGBB pixels, kTextPictureWidth x kTextPictureHeight.
+void RenderTextScreen(const TextScreen& text, std::vector<std::uint32_t>& rgb);
+// Colour numbers through a palette (0-63 levels) as 0xRRGGBB pixels.
+void RenderIndexed(const std::vector<std::uint8_t>& pixels, const std::uint8_t palette[256][3],
+                   std::vector<std::uint32_t>& rgb);
 
 }  // namespace zot
