@@ -84,10 +84,11 @@ void RebuildOccupancy() {
 void UseStraightforwardSearch(bool on) { straightforward = on; }
 
 std::int16_t HighestSlotAtStraightforward(std::int16_t x, std::int16_t y, std::int16_t limit) {
-  for (int j = Top(limit); j >= 1; --j) {
-    if (At(j, x, y)) return static_cast<std::int16_t>(j);
+  std::int16_t last = 0;  // every slot is compared, in ascending order; the last hit counts
+  for (int j = 1; j <= Top(limit); ++j) {
+    if (At(j, x, y)) last = static_cast<std::int16_t>(j);
   }
-  return 0;
+  return last;
 }
 
 std::int16_t NextSlotAtStraightforward(std::int16_t x, std::int16_t y, std::int16_t after,
