@@ -9,6 +9,7 @@ title and in a pause, and the peak memory of both runs.
 """
 import os
 import resource
+import statistics
 import subprocess
 import sys
 import time
@@ -18,6 +19,7 @@ from window import VirtualScreen  # noqa: E402
 
 SEED_AND_KEYS = ["--seed", "21", "--keys", "1"]
 SHORT, LONG = 1000, 3000  # frames; the difference leaves out start-up and window opening
+ROUNDS = 7  # medians of this many
 
 
 def timed(command, env):
@@ -52,13 +54,18 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     screen = VirtualScreen()
     try:
-        rates, peaks = {}, {}
-        for name, prefix, env in (("headless", ["--headless"], dict(os.environ)), ("window", [], screen.env)):
-            short, _ = timed([binary, *prefix, *SEED_AND_KEYS, "--frames", str(SHORT)], env)
-            long, peaks[name] = timed([binary, *prefix, *SEED_AND_KEYS, "--frames", str(LONG)], env)
-            rates[name] = (LONG - SHORT) / (long - short)
-        print(f"headless: {rates['headless']:8.0f} frames/s (frames {SHORT} to {LONG}), peak {peaks['headless']:.1f} MiB")
-        print(f"window:   {rates['window']:8.0f} frames/s (frames {SHORT} to {LONG}), peak {peaks['window']:.1f} MiB "
+        samples, peaks = {"headless": [], "window": []}, {}
+        for round_number in range(ROUNDS):  # in turn, so that a drift of the machine's speed hits both
+            for name, prefix, env in (("headless", ["--headless"], dict(os.environ)),
+                                      ("window", [], screen.env)):
+                short, _ = timed([binary, *prefix, *SEED_AND_KEYS, "--frames", str(SHORT)], env)
+                long, peak = timed([binary, *prefix, *SEED_AND_KEYS, "--frames", str(LONG)], env)
+                if round_number == 0:  # the children's peak only grows: read it as it first rises
+                    peaks[name] = peak
+                samples[name].append((LONG - SHORT) / (long - short))
+        rates = {name: statistics.median(values) for name, values in samples.items()}
+        print(f"headless: {rates['headless']:8.0f} frames/s median (frames {SHORT} to {LONG}), peak {peaks['headless']:.1f} MiB")
+        print(f"window:   {rates['window']:8.0f} frames/s median (frames {SHORT} to {LONG}), peak {peaks['window']:.1f} MiB "
               f"({rates['window'] / rates['headless'] * 100:.0f}% of headless)")
         print(f"title:    {idle_cpu(binary, screen, []):.2f}% of a core over 10 s")
         print(f"pause:    {idle_cpu(binary, screen, ['--keys', '1 wait:5 space']):.2f}% of a core over 10 s")
