@@ -19,7 +19,7 @@ class DisplayBackend {
   virtual void SleepUntil(std::chrono::steady_clock::time_point deadline) = 0;
 };
 
-// Ends the program with code 1 and a one-line reason when no window can be opened.
+// The window, or null with the reason in error when none can be opened.
 std::unique_ptr<DisplayBackend> MakeWindowDisplay(std::string& error);
 std::unique_ptr<DisplayBackend> MakeHeadlessDisplay();
 
