@@ -26,8 +26,10 @@ std::unique_ptr<DisplayBackend> MakeHeadlessDisplay();
 void UseDisplay(std::unique_ptr<DisplayBackend> display);
 DisplayBackend& CurrentDisplay();
 
-// Set by every change to what the screen shows; the window clears it when it presents.
+// Set by every change to what the screen shows; the window clears the first when it
+// hands a picture over, a recording the second when it takes one.
 inline bool ScreenChanged = true;
-inline void MarkScreenChanged() { ScreenChanged = true; }
+inline bool ScreenChangedSinceRecorded = true;
+inline void MarkScreenChanged() { ScreenChanged = ScreenChangedSinceRecorded = true; }
 
 }  // namespace zot

@@ -2,6 +2,7 @@
 
 #include "gfx/display.h"
 #include "gfx/keyboard.h"
+#include "gfx/recording.h"
 #include "gfx/runtime.h"
 
 namespace zot {
@@ -16,6 +17,7 @@ void BeginFrame() {
     Halt(0);
   }
   ReleaseScriptKeys(framesBegun);
+  RecordFrameStart(framesBegun);
   ++framesBegun;
 }
 

@@ -5,6 +5,7 @@
 
 #include "gfx/display.h"
 #include "gfx/frames.h"
+#include "gfx/recording.h"
 #include "gfx/runtime.h"
 
 namespace zot {
@@ -64,6 +65,7 @@ bool KeyPressed() {
 }
 
 std::uint8_t ReadKey() {
+  RecordTextScreen();
   for (;;) {
     if (heldScanCode) {
       const std::uint8_t scan = *heldScanCode;

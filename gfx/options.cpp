@@ -49,6 +49,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   app.add_option("--screenshot", options.screenshot, "At the end, write a PNG of the screen");
   app.add_option("--text", options.text, "At the end, write the text screen as UTF-8");
   app.add_option("--dump", options.dump, "At the end, write the program's state as JSON");
+  app.add_option("--record", options.record, "Record the run as an animated GIF");
+  app.add_option("--stats", options.stats,
+                 "Write the figures of every frame (population, food, births, deaths by cause, "
+                 "the watched Zotling) as CSV");
+  app.add_option("--plot", options.plot, "At the end, draw population and food over time (SVG)");
+  app.add_option("--record-every", options.recordEvery,
+                 "With --record, one picture every N main-loop frames (default 1)")
+      ->check(CLI::Range(1LL, 1'000'000'000LL));
 
   try {
     app.parse(argc, argv);
@@ -70,7 +78,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     }
     options.keys = std::move(*script);
   }
-  for (const std::string* path : {&options.screenshot, &options.text, &options.dump}) {
+  for (const std::string* path : {&options.screenshot, &options.text, &options.dump, &options.record,
+                                  &options.stats, &options.plot}) {
     if (!path->empty()) {
       if (auto problem = OutputProblem(*path)) {
         std::cerr << "zotlings: cannot write " << *path << ": " << *problem << "\n";

@@ -23,6 +23,10 @@ struct Options {
   std::string screenshot;
   std::string text;
   std::string dump;
+  std::string record;
+  std::string stats;
+  std::string plot;
+  long long recordEvery = 1;
 };
 
 // Fills options from the command line. Returns the exit code when the program should

@@ -14,6 +14,7 @@ std::uint32_t RandSeed = 0;
 
 namespace {
 std::optional<std::uint32_t> fixedSeed;
+std::uint32_t seedUsed = 0;
 std::optional<std::size_t> heapLimit;
 std::size_t heapInUse = 0;
 
@@ -39,10 +40,11 @@ std::uint16_t Random(int n) {
 }
 
 void SetFixedSeed(std::optional<std::uint32_t> seed) { fixedSeed = seed; }
+std::uint32_t SeedUsed() { return seedUsed; }
 
 void Randomize() {
   if (fixedSeed) {
-    RandSeed = *fixedSeed;
+    RandSeed = seedUsed = *fixedSeed;
     return;
   }
   // Hours, minutes, seconds and hundredths of the time of day, packed as DOS gave them.
@@ -56,6 +58,7 @@ void Randomize() {
   RandSeed = (static_cast<std::uint32_t>(local.tm_hour) << 24) |
              (static_cast<std::uint32_t>(local.tm_min) << 16) |
              (static_cast<std::uint32_t>(local.tm_sec) << 8) | static_cast<std::uint32_t>(hundredths);
+  seedUsed = RandSeed;
 }
 
 void SetHeapLimit(std::optional<std::size_t> bytes) { heapLimit = bytes; }

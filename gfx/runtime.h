@@ -26,6 +26,8 @@ std::uint16_t Random(int n);
 // Seeds RandSeed from the time of day, or from the fixed seed when one was set.
 void Randomize();
 void SetFixedSeed(std::optional<std::uint32_t> seed);
+// The seed that Randomize last set.
+std::uint32_t SeedUsed();
 
 // Heap blocks. A block that cannot be had writes "Runtime error 203 at SSSS:OOOO."
 // on the console and ends the program with exit code 203.

@@ -11,23 +11,32 @@ std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 }
 }  // namespace
 
-void RenderTextScreen(const TextScreen& text, std::vector<std::uint32_t>& rgb) {
-  rgb.resize(static_cast<std::size_t>(kTextPictureWidth) * kTextPictureHeight);
+void RenderTextIndexed(const TextScreen& text, std::vector<std::uint8_t>& indices) {
+  indices.resize(static_cast<std::size_t>(kTextPictureWidth) * kTextPictureHeight);
   for (int row = 0; row < kTextRows; ++row) {
     for (int col = 0; col < kTextColumns; ++col) {
       const TextCell cell = text.cells[row][col];
-      const std::uint8_t* fg = kTextColours[cell.attr & 0x0F];
-      const std::uint8_t* bg = kTextColours[(cell.attr >> 4) & 0x07];
-      const std::uint32_t fore = Rgb(fg[0], fg[1], fg[2]);
-      const std::uint32_t back = Rgb(bg[0], bg[1], bg[2]);
+      const auto fore = static_cast<std::uint8_t>(cell.attr & 0x0F);
+      const auto back = static_cast<std::uint8_t>((cell.attr >> 4) & 0x07);
       const std::uint8_t* glyph = kFont8x14[cell.ch];
       for (int y = 0; y < 14; ++y) {
-        std::uint32_t* out = &rgb[static_cast<std::size_t>(row * 14 + y) * kTextPictureWidth + col * 8];
+        std::uint8_t* out =
+            &indices[static_cast<std::size_t>(row * 14 + y) * kTextPictureWidth + col * 8];
         for (int x = 0; x < 8; ++x) {
           out[x] = (glyph[y] & (0x80 >> x)) ? fore : back;
         }
       }
     }
+  }
+}
+
+void RenderTextScreen(const TextScreen& text, std::vector<std::uint32_t>& rgb) {
+  std::vector<std::uint8_t> indices;
+  RenderTextIndexed(text, indices);
+  rgb.resize(indices.size());
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const std::uint8_t* c = kTextColours[indices[i]];
+    rgb[i] = Rgb(c[0], c[1], c[2]);
   }
 }
 

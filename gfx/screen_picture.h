@@ -15,6 +15,9 @@ inline std::uint8_t Level8(std::uint8_t level) {
   return static_cast<std::uint8_t>((level * 255 + 31) / 63);
 }
 
+// A text screen as colour numbers of the 16 text colours, kTextPictureWidth x
+// kTextPictureHeight.
+void RenderTextIndexed(const TextScreen& text, std::vector<std::uint8_t>& indices);
 // A text screen as 0xRRGGBB pixels, kTextPictureWidth x kTextPictureHeight.
 void RenderTextScreen(const TextScreen& text, std::vector<std::uint32_t>& rgb);
 // Colour numbers through a palette (0-63 levels) as 0xRRGGBB pixels.

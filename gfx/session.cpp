@@ -7,6 +7,8 @@
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
 #include "gfx/output_files.h"
+#include "gfx/recording.h"
+#include "gfx/run_statistics.h"
 #include "gfx/runtime.h"
 
 namespace zot {
@@ -60,6 +62,8 @@ bool WriteOutputs(const Options& options, StateDumper dumpState) {
   if (!options.dump.empty()) {
     report(WriteFileAtomically(options.dump, StateDump(dumpState), error));
   }
+  report(FinishRecording(error));
+  report(FinishStatistics(error));
   return ok;
 }
 }  // namespace
@@ -79,6 +83,20 @@ int RunSession(const Options& options, ProgramEntry entry, StateDumper dumpState
       code = kExitGraphicsFailure;
     } else {
       UseDisplay(std::move(window));
+    }
+  }
+  if (code == kExitOk && !options.record.empty()) {
+    std::string error;
+    if (!StartRecording(options.record, options.recordEvery, error)) {
+      std::cerr << "zotlings: " << error << "\n";
+      code = kExitOutputFailure;
+    }
+  }
+  if (code == kExitOk) {
+    std::string error;
+    if (!StartStatistics(options.stats, options.plot, error)) {
+      std::cerr << "zotlings: " << error << "\n";
+      code = kExitOutputFailure;
     }
   }
   if (code == kExitOk) {

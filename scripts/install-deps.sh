@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev
+  libsdl2-dev libpng-dev zlib1g-dev libgif-dev
   libgtest-dev googletest libbenchmark-dev libcli11-dev
   console-setup-linux
   xvfb xdotool x11-utils x11-apps

@@ -3,10 +3,12 @@
 #include "gfx/frames.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
+#include "gfx/run_statistics.h"
 #include "gfx/svga256_start.h"
 #include "shell/food_growth.h"
 #include "shell/title_screen.h"
 #include "shell/world_setup.h"
+#include "sim/population_counts.h"
 #include "sim/status_bar.h"
 #include "sim/tick.h"
 #include "sim/zotling_table.h"
@@ -51,10 +53,34 @@ void ApplyKey() {
     WatchedZotling = 1;
   }
 }
+
+// The frame's figures for --stats and --plot; reading them changes nothing.
+void RecordFigures() {
+  FrameFigures f;
+  f.frame = FramesBegun();
+  f.population = ZotlingCount;
+  const int fieldBottom = GetMaxY() - 22;
+  for (int y = 0; y <= fieldBottom; ++y) {
+    for (int x = 0; x <= GetMaxX(); ++x) {
+      f.food += GetPixel(x, y) == 1;
+    }
+  }
+  f.births = PassCounts.births;
+  f.deathsByHunger = PassCounts.hunger;
+  f.deathsByAge = PassCounts.age;
+  f.deathsInFights = PassCounts.lostFight;
+  f.deathsLeavingTheField = PassCounts.leftField;
+  if (ZotlingCount >= 1) {
+    f.watchedAge = Age[WatchedZotling];
+    f.watchedSatiety = Satiety[WatchedZotling];
+  }
+  RecordFrameFigures(f);
+}
 }  // namespace
 
 void RunFrame() {
   BeginFrame();
+  PassCounts = PopulationCounts{};
   ReadKeys();
   Tick();
   if (ViewImage != nullptr) {
@@ -62,6 +88,9 @@ void RunFrame() {
   }
   ApplyKey();
   GrowFood();
+  if (StatisticsWanted()) {
+    RecordFigures();
+  }
 }
 
 void RunWorld() {

@@ -5,6 +5,7 @@
 #include "gfx/timing.h"
 #include "sim/movement.h"
 #include "sim/occupancy.h"
+#include "sim/population_counts.h"
 #include "sim/senses.h"
 #include "sim/status_bar.h"
 #include "sim/zotling_table.h"
@@ -13,6 +14,7 @@ namespace zot {
 
 std::int16_t TickDelay = 0;
 std::int16_t JitterDir = 0;
+PopulationCounts PassCounts;
 
 namespace {
 // Satiety thresholds, all on the value after this pass's hunger.
@@ -25,6 +27,13 @@ constexpr std::int16_t kEatsBelow = 15;
 constexpr std::int16_t kMeal = 35;
 constexpr std::int16_t kFood = 1;
 constexpr int kStatusBarHeight = 16;
+
+// A removal, counted under its cause when it took a Zotling out of the live range.
+void Remove(void (*removal)(), long& cause) {
+  const std::int16_t before = ZotlingCount;
+  removal();
+  if (ZotlingCount < before) ++cause;
+}
 
 // At most one horizontal and one vertical step towards the target.
 void Approach(std::int16_t tx, std::int16_t ty) {
@@ -49,7 +58,9 @@ void ApproachMate(int i) {
   Approach(PosX[m], PosY[m]);
   if (StandsOn(i, m)) {
     MateFound[i] = 0;
+    const std::int16_t before = ZotlingCount;
     GiveBirth();
+    PassCounts.births += ZotlingCount - before;
   }
 }
 
@@ -65,9 +76,9 @@ void ApproachPrey(int i) {
     const std::int16_t own = Age[i];
     const std::int16_t prey = Age[p];
     if (own > prey) {
-      RemovePrey();
+      Remove(RemovePrey, PassCounts.lostFight);
     } else if (own < prey) {
-      RemoveCurrent();
+      Remove(RemoveCurrent, PassCounts.lostFight);
     }
   }
 }
@@ -92,10 +103,11 @@ void Jostle(int i) {
 }
 
 void LeaveTheField(int i) {
-  if (PosX[i] < 1) RemoveCurrent();
-  if (PosX[i] > GetMaxX()) RemoveCurrent();
-  if (PosY[i] > GetMaxY() - kStatusBarHeight) RemoveCurrent();
-  if (PosY[i] < 1) RemoveCurrent();
+  long& left = PassCounts.leftField;
+  if (PosX[i] < 1) Remove(RemoveCurrent, left);
+  if (PosX[i] > GetMaxX()) Remove(RemoveCurrent, left);
+  if (PosY[i] > GetMaxY() - kStatusBarHeight) Remove(RemoveCurrent, left);
+  if (PosY[i] < 1) Remove(RemoveCurrent, left);
 }
 
 void Update(int i) {
@@ -103,7 +115,7 @@ void Update(int i) {
   if (Satiety[i] < kFoodScanBelow) ScanForFood();
   if (ZotlingCount < MaxZotlings && Satiety[i] > kMateScanAbove) ScanForMate();
   if (FoodTargeted[i] == 0) ScanForPrey();
-  if (Satiety[i] == kStarvesAt) RemoveCurrent();
+  if (Satiety[i] == kStarvesAt) Remove(RemoveCurrent, PassCounts.hunger);
   Delay(static_cast<std::uint16_t>(TickDelay));
   ApproachMate(i);
   ApproachPrey(i);
@@ -115,7 +127,7 @@ void Update(int i) {
   Jostle(i);
   LeaveTheField(i);
   Age[i] = static_cast<std::int16_t>(Age[i] - 1);
-  if (Age[i] < 1) RemoveCurrent();
+  if (Age[i] < 1) Remove(RemoveCurrent, PassCounts.age);
   ClearStatusFields();
   PlotZotling(PosX[i], PosY[i], BodyColour[i]);
   DrawStatusFields();

@@ -80,3 +80,39 @@ class Scratch:
 
     def cleanup(self):
         self._dir.cleanup()
+
+
+def read_gif(path):
+    """Gives the canvas size and, for each picture, its (left, top, width, height, colours)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:6] in (b"GIF87a", b"GIF89a"), "not a GIF"
+    width, height, flags = struct.unpack("<HHB", data[6:11])
+    pos = 13
+    if flags & 0x80:
+        pos += 3 * (2 << (flags & 7))
+
+    def skip_sub_blocks(pos):
+        while data[pos] != 0:
+            pos += data[pos] + 1
+        return pos + 1
+
+    pictures = []
+    while True:
+        kind = data[pos]
+        if kind == 0x3B:
+            break
+        if kind == 0x21:
+            pos = skip_sub_blocks(pos + 2)
+        elif kind == 0x2C:
+            left, top, w, h, image_flags = struct.unpack("<HHHHB", data[pos + 1:pos + 10])
+            pos += 10
+            colours = 0
+            if image_flags & 0x80:
+                colours = 2 << (image_flags & 7)
+                pos += 3 * colours
+            pos = skip_sub_blocks(pos + 1)  # after the LZW code size
+            pictures.append((left, top, w, h, colours))
+        else:
+            raise AssertionError(f"unexpected GIF block {kind:#x}")
+    return (width, height), pictures
