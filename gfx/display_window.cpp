@@ -4,8 +4,10 @@
 // screen at most about 60 times a second and only when something changed, from the calls
 // the program makes anyway (KeyPressed, ReadKey, Delay); waiting for a key sleeps.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -19,6 +21,7 @@
 #include "gfx/display.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
+#include "gfx/output_files.h"
 #include "gfx/runtime.h"
 #include "gfx/screen_picture.h"
 
@@ -28,6 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kHandOverInterval = std::chrono::microseconds(16667);
 constexpr auto kEventInterval = std::chrono::milliseconds(4);
+constexpr auto kCaptionInterval = std::chrono::seconds(1);
 constexpr int kLogicalWidth = 640;  // a 4:3 picture
 constexpr int kLogicalHeight = 480;
 
@@ -81,8 +85,21 @@ struct Snapshot {
   }
 };
 
+// Numbered screenshot files in the working directory, the first free number.
+std::string NextScreenshotName() {
+  for (int number = 1;; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zotlings-%04d.png", number);
+    if (access(name, F_OK) != 0) {
+      return name;
+    }
+  }
+}
+
 class WindowDisplay final : public DisplayBackend {
  public:
+  explicit WindowDisplay(const WindowSettings& settings) : settings_(settings) {}
+
   bool Open(std::string& error) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
       error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
@@ -113,11 +130,16 @@ class WindowDisplay final : public DisplayBackend {
     }
   }
 
+  void SetCaptionDetail(const std::string& detail) override { captionDetail_ = detail; }
+
   void Poll() override {
     const auto now = Clock::now();
     if (now - lastEvents_ >= kEventInterval) {
       lastEvents_ = now;
       TakeKeys();
+    }
+    if (now - lastCaption_ >= kCaptionInterval) {
+      UpdateCaption(now);
     }
     if (ScreenChanged && now - lastHandOver_ >= kHandOverInterval) {
       HandOver();
@@ -125,14 +147,25 @@ class WindowDisplay final : public DisplayBackend {
   }
 
   bool WaitForKey() override {
-    if (ScreenChanged) {
-      HandOver();
+    for (;;) {
+      if (ScreenChanged) {
+        HandOver();
+      }
+      std::unique_lock lock(mutex_);
+      auto ready = [this] { return !keys_.empty() || closed_ || screenshotsAsked_ > 0; };
+      if (Clock::now() < noticeUntil_) {
+        changed_.wait_until(lock, noticeUntil_, ready);  // then the title drops the notice
+      } else {
+        changed_.wait(lock, ready);
+      }
+      const bool woken = ready();
+      lock.unlock();
+      if (woken) {
+        TakeKeys();
+        return true;
+      }
+      UpdateCaption(Clock::now());
     }
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !keys_.empty() || closed_; });
-    lock.unlock();
-    TakeKeys();
-    return true;
   }
 
   void SleepUntil(Clock::time_point deadline) override {
@@ -156,17 +189,47 @@ class WindowDisplay final : public DisplayBackend {
   void TakeKeys() {
     std::deque<ScriptKey> typed;
     bool closed = false;
+    int screenshots = 0;
     {
       std::lock_guard lock(mutex_);
       typed.swap(keys_);
       closed = closed_;
+      std::swap(screenshots, screenshotsAsked_);
     }
     for (const ScriptKey& key : typed) {
       TypeKey(key);
     }
+    for (; screenshots > 0; --screenshots) {
+      TakeScreenshot();
+    }
     if (closed) {
       Halt(0);
     }
+  }
+
+  // F12: the screen as --screenshot writes it, its name shown in the title for a while.
+  void TakeScreenshot() {
+    const std::string name = NextScreenshotName();
+    std::string error;
+    notice_ = WriteScreenshot(name, error) ? "saved " + name : error;
+    noticeUntil_ = Clock::now() + std::chrono::seconds(3);
+    UpdateCaption(Clock::now());
+  }
+
+  void UpdateCaption(Clock::time_point now) {
+    lastCaption_ = now;
+    std::string caption = "Zotlings";
+    if (!captionDetail_.empty()) caption += " - " + captionDetail_;
+    if (now < noticeUntil_) caption += " - " + notice_;
+    if (caption == caption_) return;
+    caption_ = caption;
+    {
+      std::lock_guard lock(mutex_);
+      pendingCaption_ = caption;
+    }
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
   }
 
   void HandOver() {
@@ -201,6 +264,7 @@ class WindowDisplay final : public DisplayBackend {
           while (SDL_PollEvent(&event)) Handle(event);
         }
         bool fresh = false;
+        std::string caption;
         {
           std::lock_guard lock(mutex_);
           if (havePending_) {
@@ -208,6 +272,10 @@ class WindowDisplay final : public DisplayBackend {
             havePending_ = false;
             fresh = true;
           }
+          caption.swap(pendingCaption_);
+        }
+        if (!caption.empty()) {
+          SDL_SetWindowTitle(window_, caption.c_str());
         }
         if (fresh || exposed_) {
           Draw();
@@ -236,8 +304,9 @@ class WindowDisplay final : public DisplayBackend {
       error = "no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
       return false;
     }
-    window_ = SDL_CreateWindow("Zotlings", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
-                               720, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(
+        "Zotlings", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+        SDL_WINDOW_RESIZABLE | (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window_ == nullptr) {
       error = SDL_GetError();
       return false;
@@ -250,7 +319,6 @@ class WindowDisplay final : public DisplayBackend {
       error = SDL_GetError();
       return false;
     }
-    SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
     SDL_StartTextInput();
     return true;
   }
@@ -284,8 +352,10 @@ class WindowDisplay final : public DisplayBackend {
         exposed_ = true;
         break;
       case SDL_KEYDOWN:
-        if (auto key = SpecialKeyOf(event.key.keysym.sym)) {
-          Typed(*key);
+        if (!WindowKey(event.key.keysym)) {
+          if (auto key = SpecialKeyOf(event.key.keysym.sym)) {
+            Typed(*key);
+          }
         }
         break;
       case SDL_TEXTINPUT:
@@ -298,7 +368,37 @@ class WindowDisplay final : public DisplayBackend {
     }
   }
 
+  // Keys that the window itself uses; they never reach the program.
+  bool WindowKey(const SDL_Keysym& key) {
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+      settings_.fullscreen = !settings_.fullscreen;
+      SDL_SetWindowFullscreen(window_, settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      exposed_ = true;
+      return true;
+    }
+    if (key.sym == SDLK_F11) {
+      (key.mod & KMOD_SHIFT ? settings_.integerScale : settings_.squarePixels) ^= true;
+      exposed_ = true;
+      return true;
+    }
+    if (key.sym == SDLK_F12) {
+      {
+        std::lock_guard lock(mutex_);
+        ++screenshotsAsked_;
+      }
+      changed_.notify_all();
+      return true;
+    }
+    return false;
+  }
+
   void Draw() {
+    // A 4:3 picture, or the screen's own shape with square pixels.
+    const int logicalWidth = settings_.squarePixels ? shown_.width : kLogicalWidth;
+    const int logicalHeight = settings_.squarePixels ? shown_.height : kLogicalHeight;
+    SDL_RenderSetLogicalSize(renderer_, logicalWidth, logicalHeight);
+    SDL_RenderSetIntegerScale(renderer_, settings_.integerScale ? SDL_TRUE : SDL_FALSE);
     if (shown_.graphics) {
       RenderIndexed(shown_.pixels, shown_.palette, picture_);
     } else {
@@ -333,13 +433,21 @@ class WindowDisplay final : public DisplayBackend {
   std::deque<ScriptKey> keys_;
   Snapshot pending_;
   bool havePending_ = false;
+  std::string pendingCaption_;
+  int screenshotsAsked_ = 0;
   std::thread thread_;
 
   // The program's thread only.
   Clock::time_point lastHandOver_{};
   Clock::time_point lastEvents_{};
+  Clock::time_point lastCaption_{};
+  std::string captionDetail_;
+  std::string caption_ = "Zotlings";
+  std::string notice_;
+  Clock::time_point noticeUntil_{};
 
   // The display thread only.
+  WindowSettings settings_;
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -352,8 +460,9 @@ class WindowDisplay final : public DisplayBackend {
 };
 }  // namespace
 
-std::unique_ptr<DisplayBackend> MakeWindowDisplay(std::string& error) {
-  auto display = std::make_unique<WindowDisplay>();
+std::unique_ptr<DisplayBackend> MakeWindowDisplay(const WindowSettings& settings,
+                                                  std::string& error) {
+  auto display = std::make_unique<WindowDisplay>(settings);
   if (!display->Open(error)) {
     return nullptr;
   }

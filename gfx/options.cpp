@@ -37,10 +37,18 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       "Exit codes: 0 normal end, 1 graphics start failed or no window, 2 bad command line,\n"
       "3 an output file could not be written, 203 out of memory.\n"
       "Key script tokens: a single character; esc space enter tab backspace; left right up\n"
-      "down home end pgup pgdn ins del f1..f10; code:N (one byte); wait:N (N frames run).");
+      "down home end pgup pgdn ins del f1..f10; code:N (one byte); wait:N (N frames run).\n"
+      "Window keys, never seen by the program: Alt+Enter full screen, F11 4:3 picture or square\n"
+      "pixels, Shift+F11 integer scaling, F12 screenshot (zotlings-0001.png and on, in the\n"
+      "working directory).");
   std::uint64_t seed = 0;
   std::string keys;
   app.add_flag("--headless", options.headless, "Run without a window; keys come from --keys only");
+  app.add_flag("--fullscreen", options.fullscreen, "Start the window full screen (Alt+Enter switches)");
+  app.add_flag("--square-pixels", options.squarePixels,
+               "Show square pixels instead of a 4:3 picture (F11 switches)");
+  app.add_flag("--integer-scale", options.integerScale,
+               "Scale the picture by whole numbers only (Shift+F11 switches)");
   auto* seedOption = app.add_option("--seed", seed, "Seed the random generator with N (0 to 4294967295)")
                          ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295ULL}));
   auto* keysOption = app.add_option("--keys", keys, "Type this key script");

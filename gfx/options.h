@@ -27,6 +27,9 @@ struct Options {
   std::string stats;
   std::string plot;
   long long recordEvery = 1;
+  bool squarePixels = false;
+  bool integerScale = false;
+  bool fullscreen = false;
 };
 
 // Fills options from the command line. Returns the exit code when the program should

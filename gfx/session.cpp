@@ -76,7 +76,8 @@ int RunSession(const Options& options, ProgramEntry entry, StateDumper dumpState
     UseDisplay(MakeHeadlessDisplay());
   } else {
     std::string error;
-    auto window = MakeWindowDisplay(error);
+    auto window = MakeWindowDisplay(
+        WindowSettings{options.squarePixels, options.integerScale, options.fullscreen}, error);
     if (!window) {
       std::cerr << "zotlings: cannot open a window: " << error
                 << " (use --headless to run without one)\n";

@@ -1,5 +1,8 @@
 #include "shell/main_loop.h"
 
+#include <string>
+
+#include "gfx/display.h"
 #include "gfx/frames.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
@@ -94,8 +97,15 @@ void RunFrame() {
 }
 
 void RunWorld() {
+  std::int16_t shownCount = -1;
+  std::int16_t shownSpeed = -1;
   do {
     RunFrame();
+    if (ZotlingCount != shownCount || TickDelay != shownSpeed) {
+      shownCount = ZotlingCount;
+      shownSpeed = TickDelay;
+      SetCaptionDetail(std::to_string(ZotlingCount) + " Zotlings, speed " + std::to_string(TickDelay));
+    }
   } while (LastKey != kEscape);
 }
 

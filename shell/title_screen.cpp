@@ -2,6 +2,7 @@
 
 #include "gfx/codepage852.h"
 #include "gfx/console.h"
+#include "gfx/display.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
 #include "gfx/runtime.h"
@@ -68,6 +69,7 @@ void StartUp() {
 }
 
 void ShowTitleScreen() {
+  SetCaptionDetail("");
   CloseGraph();
   ClrScr();
   TextColor(9);

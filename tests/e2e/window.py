@@ -40,10 +40,10 @@ class VirtualScreen:
 class Window:
     """The program's window on a virtual screen."""
 
-    def __init__(self, screen, binary, *args):
+    def __init__(self, screen, binary, *args, cwd=None):
         self.screen = screen
         self.process = subprocess.Popen([binary, *args], env=screen.env, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd)
         found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Zotlings"],
                                env=screen.env, capture_output=True, timeout=20, text=True)
         self.id = found.stdout.split()[0]
@@ -53,6 +53,16 @@ class Window:
         for name in names:
             subprocess.run(["xdotool", "key", "--window", "0", name], env=self.screen.env, check=True,
                            timeout=10)
+
+    def title(self):
+        return subprocess.run(["xdotool", "getwindowname", self.id], env=self.screen.env,
+                              capture_output=True, timeout=10, text=True).stdout.strip()
+
+    def wait_for_title(self, condition, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while not condition(self.title()) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        return self.title()
 
     def capture(self):
         """What the window shows, as a dict of (r, g, b) colour to pixel count, and the size."""

@@ -5,7 +5,7 @@ import sys
 import time
 import unittest
 
-from support import Scratch, read_json
+from support import Scratch, read_json, read_png
 from window import VirtualScreen, Window, missing_tools
 
 BINARY = None
@@ -95,6 +95,37 @@ class WindowTest(unittest.TestCase):
         self.assertGreater(state["frames"], 2)
         self.assertFalse(state["graphics"]["open"])
         self.assertEqual(state["LastKey"], 27)
+
+    def test_window_keys_title_and_screenshots(self):
+        window = Window(self.screen, BINARY, cwd=self.scratch.path)
+        self.addCleanup(window.close)
+        title = window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
+        self.assertEqual(window.title(), "Zotlings")
+        window.key("F12")
+        self.assertIn("saved zotlings-0001.png", window.wait_for_title(lambda t: "saved" in t))
+        shot = os.path.join(self.scratch.path, "zotlings-0001.png")
+        width, height, colour_type, _, _ = read_png(shot)
+        self.assertEqual((width, height, colour_type), (640, 350, 2))
+        self.assertEqual(window.wait_for_title(lambda t: t == "Zotlings"), "Zotlings")
+        # F11: square pixels change how the picture fills the window; F11 again: 4:3.
+        window.key("F11")
+        square = window.wait_until(lambda p: p.pixels != title.pixels)
+        self.assertTrue(square.pixels != title.pixels)
+        window.key("F11")
+        window.wait_until(lambda p: p.pixels == title.pixels)
+        window.key("1")
+        shown = window.wait_for_title(lambda t: "Zotlings, speed 0" in t)
+        self.assertRegex(shown, r"^Zotlings - \d+ Zotlings, speed 0$")
+        window.key("F12")
+        window.wait_for_title(lambda t: "zotlings-0002.png" in t)
+        width, height, colour_type, palette, _ = read_png(os.path.join(self.scratch.path, "zotlings-0002.png"))
+        self.assertEqual((width, height, colour_type, len(palette)), (320, 200, 3, 256))
+        # Alt+Enter is the window's own: the world goes on, and Escape still leaves it.
+        window.key("alt+Return")
+        window.key("Escape")
+        window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
+        window.key("Escape")
+        self.assertEqual(window.wait_for_exit(timeout=20), 0)
 
     def test_closing_the_window_ends_with_code_0(self):
         window = Window(self.screen, BINARY)
