@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 (cd "${ZOTLINGS_BUILD_DIR:-build}" && ctest --output-on-failure -j "$(nproc)")
+bash scripts/package-test.sh
 
 sanitize_dir="${ZOTLINGS_SANITIZE_BUILD_DIR:-build-sanitize}"
 ZOTLINGS_BUILD_DIR="$sanitize_dir" bash scripts/build.sh -DZOTLINGS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
