@@ -127,6 +127,23 @@ class WindowTest(unittest.TestCase):
         window.key("Escape")
         self.assertEqual(window.wait_for_exit(timeout=20), 0)
 
+    def test_picture_options_match_their_keys(self):
+        pictures = {}
+        for name, args in (("default", []), ("square", ["--square-pixels"]),
+                           ("integer", ["--integer-scale"]), ("fullscreen", ["--fullscreen"])):
+            window = Window(self.screen, BINARY, *args)
+            self.addCleanup(window.close)
+            pictures[name] = window.wait_until(lambda p: p.count(LIGHT_BLUE) > 3000)
+            self.assertGreater(pictures[name].count(LIGHT_BLUE), 3000, name)
+            if name == "default":
+                window.key("shift+F11")  # integer scaling by key gives the option's picture
+                pictures["integer by key"] = window.wait_until(lambda p: p.pixels != pictures["default"].pixels)
+            window.key("Escape")
+            self.assertEqual(window.wait_for_exit(), 0, name)
+        self.assertTrue(pictures["square"].pixels != pictures["default"].pixels)
+        self.assertTrue(pictures["integer"].pixels != pictures["default"].pixels)
+        self.assertTrue(pictures["integer by key"].pixels == pictures["integer"].pixels)
+
     def test_closing_the_window_ends_with_code_0(self):
         window = Window(self.screen, BINARY)
         self.addCleanup(window.close)
