@@ -66,15 +66,21 @@ class WindowTest(unittest.TestCase):
         window.key("5", "Right", "Left", "Right")
         moving = window.wait_until(lambda p: p.pixels != low.pixels)
         self.assertTrue(moving.pixels != low.pixels, "the world runs")
+        # Back to the fastest speed, so that every key is read within moments: keys typed
+        # within one frame count only as the last of them.
+        time.sleep(0.5)
+        window.key("0")
+        time.sleep(0.5)
         window.key("space")
         # The pause begins once the frame under way has finished; then nothing moves.
         previous = [window.capture()]
+        unchanged_in_a_row = [0]
 
         def still(picture):
-            unchanged = picture.pixels == previous[0].pixels
+            unchanged_in_a_row[0] = unchanged_in_a_row[0] + 1 if picture.pixels == previous[0].pixels else 0
             previous[0] = picture
             time.sleep(0.3)
-            return unchanged
+            return unchanged_in_a_row[0] >= 3
 
         paused = window.wait_until(still, timeout=15)
         time.sleep(1.0)
