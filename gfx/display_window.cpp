@@ -24,6 +24,7 @@
 #include "gfx/output_files.h"
 #include "gfx/runtime.h"
 #include "gfx/screen_picture.h"
+#include "gfx/stop_signals.h"
 
 namespace zot {
 
@@ -32,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kHandOverInterval = std::chrono::microseconds(16667);
 constexpr auto kEventInterval = std::chrono::milliseconds(4);
 constexpr auto kCaptionInterval = std::chrono::seconds(1);
+constexpr auto kStopSignalCheck = std::chrono::milliseconds(250);
 constexpr int kLogicalWidth = 640;  // a 4:3 picture
 constexpr int kLogicalHeight = 480;
 
@@ -153,13 +155,13 @@ class WindowDisplay final : public DisplayBackend {
       }
       std::unique_lock lock(mutex_);
       auto ready = [this] { return !keys_.empty() || closed_ || screenshotsAsked_ > 0; };
-      if (Clock::now() < noticeUntil_) {
-        changed_.wait_until(lock, noticeUntil_, ready);  // then the title drops the notice
-      } else {
-        changed_.wait(lock, ready);
-      }
+      // Wakes now and then: to drop a title's notice, and to see a stop signal.
+      auto until = Clock::now() + kStopSignalCheck;
+      if (Clock::now() < noticeUntil_) until = std::min(until, noticeUntil_);
+      changed_.wait_until(lock, until, ready);
       const bool woken = ready();
       lock.unlock();
+      StopIfAsked();
       if (woken) {
         TakeKeys();
         return true;

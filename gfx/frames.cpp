@@ -4,6 +4,7 @@
 #include "gfx/keyboard.h"
 #include "gfx/recording.h"
 #include "gfx/runtime.h"
+#include "gfx/stop_signals.h"
 
 namespace zot {
 
@@ -13,6 +14,7 @@ long long frameLimit = -1;
 }  // namespace
 
 void BeginFrame() {
+  StopIfAsked();
   if (frameLimit >= 0 && framesBegun >= frameLimit) {
     Halt(0);
   }

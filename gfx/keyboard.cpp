@@ -7,6 +7,7 @@
 #include "gfx/frames.h"
 #include "gfx/recording.h"
 #include "gfx/runtime.h"
+#include "gfx/stop_signals.h"
 
 namespace zot {
 
@@ -60,6 +61,7 @@ void ReleaseScriptKeys(long long framesBegun) {
 }
 
 bool KeyPressed() {
+  StopIfAsked();
   CurrentDisplay().Poll();
   return heldScanCode.has_value() || !buffer.empty();
 }
@@ -72,6 +74,7 @@ std::uint8_t ReadKey() {
       heldScanCode.reset();
       return scan;
     }
+    StopIfAsked();
     CurrentDisplay().Poll();
     if (!buffer.empty()) {
       const ScriptKey key = buffer.front();

@@ -35,7 +35,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       "zotlings"};
   app.footer(
       "Exit codes: 0 normal end, 1 graphics start failed or no window, 2 bad command line,\n"
-      "3 an output file could not be written, 203 out of memory.\n"
+      "3 an output file could not be written, 203 out of memory, 130 Ctrl+C, 143 SIGTERM.\n"
       "Key script tokens: a single character; esc space enter tab backspace; left right up\n"
       "down home end pgup pgdn ins del f1..f10; code:N (one byte); wait:N (N frames run).\n"
       "Window keys, never seen by the program: Alt+Enter full screen, F11 4:3 picture or square\n"

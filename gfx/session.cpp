@@ -10,6 +10,7 @@
 #include "gfx/recording.h"
 #include "gfx/run_statistics.h"
 #include "gfx/runtime.h"
+#include "gfx/stop_signals.h"
 
 namespace zot {
 
@@ -69,6 +70,7 @@ bool WriteOutputs(const Options& options, StateDumper dumpState) {
 }  // namespace
 
 int RunSession(const Options& options, ProgramEntry entry, StateDumper dumpState) {
+  CatchStopSignals();
   SetFixedSeed(options.seed);
   SetFrameLimit(options.frames);
   int code = kExitOk;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "gfx/display.h"
+#include "gfx/stop_signals.h"
 
 namespace zot {
 
@@ -12,6 +13,7 @@ void Delay(std::uint16_t milliseconds) {
   }
   CurrentDisplay().SleepUntil(std::chrono::steady_clock::now() +
                               std::chrono::milliseconds(milliseconds));
+  StopIfAsked();
 }
 
 }  // namespace zot

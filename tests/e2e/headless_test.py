@@ -212,6 +212,25 @@ class HeadlessTest(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertEqual(read_json(self.scratch.file("e.json"))["LastKey"], 27)
 
+    def test_stop_signals_still_write_the_outputs(self):
+        import signal
+        import subprocess
+        import time
+        for sig, expected in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
+            with self.subTest(signal=sig):
+                dump, shot = self.scratch.file(f"{sig}.json"), self.scratch.file(f"{sig}.png")
+                process = subprocess.Popen([BINARY, "--headless", "--seed", "4", "--keys", "1 wait:50 9",
+                                            "--dump", dump, "--screenshot", shot],
+                                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+                time.sleep(1.0)
+                process.send_signal(sig)
+                self.assertEqual(process.wait(timeout=20), expected)
+                state = read_json(dump)
+                self.assertGreater(state["frames"], 50)
+                self.assertTrue(state["graphics"]["open"])
+                self.assertEqual(read_png(shot)[:2], (320, 200))
+                self.assertFalse([f for f in os.listdir(self.scratch.path) if ".tmp-" in f])
+
     def test_help_lists_the_options(self):
         code, out, _ = run(BINARY, "--help")
         self.assertEqual(code, 0)

@@ -1,0 +1,26 @@
+#include "gfx/stop_signals.h"
+
+#include <csignal>
+
+#include "gfx/runtime.h"
+
+namespace zot {
+
+namespace {
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void RememberStopSignal(int signal) { stopSignal = signal; }
+}  // namespace
+
+void CatchStopSignals() {
+  std::signal(SIGINT, RememberStopSignal);
+  std::signal(SIGTERM, RememberStopSignal);
+}
+
+void StopIfAsked() {
+  if (stopSignal != 0) {
+    Halt(128 + stopSignal);
+  }
+}
+
+}  // namespace zot

@@ -1,0 +1,12 @@
+#pragma once
+// Ctrl+C and SIGTERM end the run the orderly way: the program stops at its next frame,
+// key check or pause, and the output files are still written. The exit code is 128 plus
+// the signal's number (130 for Ctrl+C, 143 for SIGTERM).
+
+namespace zot {
+
+void CatchStopSignals();
+// Ends the program if a stop signal came in.
+void StopIfAsked();
+
+}  // namespace zot
