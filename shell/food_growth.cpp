@@ -3,6 +3,7 @@
 #include "gfx/graph.h"
 #include "gfx/pixel_string.h"
 #include "gfx/runtime.h"
+#include "sim/zotling_table.h"
 
 namespace zot {
 
@@ -14,7 +15,6 @@ std::int16_t GrowShape = 0;
 namespace {
 constexpr int kProbes = 56;
 constexpr std::int16_t kProbedColumns = 460;  // whatever the screen's width
-constexpr std::int16_t kFood = 1;
 
 struct BlobRow {
   int dy;
@@ -42,7 +42,7 @@ void GrowFood() {
     GrowShape = static_cast<std::int16_t>(Random(3));
     const Blob& blob = kShapes[GrowShape];
     for (int r = 0; r < blob.count; ++r) {
-      if (GrowPixel == kFood) {
+      if (GrowPixel == FoodColour) {
         const BlobRow& row = blob.rows[r];
         DrawPixelString(static_cast<std::int16_t>(GrowX + row.dx),
                         static_cast<std::int16_t>(GrowY + row.dy), row.text);

@@ -65,7 +65,7 @@ void RecordFigures() {
   const int fieldBottom = GetMaxY() - 22;
   for (int y = 0; y <= fieldBottom; ++y) {
     for (int x = 0; x <= GetMaxX(); ++x) {
-      f.food += GetPixel(x, y) == 1;
+      f.food += GetPixel(x, y) == FoodColour;
     }
   }
   f.births = PassCounts.births;

@@ -12,7 +12,7 @@ constexpr std::int16_t kHungryBelow = 20;
 void Step(int dx, int dy) {
   const int i = CurrentZotling;
   SetPosition(i, static_cast<std::int16_t>(PosX[i] + dx), static_cast<std::int16_t>(PosY[i] + dy));
-  const int left = Satiety[i] < kHungryBelow ? 0 : GroundColour[i];
+  const int left = Satiety[i] < kHungryBelow ? EmptyGroundColour : GroundColour[i];
   PutPixel(static_cast<std::int16_t>(PosX[i] - dx), static_cast<std::int16_t>(PosY[i] - dy), left);
 }
 }  // namespace

@@ -8,7 +8,6 @@
 namespace zot {
 
 namespace {
-constexpr std::uint8_t kFood = 1;
 
 // One coordinate: drawn from 0 up to position + Sight - 1 until above position - Sight.
 std::int16_t DrawCoordinate(std::int16_t position, std::int16_t sight) {
@@ -54,7 +53,7 @@ void ScanForZotling(std::uint8_t* found, std::int16_t& index) {
 void ScanForFood() {
   ForEachProbe([](int i) {
     SeenColour[i] = GetPixel(ScanX, ScanY);
-    if (SeenColour[i] == kFood) {
+    if (SeenColour[i] == FoodColour) {
       FoodX[i] = ScanX;
       FoodY[i] = ScanY;
       FoodTargeted[i] = 1;

@@ -45,7 +45,7 @@ void ClearStatusFields() {
 
 void DrawStatusFields() {
   const int w = WatchedZotling;
-  const bool inTable = w >= 1 && w <= MaxZotlings;  // 0 only while no Zotling lives
+  const bool inTable = IsSlot(w);  // 0 only while no Zotling lives
   SetColor(15);
   DrawSymbol(0, 1);
   DrawNumber(kPopulation, ZotlingCount);
@@ -64,7 +64,7 @@ void DrawStatusFields() {
 
 void CaptureView() {
   const int w = WatchedZotling;
-  const bool inTable = w >= 1 && w <= MaxZotlings;
+  const bool inTable = IsSlot(w);
   const int x = inTable ? PosX[w] : 0;
   const int y = inTable ? PosY[w] : 0;
   const std::size_t size = ImageSize(x - 10, y - 10, x + 10, y + 10);

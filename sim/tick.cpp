@@ -25,7 +25,6 @@ constexpr std::int16_t kStarvesAt = -80;
 constexpr std::int16_t kWalksToFoodBelow = 1;
 constexpr std::int16_t kEatsBelow = 15;
 constexpr std::int16_t kMeal = 35;
-constexpr std::int16_t kFood = 1;
 constexpr int kStatusBarHeight = 16;
 
 // A removal, counted under its cause when it took a Zotling out of the live range.
@@ -46,15 +45,13 @@ void Approach(std::int16_t tx, std::int16_t ty) {
 
 bool StandsOn(int i, int j) { return PosX[i] == PosX[j] && PosY[i] == PosY[j]; }
 
-// A scan index names a slot once any scan has hit; before that there is nothing to reach.
-bool NamesASlot(int index) { return index >= 1 && index <= MaxZotlings; }
 
 void ApproachMate(int i) {
   if (!(ZotlingCount < MaxZotlings && Satiety[i] > kMateApproachAbove && MateFound[i] != 0) ||
-      !NamesASlot(MateIndex)) {
+      !IsSlot(MateIndex)) {
     return;
   }
-  const int m = MateIndex;
+  const int m = MateIndex;  // 0 until some scan has hit: then there is nothing to reach
   Approach(PosX[m], PosY[m]);
   if (StandsOn(i, m)) {
     MateFound[i] = 0;
@@ -65,7 +62,7 @@ void ApproachMate(int i) {
 }
 
 void ApproachPrey(int i) {
-  if (PreyFound[i] == 0 || !NamesASlot(PreyIndex)) {
+  if (PreyFound[i] == 0 || !IsSlot(PreyIndex)) {
     return;
   }
   const int p = PreyIndex;
@@ -121,7 +118,7 @@ void Update(int i) {
   ApproachPrey(i);
   if (Satiety[i] < kWalksToFoodBelow) Approach(FoodX[i], FoodY[i]);
   if (PosX[i] == FoodX[i] && PosY[i] == FoodY[i]) FoodTargeted[i] = 0;
-  if (Satiety[i] < kEatsBelow && GroundColour[i] == kFood) {
+  if (Satiety[i] < kEatsBelow && GroundColour[i] == FoodColour) {
     Satiety[i] = static_cast<std::int16_t>(Satiety[i] + kMeal);
   }
   Jostle(i);

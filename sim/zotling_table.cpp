@@ -34,7 +34,7 @@ std::int16_t WatchedZotling = 0;
 namespace {
 // The Sight that a draw offers: a slot outside 1 to 500 holds nothing, so 0.
 std::int16_t SightOfDrawnSlot(int slot) {
-  return slot >= 1 && slot <= MaxZotlings ? Sight[slot] : 0;
+  return IsSlot(slot) ? Sight[slot] : 0;
 }
 
 // Moves the six fields of the last live Zotling into slot k; the rest of slot k stays.
@@ -43,7 +43,7 @@ void FillFromLast(int k) {
     return;
   }
   const int n = ZotlingCount;
-  if (k >= 1 && k <= MaxZotlings) {
+  if (IsSlot(k)) {
     SetPosition(k, PosX[n], PosY[n]);
     BodyColour[k] = BodyColour[n];
     Sight[k] = Sight[n];

@@ -9,6 +9,13 @@ namespace zot {
 constexpr std::int16_t MaxZotlings = 500;
 constexpr int kSlots = MaxZotlings + 1;
 
+// Colour 0 is empty ground and colour 1 food, on the screen itself.
+constexpr std::int16_t EmptyGroundColour = 0;
+constexpr std::int16_t FoodColour = 1;
+
+// Whether a slot number names a slot of the table, 1 to 500.
+constexpr bool IsSlot(int slot) { return slot >= 1 && slot <= MaxZotlings; }
+
 extern std::int16_t PosX[kSlots];
 extern std::int16_t PosY[kSlots];
 extern std::int16_t BodyColour[kSlots];
