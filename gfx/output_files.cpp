@@ -51,21 +51,31 @@ bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rows,
 }
 }  // namespace
 
+std::string TemporaryPathFor(const std::string& path) {
+  return path + ".tmp-" + std::to_string(getpid());
+}
+
+bool PutInPlace(const std::string& temporary, const std::string& path, bool written,
+                std::string& error) {
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-  const std::string temporary = path + ".tmp-" + std::to_string(getpid());
+  const std::string temporary = TemporaryPathFor(path);
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
+  errno = 0;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return PutInPlace(temporary, path, written && closed, error);
 }
 
 bool WriteScreenshot(const std::string& path, std::string& error) {

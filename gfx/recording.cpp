@@ -12,6 +12,7 @@
 #include "gfx/console.h"
 #include "gfx/display.h"
 #include "gfx/graph.h"
+#include "gfx/output_files.h"
 #include "gfx/screen_picture.h"
 
 namespace zot {
@@ -74,7 +75,7 @@ void TakePicture() {
 
 bool StartRecording(const std::string& path, long long every, std::string& error) {
   target = path;
-  temporary = path + ".tmp-" + std::to_string(getpid());
+  temporary = TemporaryPathFor(path);
   pictureEvery = every < 1 ? 1 : every;
   int code = 0;
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -125,14 +126,10 @@ bool FinishRecording(std::string& error) {
     TakePicture();
   }
   int code = 0;
+  errno = 0;
   const bool closed = EGifCloseFile(gif, &code) == GIF_OK;
   gif = nullptr;
-  if (failed || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    error = "cannot write " + target;
-    return false;
-  }
-  return true;
+  return PutInPlace(temporary, target, !failed && closed, error);
 }
 
 }  // namespace zot

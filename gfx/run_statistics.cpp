@@ -1,8 +1,8 @@
 #include "gfx/run_statistics.h"
 
-#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -108,7 +108,7 @@ bool StartStatistics(const std::string& csvPath, const std::string& plotPath, st
     return true;
   }
   csvTarget = csvPath;
-  csvTemporary = csvPath + ".tmp-" + std::to_string(getpid());
+  csvTemporary = TemporaryPathFor(csvPath);
   csv = std::fopen(csvTemporary.c_str(), "w");
   if (csv == nullptr) {
     error = "cannot write " + csvPath;
@@ -141,13 +141,10 @@ void RecordFrameFigures(const FrameFigures& f) {
 bool FinishStatistics(std::string& error) {
   bool ok = true;
   if (csv != nullptr) {
+    errno = 0;
     const bool closed = std::fclose(csv) == 0;
     csv = nullptr;
-    if (csvFailed || !closed || std::rename(csvTemporary.c_str(), csvTarget.c_str()) != 0) {
-      std::remove(csvTemporary.c_str());
-      error = "cannot write " + csvTarget;
-      ok = false;
-    }
+    ok = PutInPlace(csvTemporary, csvTarget, !csvFailed && closed, error);
   }
   if (!plotTarget.empty()) {
     std::string plotError;

@@ -88,19 +88,13 @@ int RunSession(const Options& options, ProgramEntry entry, StateDumper dumpState
       UseDisplay(std::move(window));
     }
   }
-  if (code == kExitOk && !options.record.empty()) {
-    std::string error;
-    if (!StartRecording(options.record, options.recordEvery, error)) {
-      std::cerr << "zotlings: " << error << "\n";
-      code = kExitOutputFailure;
-    }
-  }
-  if (code == kExitOk) {
-    std::string error;
-    if (!StartStatistics(options.stats, options.plot, error)) {
-      std::cerr << "zotlings: " << error << "\n";
-      code = kExitOutputFailure;
-    }
+  // The outputs written while the program runs are opened before it starts.
+  std::string error;
+  if (code == kExitOk &&
+      !((options.record.empty() || StartRecording(options.record, options.recordEvery, error)) &&
+        StartStatistics(options.stats, options.plot, error))) {
+    std::cerr << "zotlings: " << error << "\n";
+    code = kExitOutputFailure;
   }
   if (code == kExitOk) {
     StartKeyScript(options.keys);
