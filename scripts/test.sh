@@ -7,9 +7,8 @@ bash scripts/build.sh
 (cd "${ZOTLINGS_BUILD_DIR:-build}" && ctest --output-on-failure -j "$(nproc)")
 bash scripts/package-test.sh
 
-sanitize_dir="${ZOTLINGS_SANITIZE_BUILD_DIR:-build-sanitize}"
-ZOTLINGS_BUILD_DIR="$sanitize_dir" bash scripts/build.sh -DZOTLINGS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-cd "$sanitize_dir"
-# The window libraries keep some memory until exit; leaks are not what this run looks for.
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$(nproc)"
+# The sanitizer build, its settings and its test environment are the "sanitize" preset.
+# Its tests run without leak checks: the window libraries keep some memory until exit.
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$(nproc)"
+ctest --preset sanitize -j "$(nproc)"

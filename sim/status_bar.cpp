@@ -33,7 +33,7 @@ void DrawNumber(const NumberField& field, long value) {
   OutTextXY(field.x, StatusRow(), NumberText);
 }
 
-void DrawSymbol(int x, char symbol) { OutTextXY(x, StatusRow(), std::string(1, symbol)); }
+void DrawSymbol(int x, char symbol) { OutTextXY(x, StatusRow(), std::string_view(&symbol, 1)); }
 }  // namespace
 
 void ClearStatusFields() {
