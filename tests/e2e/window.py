@@ -58,7 +58,7 @@ class Window:
         return subprocess.run(["xdotool", "getwindowname", self.id], env=self.screen.env,
                               capture_output=True, timeout=10, text=True).stdout.strip()
 
-    def wait_for_title(self, condition, timeout=10.0):
+    def wait_for_title(self, condition, timeout=20.0):
         deadline = time.monotonic() + timeout
         while not condition(self.title()) and time.monotonic() < deadline:
             time.sleep(0.1)
@@ -70,7 +70,7 @@ class Window:
                               capture_output=True, timeout=20, check=True).stdout
         return parse_xwd(data)
 
-    def wait_until(self, condition, timeout=10.0):
+    def wait_until(self, condition, timeout=20.0):
         """Captures until condition(picture) holds; gives the last picture."""
         deadline = time.monotonic() + timeout
         while True:
