@@ -73,7 +73,7 @@ World Prepare(int n) {
   WatchedZotling = 1;
   World w;
   w.pixels = Graphics().pixels;
-#define ZOT_SAVE(global, field) std::memcpy(w.field, global, sizeof w.field);
+#define ZOT_SAVE(global, field) std::memcpy(w.field, global.values, sizeof w.field);
   ZOT_EACH_FIELD(ZOT_SAVE)
   w.count = ZotlingCount;
   w.mateIndex = MateIndex;
@@ -85,7 +85,7 @@ World Prepare(int n) {
 
 void Restore(const World& w) {
   std::memcpy(const_cast<std::uint8_t*>(Graphics().pixels.data()), w.pixels.data(), w.pixels.size());
-#define ZOT_LOAD(global, field) std::memcpy(global, w.field, sizeof w.field);
+#define ZOT_LOAD(global, field) std::memcpy(global.values, w.field, sizeof w.field);
   ZOT_EACH_FIELD(ZOT_LOAD)
   RebuildOccupancy();
   ZotlingCount = w.count;

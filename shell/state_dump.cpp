@@ -14,9 +14,9 @@ void Field(JsonWriter& json, const char* name, long long value) {
 }
 
 template <typename T>
-void Slots(JsonWriter& json, const char* name, const T* field) {
+void Slots(JsonWriter& json, const char* name, const SlotArray<T>& field) {
   json.Key(name);
-  json.NumberArray(field + 1, MaxZotlings);  // slot 1 first
+  json.NumberArray(field.FirstSlot(), MaxZotlings);
 }
 }  // namespace
 

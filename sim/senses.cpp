@@ -1,5 +1,7 @@
 #include "sim/senses.h"
 
+#include <algorithm>
+
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
 #include "sim/occupancy.h"
@@ -12,6 +14,14 @@ namespace {
 // One coordinate: drawn from 0 up to position + Sight - 1 until above position - Sight.
 std::int16_t DrawCoordinate(std::int16_t position, std::int16_t sight) {
   const auto low = static_cast<std::int16_t>(position - sight);
+  const auto range = static_cast<std::uint16_t>(static_cast<std::int16_t>(position + sight));
+  // The largest coordinate a draw can give; draws of 32768 and more read as negative.
+  const int highest = range == 0 ? 0 : std::min<int>(range - 1, 32767);
+  if (highest <= low) {
+    // Within Sight of -32768 the bounds wrap and no draw could ever stand: the probe
+    // falls on the Zotling's own coordinate instead of drawing for ever.
+    return position;
+  }
   std::int16_t value;
   do {
     value = static_cast<std::int16_t>(Random(static_cast<std::int16_t>(position + sight)));
@@ -35,7 +45,7 @@ void ForEachProbe(Test test) {
 
 // The mate and prey scans: each probe's hits, in slot order, leave the last of them
 // recorded; a probe without a hit leaves found and index as they were.
-void ScanForZotling(std::uint8_t* found, std::int16_t& index) {
+void ScanForZotling(SlotArray<std::uint8_t>& found, std::int16_t& index) {
   ForEachProbe([&](int i) {
     const std::int16_t count = ZotlingCount;
     if (count >= 1) {

@@ -1,25 +1,27 @@
 #include "sim/zotling_table.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "gfx/runtime.h"
 #include "sim/occupancy.h"
 
 namespace zot {
 
-std::int16_t PosX[kSlots];
-std::int16_t PosY[kSlots];
-std::int16_t BodyColour[kSlots];
-std::int16_t GroundColour[kSlots];
-std::int16_t SeenColour[kSlots];
-std::int16_t Sight[kSlots];
-std::int16_t Satiety[kSlots];
-std::uint8_t MateFound[kSlots];
-std::uint8_t PreyFound[kSlots];
-std::uint8_t FoodTargeted[kSlots];
-std::int16_t Age[kSlots];
-std::int16_t FoodX[kSlots];
-std::int16_t FoodY[kSlots];
+SlotArray<std::int16_t> PosX;
+SlotArray<std::int16_t> PosY;
+SlotArray<std::int16_t> BodyColour;
+SlotArray<std::int16_t> GroundColour;
+SlotArray<std::int16_t> SeenColour;
+SlotArray<std::int16_t> Sight;
+SlotArray<std::int16_t> Satiety;
+SlotArray<std::uint8_t> MateFound;
+SlotArray<std::uint8_t> PreyFound;
+SlotArray<std::uint8_t> FoodTargeted;
+SlotArray<std::int16_t> Age;
+SlotArray<std::int16_t> FoodX;
+SlotArray<std::int16_t> FoodY;
 
 std::int16_t ZotlingCount = 0;
 std::int16_t CurrentZotling = 0;
@@ -31,10 +33,26 @@ std::int16_t MateIndex = 0;
 std::int16_t PreyIndex = 0;
 std::int16_t WatchedZotling = 0;
 
+void SlotOutOfRange(int slot) {
+  std::fprintf(stderr, "zotlings: slot %d outside 1 to %d was accessed\n", slot, MaxZotlings);
+  std::abort();
+}
+
 namespace {
 // The Sight that a draw offers: a slot outside 1 to 500 holds nothing, so 0.
-std::int16_t SightOfDrawnSlot(int slot) {
-  return IsSlot(slot) ? Sight[slot] : 0;
+std::int16_t SightOfDrawnSlot(int slot) { return IsSlot(slot) ? Sight[slot] : 0; }
+
+constexpr std::int16_t kLeastSight = 21;
+
+// Whether a slot drawn from 0 to range - 1 (0 alone for range 0) can hold more than 20.
+bool SomeDrawnSlotOffersSight(std::uint16_t range) {
+  const int last = range == 0 ? 0 : std::min<int>(range - 1, MaxZotlings);
+  for (int slot = 1; slot <= last; ++slot) {
+    if (Sight[slot] > 20) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Moves the six fields of the last live Zotling into slot k; the rest of slot k stays.
@@ -66,7 +84,14 @@ void GiveBirth() {
     BodyColour[n] = static_cast<std::int16_t>(Random(16));
   } while (BodyColour[n] <= 1);
   do {
-    Sight[n] = SightOfDrawnSlot(Random(static_cast<std::int16_t>(Sight[p] + 100)));
+    const auto range = static_cast<std::uint16_t>(static_cast<std::int16_t>(Sight[p] + 100));
+    if (!SomeDrawnSlotOffersSight(range)) {
+      // No draw could ever stand, and the draw would not end: the child takes the least
+      // Sight a Zotling may have. Play never gets here, as slots 1 to 6 always offer more.
+      Sight[n] = kLeastSight;
+      break;
+    }
+    Sight[n] = SightOfDrawnSlot(Random(range));
   } while (Sight[n] <= 20);
   Satiety[n] = Satiety[5];
   Age[n] = static_cast<std::int16_t>(Random(Age[p] < 0 ? 0 : Age[p]) + 200);
@@ -78,12 +103,12 @@ void RemovePrey() { FillFromLast(PreyIndex); }
 void RemoveCurrent() { FillFromLast(CurrentZotling); }
 
 void ClearZotlingTable() {
-  for (auto* field : {PosX, PosY, BodyColour, GroundColour, SeenColour, Sight, Satiety, Age,
-                      FoodX, FoodY}) {
-    std::memset(field, 0, sizeof(std::int16_t) * kSlots);
+  for (auto* field : {&PosX, &PosY, &BodyColour, &GroundColour, &SeenColour, &Sight, &Satiety, &Age,
+                      &FoodX, &FoodY}) {
+    field->Clear();
   }
-  for (auto* flag : {MateFound, PreyFound, FoodTargeted}) {
-    std::memset(flag, 0, kSlots);
+  for (auto* flag : {&MateFound, &PreyFound, &FoodTargeted}) {
+    flag->Clear();
   }
   ZotlingCount = CurrentZotling = OtherZotling = ScanRound = ScanX = ScanY = 0;
   MateIndex = PreyIndex = WatchedZotling = 0;

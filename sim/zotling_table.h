@@ -3,6 +3,7 @@
 // slot 0; index 0 of each array is never used), the live count and the process-wide
 // cursors through which every creature operation is addressed.
 #include <cstdint>
+#include <cstring>
 
 namespace zot {
 
@@ -16,19 +17,50 @@ constexpr std::int16_t FoodColour = 1;
 // Whether a slot number names a slot of the table, 1 to 500.
 constexpr bool IsSlot(int slot) { return slot >= 1 && slot <= MaxZotlings; }
 
-extern std::int16_t PosX[kSlots];
-extern std::int16_t PosY[kSlots];
-extern std::int16_t BodyColour[kSlots];
-extern std::int16_t GroundColour[kSlots];
-extern std::int16_t SeenColour[kSlots];
-extern std::int16_t Sight[kSlots];
-extern std::int16_t Satiety[kSlots];
-extern std::uint8_t MateFound[kSlots];
-extern std::uint8_t PreyFound[kSlots];
-extern std::uint8_t FoodTargeted[kSlots];
-extern std::int16_t Age[kSlots];
-extern std::int16_t FoodX[kSlots];
-extern std::int16_t FoodY[kSlots];
+// Stops the program with a message naming the slot: a table access outside 1 to 500.
+[[noreturn]] void SlotOutOfRange(int slot);
+
+// One field of every slot. Builds with ZOTLINGS_CHECK_SLOTS stop at any access of a slot
+// outside 1 to 500, index 0 included; other builds index the array directly.
+template <typename T>
+struct SlotArray {
+  T values[kSlots];
+
+  T& operator[](int slot) {
+    Check(slot);
+    return values[slot];
+  }
+  const T& operator[](int slot) const {
+    Check(slot);
+    return values[slot];
+  }
+  // Slot 1 first, MaxZotlings values.
+  const T* FirstSlot() const { return values + 1; }
+  void Clear() { std::memset(values, 0, sizeof values); }
+
+ private:
+  static void Check([[maybe_unused]] int slot) {
+#ifdef ZOTLINGS_CHECK_SLOTS
+    if (!IsSlot(slot)) {
+      SlotOutOfRange(slot);
+    }
+#endif
+  }
+};
+
+extern SlotArray<std::int16_t> PosX;
+extern SlotArray<std::int16_t> PosY;
+extern SlotArray<std::int16_t> BodyColour;
+extern SlotArray<std::int16_t> GroundColour;
+extern SlotArray<std::int16_t> SeenColour;
+extern SlotArray<std::int16_t> Sight;
+extern SlotArray<std::int16_t> Satiety;
+extern SlotArray<std::uint8_t> MateFound;
+extern SlotArray<std::uint8_t> PreyFound;
+extern SlotArray<std::uint8_t> FoodTargeted;
+extern SlotArray<std::int16_t> Age;
+extern SlotArray<std::int16_t> FoodX;
+extern SlotArray<std::int16_t> FoodY;
 
 extern std::int16_t ZotlingCount;
 extern std::int16_t CurrentZotling;

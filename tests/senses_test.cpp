@@ -1,6 +1,7 @@
+#include "sim/senses.h"
+
 #include <algorithm>
 
-#include "sim/senses.h"
 #include "sim_fixture.h"
 
 namespace zot::testing {
@@ -28,6 +29,27 @@ TEST_F(SensesTest, ProbesFallInTheSquareCutAtColumnZero) {
     EXPECT_EQ(low, c.low) << c.x;
     EXPECT_EQ(high, c.high) << c.x;
     EXPECT_EQ(ScanRound, 40);
+  }
+}
+
+// Within Sight of -32768 the bounds wrap and no draw can stand: the probe falls on the
+// Zotling's own coordinate. Near 32767 the bounds wrap the other way and draws still stand.
+TEST_F(SensesTest, ProbesAtTheSixteenBitExtremesEnd) {
+  struct Case {
+    std::int16_t position, sight;
+    int low, high;
+  };
+  for (const Case& c : {Case{-32768, 1, -32768, -32768}, Case{-32768, 2, 32767, 32767},
+                        Case{32767, 1, 32767, 32767}, Case{32767, 3, 32765, 32767}}) {
+    Live({{.x = c.position, .y = c.position, .sight = c.sight}});
+    CurrentZotling = 1;
+    for (int scan = 0; scan < 20; ++scan) {
+      ScanForFood();
+      EXPECT_GE(ScanX, c.low) << c.position;
+      EXPECT_LE(ScanX, c.high) << c.position;
+      EXPECT_GE(ScanY, c.low) << c.position;
+      EXPECT_LE(ScanY, c.high) << c.position;
+    }
   }
 }
 

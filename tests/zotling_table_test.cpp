@@ -1,4 +1,5 @@
 #include <set>
+#include <string>
 
 #include "sim_fixture.h"
 
@@ -86,13 +87,17 @@ TEST_F(ZotlingTableTest, RemovalsMoveTheLastZotlingsOwnFieldsIn) {
     bool prey;
     int slot;
   };
-  for (const Case& c : {Case{"current in the middle", false, 2}, Case{"prey in the middle", true, 2},
-                        Case{"current last", false, 4}, Case{"beyond the count", false, 7}}) {
+  for (const Case& c :
+       {Case{"current in the middle", false, 2}, Case{"prey in the middle", true, 2},
+        Case{"current last", false, 4}, Case{"beyond the count", false, 7}}) {
     ClearZotlingTable();
     for (int s = 1; s <= 7; ++s) {
-      Put(s, {.x = static_cast<std::int16_t>(s), .y = static_cast<std::int16_t>(10 * s),
-              .bodyColour = static_cast<std::int16_t>(s + 2), .sight = static_cast<std::int16_t>(20 + s),
-              .satiety = static_cast<std::int16_t>(-s), .age = static_cast<std::int16_t>(100 * s)});
+      Put(s, {.x = static_cast<std::int16_t>(s),
+              .y = static_cast<std::int16_t>(10 * s),
+              .bodyColour = static_cast<std::int16_t>(s + 2),
+              .sight = static_cast<std::int16_t>(20 + s),
+              .satiety = static_cast<std::int16_t>(-s),
+              .age = static_cast<std::int16_t>(100 * s)});
       GroundColour[s] = SeenColour[s] = FoodX[s] = FoodY[s] = static_cast<std::int16_t>(50 + s);
       MateFound[s] = PreyFound[s] = FoodTargeted[s] = static_cast<std::uint8_t>(s % 2);
     }
@@ -137,6 +142,33 @@ TEST_F(ZotlingTableTest, NoOperationTouchesTheScreen) {
   RemovePrey();
   EXPECT_EQ(Graphics().pixels, before);
 }
+
+// Tables that play never makes: no slot the draw can name holds more than 20. The draw
+// would never end; the child takes Sight 21 instead.
+TEST_F(ZotlingTableTest, SightDrawWithNothingToCopyEnds) {
+  struct Case {
+    std::int16_t parentSight;
+    int slotOfSeventy;  // a slot holding 70, beyond the draw's reach, or 0 for none
+  };
+  for (const Case& c : {Case{20, 0}, Case{-100, 3}, Case{-32768, 0}, Case{-101, 0}, Case{0, 150}}) {
+    ClearZotlingTable();
+    Live({{.sight = c.parentSight}, {.sight = 10}});
+    if (c.slotOfSeventy != 0) Sight[c.slotOfSeventy] = 70;
+    CurrentZotling = 1;
+    GiveBirth();
+    EXPECT_EQ(ZotlingCount, 3) << c.parentSight;
+    EXPECT_EQ(Sight[3], 21) << c.parentSight;
+  }
+}
+
+#ifdef ZOTLINGS_CHECK_SLOTS
+TEST(ZotlingTableDeathTest, AccessOutsideTheSlotsStopsTheProgram) {
+  for (const int slot : {0, -1, 501}) {
+    EXPECT_DEATH(static_cast<void>(PosX[slot]),
+                 "slot " + std::to_string(slot) + " outside 1 to 500");
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace zot::testing
