@@ -7,8 +7,14 @@
 
 namespace zot {
 
+namespace {
+bool delaysSkipped = false;
+}  // namespace
+
+void SetDelaysSkipped(bool skipped) { delaysSkipped = skipped; }
+
 void Delay(std::uint16_t milliseconds) {
-  if (milliseconds == 0) {
+  if (milliseconds == 0 || delaysSkipped) {
     return;
   }
   CurrentDisplay().SleepUntil(std::chrono::steady_clock::now() +

@@ -6,4 +6,8 @@ namespace zot {
 // Pauses for the given milliseconds by sleeping; 0 returns at once.
 void Delay(std::uint16_t milliseconds);
 
+// For long test runs: every Delay returns at once, as for 0, so that a run at any speed
+// takes only the time of its computing.
+void SetDelaysSkipped(bool skipped);
+
 }  // namespace zot
