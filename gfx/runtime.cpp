@@ -19,14 +19,14 @@ std::optional<std::size_t> heapLimit;
 std::size_t heapInUse = 0;
 
 // A stable stand-in for the failing code address: the call site's file and line.
-std::string FailingAddress(const std::source_location& where) {
+std::string FailingAddress(const char* file, unsigned line) {
   std::uint32_t hash = 2166136261u;
-  for (char c : std::string_view(where.file_name())) {
+  for (char c : std::string_view(file)) {
     hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   }
   char text[16];
   std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(hash & 0xFFFF),
-                static_cast<unsigned>(where.line() & 0xFFFF));
+                static_cast<unsigned>(line & 0xFFFF));
   return text;
 }
 }  // namespace
@@ -57,20 +57,21 @@ void Randomize() {
       10;
   RandSeed = (static_cast<std::uint32_t>(local.tm_hour) << 24) |
              (static_cast<std::uint32_t>(local.tm_min) << 16) |
-             (static_cast<std::uint32_t>(local.tm_sec) << 8) | static_cast<std::uint32_t>(hundredths);
+             (static_cast<std::uint32_t>(local.tm_sec) << 8) |
+             static_cast<std::uint32_t>(hundredths);
   seedUsed = RandSeed;
 }
 
 void SetHeapLimit(std::optional<std::size_t> bytes) { heapLimit = bytes; }
 std::size_t HeapInUse() { return heapInUse; }
 
-void* GetMem(std::size_t size, std::source_location where) {
+void* GetMem(std::size_t size, const char* file, unsigned line) {
   void* block = nullptr;
   if (!heapLimit || heapInUse + size <= *heapLimit) {
     block = std::malloc(size == 0 ? 1 : size);
   }
   if (block == nullptr) {
-    Write("Runtime error " + IntToStr(203) + " at " + FailingAddress(where) + ".");
+    Write("Runtime error " + IntToStr(203) + " at " + FailingAddress(file, line) + ".");
     WriteLn();
     Halt(203);
   }

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <string>
 
 namespace zot {
@@ -31,7 +30,9 @@ std::uint32_t SeedUsed();
 
 // Heap blocks. A block that cannot be had writes "Runtime error 203 at SSSS:OOOO."
 // on the console and ends the program with exit code 203.
-void* GetMem(std::size_t size, std::source_location where = std::source_location::current());
+// The caller's file and line stand for the failing code address.
+void* GetMem(std::size_t size, const char* file = __builtin_FILE(),
+             unsigned line = __builtin_LINE());
 void FreeMem(void* block, std::size_t size);
 // Test seam: the most bytes the heap hands out at once (nullopt: no limit).
 void SetHeapLimit(std::optional<std::size_t> bytes);

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
+  clang libclang-rt-dev
   libsdl2-dev libpng-dev zlib1g-dev libgif-dev
   libgtest-dev googletest libbenchmark-dev libcli11-dev
   console-setup-linux

@@ -27,7 +27,7 @@ struct Index {
 
   Index() {
     for (int& cell : cellOf) cell = kOutside;
-    for (int slot = 1; slot <= MaxZotlings; ++slot) File(slot);
+    for (int slot = MaxZotlings; slot >= 1; --slot) File(slot);
   }
 
   static int CellAt(int x, int y) {
@@ -78,7 +78,8 @@ void RebuildOccupancy() {
   for (int slot = 1; slot <= MaxZotlings; ++slot) {
     index.Head(index.cellOf[slot]) = 0;  // each list is emptied from where it was filed
   }
-  for (int slot = 1; slot <= MaxZotlings; ++slot) index.File(slot);
+  // Filed from the highest slot down, each lands at the head of its list at once.
+  for (int slot = MaxZotlings; slot >= 1; --slot) index.File(slot);
 }
 
 void UseStraightforwardSearch(bool on) { straightforward = on; }

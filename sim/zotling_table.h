@@ -37,6 +37,7 @@ struct SlotArray {
   // Slot 1 first, MaxZotlings values.
   const T* FirstSlot() const { return values + 1; }
   void Clear() { std::memset(values, 0, sizeof values); }
+  bool operator==(const SlotArray&) const = default;
 
  private:
   static void Check([[maybe_unused]] int slot) {

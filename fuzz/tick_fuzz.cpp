@@ -1,0 +1,176 @@
+// One pass of Tick from any table: any count from 0 to 500, any field values, stale slots
+// and positions anywhere. Every access of a slot outside 1 to 500 stops the run (this
+// build checks the table's accesses), and the pass must give the same table, screen and
+// generator with the pixel index as with the straightforward search.
+//
+// Input, little-endian, missing bytes read as 0:
+//   mode (1 byte: 0-2 the VGA modes, 3 the 320x200 driver), ZotlingCount (2, taken
+//   modulo 501), RandSeed (4), CurrentZotling, OtherZotling, ScanRound, ScanX, ScanY,
+//   MateIndex, PreyIndex, WatchedZotling, JitterDir (2 each), TickDelay (1, modulo 10),
+//   food share of the screen (1, in 256ths), screen seed (4), then for slots 1 to 500:
+//   PosX, PosY, BodyColour, GroundColour, SeenColour, Sight, Satiety, Age, FoodX, FoodY
+//   (2 each), MateFound, PreyFound, FoodTargeted (1 each).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <vector>
+
+#include "gfx/dos_path.h"
+#include "gfx/driver_file.h"
+#include "gfx/graph.h"
+#include "gfx/runtime.h"
+#include "gfx/timing.h"
+#include "sim/occupancy.h"
+#include "sim/status_bar.h"
+#include "sim/tick.h"
+#include "sim/zotling_table.h"
+
+namespace {
+
+using namespace zot;
+
+class Reader {
+ public:
+  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::uint32_t Read(int size) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) {
+      const std::uint32_t byte = next_ < bytes_.size() ? bytes_[next_] : 0;
+      ++next_;
+      value |= byte << (8 * i);
+    }
+    return value;
+  }
+  std::int16_t Int16() { return static_cast<std::int16_t>(Read(2)); }
+  std::uint8_t Byte() { return static_cast<std::uint8_t>(Read(1)); }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t next_ = 0;
+};
+
+struct Table {
+  SlotArray<std::int16_t> posX, posY, bodyColour, groundColour, seenColour, sight, satiety, age,
+      foodX, foodY;
+  SlotArray<std::uint8_t> mateFound, preyFound, foodTargeted;
+  std::int16_t count, current, other, scanRound, scanX, scanY, mateIndex, preyIndex, watched,
+      jitter, delay;
+  std::uint32_t seed;
+  std::vector<std::uint8_t> pixels;
+  bool operator==(const Table&) const = default;
+};
+
+#define ZOT_EACH(DO)                                                                             \
+  DO(posX, PosX)                                                                                 \
+  DO(posY, PosY) DO(bodyColour, BodyColour) DO(groundColour, GroundColour)                       \
+      DO(seenColour, SeenColour) DO(sight, Sight) DO(satiety, Satiety) DO(age, Age)              \
+          DO(foodX, FoodX) DO(foodY, FoodY) DO(mateFound, MateFound) DO(preyFound, PreyFound)    \
+              DO(foodTargeted, FoodTargeted) DO(count, ZotlingCount) DO(current, CurrentZotling) \
+                  DO(other, OtherZotling) DO(scanRound, ScanRound) DO(scanX, ScanX)              \
+                      DO(scanY, ScanY) DO(mateIndex, MateIndex) DO(preyIndex, PreyIndex)         \
+                          DO(watched, WatchedZotling) DO(jitter, JitterDir) DO(delay, TickDelay) \
+                              DO(seed, RandSeed)
+
+Table Save() {
+  Table t;
+#define ZOT_SAVE(field, global) t.field = global;
+  ZOT_EACH(ZOT_SAVE)
+  t.pixels = Graphics().pixels;
+  return t;
+}
+
+void Load(const Table& t) {
+#define ZOT_LOAD(field, global) global = t.field;
+  ZOT_EACH(ZOT_LOAD)
+  std::memcpy(const_cast<std::uint8_t*>(Graphics().pixels.data()), t.pixels.data(),
+              t.pixels.size());
+  RebuildOccupancy();
+}
+
+std::int16_t LowResolution() { return 0; }
+
+void OpenMode(int mode) {
+  static const bool driveMade = [] {
+    char pattern[] = "/tmp/zotlings-fuzz-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(pattern);
+    std::filesystem::create_directories(folder / "rux");
+    const auto bytes = EncodeDriverFile(DriverInfo{"SVGA256", {{320, 200, 256}}});
+    std::ofstream(folder / "rux" / "SVGA256.BGI", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    SetDataFolder(folder);
+    SetDelaysSkipped(true);
+    return true;
+  }();
+  static_cast<void>(driveMade);
+  ResetGraphics();
+  std::int16_t driver = VGA;
+  std::int16_t graphMode = static_cast<std::int16_t>(mode);
+  if (mode == 3) {
+    InstallUserDriver("svga256", LowResolution);
+    driver = Detect;
+    graphMode = 0;
+  }
+  InitGraph(driver, graphMode, "c:\\rux");
+  if (GraphResult() != grOk) std::abort();
+}
+
+// Not traced for coverage: its loop over every pixel would otherwise cost most of a run.
+__attribute__((no_sanitize("coverage"))) void Fill(Reader& in) {
+  OpenMode(in.Byte() % 4);
+  ClearZotlingTable();
+  ZotlingCount = static_cast<std::int16_t>(in.Read(2) % 501);
+  RandSeed = in.Read(4);
+  for (std::int16_t* global : {&CurrentZotling, &OtherZotling, &ScanRound, &ScanX, &ScanY,
+                               &MateIndex, &PreyIndex, &WatchedZotling, &JitterDir}) {
+    *global = in.Int16();
+  }
+  TickDelay = static_cast<std::int16_t>(in.Byte() % 10);
+  const unsigned foodShare = in.Byte();
+  std::uint32_t screenSeed = in.Read(4);
+  auto& pixels = const_cast<std::vector<std::uint8_t>&>(Graphics().pixels);
+  for (std::uint8_t& pixel : pixels) {
+    screenSeed = screenSeed * 1103515245u + 12345u;
+    const unsigned draw = screenSeed >> 16;
+    pixel = (draw & 0xFF) < foodShare ? FoodColour : (draw >> 8) % 16 == 0 ? (draw >> 12) % 16 : 0;
+  }
+  for (int slot = 1; slot <= MaxZotlings; ++slot) {
+    for (auto* field : {&PosX, &PosY, &BodyColour, &GroundColour, &SeenColour, &Sight, &Satiety,
+                        &Age, &FoodX, &FoodY}) {
+      (*field)[slot] = in.Int16();
+    }
+    for (auto* flag : {&MateFound, &PreyFound, &FoodTargeted}) {
+      (*flag)[slot] = in.Byte();
+    }
+  }
+  RebuildOccupancy();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Reader in(std::span<const std::uint8_t>(data, size));
+  Fill(in);
+  const Table before = Save();
+
+  UseStraightforwardSearch(false);
+  Tick();
+  const Table indexed = Save();
+  if (ZotlingCount < 0 || ZotlingCount > MaxZotlings) std::abort();
+
+  Load(before);
+  UseStraightforwardSearch(true);
+  Tick();
+  UseStraightforwardSearch(false);
+  if (!(Save() == indexed)) std::abort();  // the index and the reference search disagree
+
+  FreeMem(ViewImage, ViewImageSize);
+  ViewImage = nullptr;
+  ViewImageSize = 0;
+  return 0;
+}
