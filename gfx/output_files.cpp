@@ -36,8 +36,8 @@ bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rows,
   png_set_write_fn(png, &out, AppendToString, nullptr);
   const int bytesPerPixel = palette != nullptr ? 1 : 3;
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (palette != nullptr) {
     png_set_PLTE(png, info, palette->data(), static_cast<int>(palette->size()));
   }
@@ -85,8 +85,8 @@ bool WriteScreenshot(const std::string& path, std::string& error) {
   if (s.open) {
     std::vector<png_color> palette(static_cast<std::size_t>(s.colours));
     for (std::size_t i = 0; i < palette.size(); ++i) {
-      palette[i] = png_color{Level8(s.palette[i][0]), Level8(s.palette[i][1]),
-                             Level8(s.palette[i][2])};
+      palette[i] =
+          png_color{Level8(s.palette[i][0]), Level8(s.palette[i][1]), Level8(s.palette[i][2])};
     }
     encoded = EncodePng(s.width, s.height, s.pixels, &palette, png);
   } else {
@@ -108,18 +108,22 @@ bool WriteScreenshot(const std::string& path, std::string& error) {
   return WriteFileAtomically(path, png, error);
 }
 
+std::string TextRowAsUtf8(int row) {
+  std::string bytes;
+  for (const TextCell& cell : Console.cells[static_cast<std::size_t>(row)]) {
+    bytes.push_back(static_cast<char>(cell.ch));
+  }
+  std::string line = Cp852ToUtf8(bytes);
+  while (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+  return line;
+}
+
 std::string TextScreenAsUtf8() {
   std::string out;
-  for (const auto& row : Console.cells) {
-    std::string bytes;
-    for (const TextCell& cell : row) {
-      bytes.push_back(static_cast<char>(cell.ch));
-    }
-    std::string line = Cp852ToUtf8(bytes);
-    while (!line.empty() && line.back() == ' ') {
-      line.pop_back();
-    }
-    out += line;
+  for (int row = 0; row < kTextRows; ++row) {
+    out += TextRowAsUtf8(row);
     out += '\n';
   }
   return out;

@@ -18,5 +18,7 @@ bool PutInPlace(const std::string& temporary, const std::string& path, bool writ
 bool WriteScreenshot(const std::string& path, std::string& error);
 // The 25 rows of the text screen as UTF-8, trailing blanks cut.
 std::string TextScreenAsUtf8();
+// One row of the text screen, 0 at the top, without its trailing blanks.
+std::string TextRowAsUtf8(int row);
 
 }  // namespace zot

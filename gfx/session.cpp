@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "gfx/console.h"
 #include "gfx/display.h"
 #include "gfx/frames.h"
 #include "gfx/graph.h"
@@ -67,6 +68,17 @@ bool WriteOutputs(const Options& options, StateDumper dumpState) {
   report(FinishStatistics(error));
   return ok;
 }
+// A failed start or a heap block that could not be had leaves its message on the text
+// screen, which a headless run never shows and a window takes away as the program ends:
+// the message goes to standard error as well.
+void ReportLastTextLine() {
+  for (int row = Console.row - 1; row >= 0; --row) {
+    if (const std::string line = TextRowAsUtf8(row); !line.empty()) {
+      std::cerr << "zotlings: " << line << "\n";
+      return;
+    }
+  }
+}
 }  // namespace
 
 int RunSession(const Options& options, ProgramEntry entry, StateDumper dumpState) {
@@ -103,6 +115,9 @@ int RunSession(const Options& options, ProgramEntry entry, StateDumper dumpState
     } catch (const ProgramExit& exit) {
       code = exit.code;
     }
+  }
+  if (code == kExitGraphicsFailure || code == kExitHeapFailure) {
+    ReportLastTextLine();
   }
   if (!WriteOutputs(options, dumpState) && code == kExitOk) {
     code = kExitOutputFailure;

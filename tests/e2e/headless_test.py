@@ -109,16 +109,50 @@ class HeadlessTest(unittest.TestCase):
         self.assertEqual(rows[22], TITLE[22])
         self.assertEqual(rows[23], "Graphics init error: Device driver file not found (SVGA256.BGI)")
 
-    def test_corrupt_driver_file_is_an_invalid_driver(self):
-        os.makedirs(os.path.join(self.empty_drive.path, "rux"))
-        with open(os.path.join(self.empty_drive.path, "rux", "SVGA256.BGI"), "wb") as f:
-            f.write(b"ZBGI\x01\x07SVGA256\x01garbage")
-        code, _, _ = self.run_program("--keys", "1", "--text", self.scratch.file("text.txt"),
-                                      env={"ZOTLINGS_DRIVE_C": self.empty_drive.path},
-                                      cwd=self.empty_drive.path)
+    def test_every_bad_driver_file_is_answered_on_the_screen_and_on_stderr(self):
+        with open(os.path.join(os.path.dirname(BINARY), "drive_c", "rux", "SVGA256.BGI"), "rb") as f:
+            good = f.read()
+        not_found = "Graphics init error: Device driver file not found (SVGA256.BGI)"
+        invalid = "Graphics init error: Invalid device driver file (SVGA256.BGI)"
+        too_large = "Graphics init error: Not enough memory to load driver"
+
+        def write(data):
+            return lambda path: open(path, "wb").write(data)
+
+        def unreadable(path):
+            # As root a file without permissions can still be read: a link to itself can not.
+            if os.getuid() == 0:
+                os.symlink(path, path)
+            else:
+                write(good)(path)
+                os.chmod(path, 0)
+
+        cases = [
+            ("empty", write(b""), invalid),
+            ("truncated", write(good[:-2]), invalid),
+            ("of another kind", write(b"MZ" + good[2:]), invalid),
+            ("with bytes after its end", write(good + b"\0"), invalid),
+            ("huge", write(b"\0" * (64 * 1024 + 1)), too_large),
+            ("a folder", os.mkdir, not_found),
+            ("unreadable", unreadable, not_found),
+            ("a named pipe", os.mkfifo, not_found),
+        ]
+        for name, make, message in cases:
+            with self.subTest(name), Scratch() as drive:
+                os.makedirs(os.path.join(drive.path, "rux"))
+                make(os.path.join(drive.path, "rux", "SVGA256.BGI"))
+                code, _, err = self.run_program("--keys", "1", "--text", self.scratch.file("text.txt"),
+                                                env={"ZOTLINGS_DRIVE_C": drive.path}, cwd=drive.path,
+                                                timeout=30)
+                self.assertEqual(code, 1)
+                self.assertEqual(self.text_rows()[23], message)
+                self.assertEqual(err, f"zotlings: {message}\n")
+
+    def test_drive_c_naming_nothing_is_a_missing_driver(self):
+        code, _, err = self.run_program("--keys", "1", env={"ZOTLINGS_DRIVE_C": "/no/such/drive"},
+                                        cwd=self.empty_drive.path)
         self.assertEqual(code, 1)
-        self.assertEqual(self.text_rows()[23],
-                         "Graphics init error: Invalid device driver file (SVGA256.BGI)")
+        self.assertEqual(err, "zotlings: Graphics init error: Device driver file not found (SVGA256.BGI)\n")
 
     def test_driver_file_in_the_working_directory_is_found(self):
         with open(os.path.join(os.path.dirname(BINARY), "drive_c", "rux", "SVGA256.BGI"), "rb") as f:

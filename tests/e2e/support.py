@@ -81,6 +81,12 @@ class Scratch:
     def cleanup(self):
         self._dir.cleanup()
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.cleanup()
+
 
 def read_gif(path):
     """Gives the canvas size and, for each picture, its (left, top, width, height, colours)."""
