@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -22,6 +22,7 @@
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
 #include "gfx/output_files.h"
+#include "gfx/replay.h"
 #include "gfx/runtime.h"
 #include "gfx/screen_picture.h"
 #include "gfx/stop_signals.h"
@@ -198,13 +199,16 @@ class WindowDisplay final : public DisplayBackend {
       closed = closed_;
       std::swap(screenshots, screenshotsAsked_);
     }
-    for (const ScriptKey& key : typed) {
-      TypeKey(key);
+    if (!ReplayPlaying()) {  // a replay's keys alone drive the run while it plays
+      for (const ScriptKey& key : typed) {
+        TypeKey(key);
+      }
     }
     for (; screenshots > 0; --screenshots) {
       TakeScreenshot();
     }
     if (closed) {
+      NoteStopFromOutside();
       Halt(0);
     }
   }
@@ -350,9 +354,7 @@ class WindowDisplay final : public DisplayBackend {
         changed_.notify_all();
         break;
       }
-      case SDL_WINDOWEVENT:
-        exposed_ = true;
-        break;
+      case SDL_WINDOWEVENT: exposed_ = true; break;
       case SDL_KEYDOWN:
         if (!WindowKey(event.key.keysym)) {
           if (auto key = SpecialKeyOf(event.key.keysym.sym)) {
@@ -365,8 +367,7 @@ class WindowDisplay final : public DisplayBackend {
           Typed(ScriptKey{false, static_cast<std::uint8_t>(c)});
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 

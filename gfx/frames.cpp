@@ -3,6 +3,7 @@
 #include "gfx/display.h"
 #include "gfx/keyboard.h"
 #include "gfx/recording.h"
+#include "gfx/replay.h"
 #include "gfx/runtime.h"
 #include "gfx/stop_signals.h"
 
@@ -14,13 +15,16 @@ long long frameLimit = -1;
 }  // namespace
 
 void BeginFrame() {
+  BeginStep(StepKind::FrameStart);
   StopIfAsked();
   if (frameLimit >= 0 && framesBegun >= frameLimit) {
+    NoteStopFromOutside();
     Halt(0);
   }
   ReleaseScriptKeys(framesBegun);
   RecordFrameStart(framesBegun);
   ++framesBegun;
+  FrameBegun();
 }
 
 long long FramesBegun() { return framesBegun; }

@@ -11,6 +11,7 @@
 #include "gfx/dos_path.h"
 #include "gfx/driver_file.h"
 #include "gfx/graph_state.h"
+#include "gfx/replay.h"
 #include "gfx/runtime.h"
 
 namespace zot {
@@ -78,14 +79,10 @@ int LoadDriver(const std::string& name, std::string_view directory, DriverInfo& 
     outcome = LoadFile(State.driverFileName, info);
   }
   switch (outcome) {
-    case LoadOutcome::Loaded:
-      return info.name == name ? grOk : grInvalidDriver;
-    case LoadOutcome::NotFound:
-      return grFileNotFound;
-    case LoadOutcome::TooLarge:
-      return grNoLoadMem;
-    case LoadOutcome::Invalid:
-      break;
+    case LoadOutcome::Loaded: return info.name == name ? grOk : grInvalidDriver;
+    case LoadOutcome::NotFound: return grFileNotFound;
+    case LoadOutcome::TooLarge: return grNoLoadMem;
+    case LoadOutcome::Invalid: break;
   }
   return grInvalidDriver;
 }
@@ -93,6 +90,7 @@ int LoadDriver(const std::string& name, std::string_view directory, DriverInfo& 
 const DriverMode kVgaModes[] = {{640, 200, 16}, {640, 350, 16}, {640, 480, 16}};
 
 void OpenMode(const std::string& driverName, int mode, const DriverMode& m) {
+  NoteModeOpened(m.width, m.height, m.colours);
   GraphicsScreen& s = State.screen;
   s.open = true;
   s.driver = driverName;
@@ -195,22 +193,14 @@ std::int16_t GraphResult() {
 
 std::string GraphErrorMsg(int code) {
   switch (code) {
-    case grOk:
-      return "No error";
-    case grNoInitGraph:
-      return "(BGI) graphics not installed";
-    case grNotDetected:
-      return "Graphics hardware not detected";
-    case grFileNotFound:
-      return "Device driver file not found (" + State.driverFileName + ")";
-    case grInvalidDriver:
-      return "Invalid device driver file (" + State.driverFileName + ")";
-    case grNoLoadMem:
-      return "Not enough memory to load driver";
-    case grInvalidMode:
-      return "Invalid graphics mode for selected driver";
-    default:
-      return "Graphics error";
+    case grOk: return "No error";
+    case grNoInitGraph: return "(BGI) graphics not installed";
+    case grNotDetected: return "Graphics hardware not detected";
+    case grFileNotFound: return "Device driver file not found (" + State.driverFileName + ")";
+    case grInvalidDriver: return "Invalid device driver file (" + State.driverFileName + ")";
+    case grNoLoadMem: return "Not enough memory to load driver";
+    case grInvalidMode: return "Invalid graphics mode for selected driver";
+    default: return "Graphics error";
   }
 }
 

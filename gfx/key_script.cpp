@@ -15,15 +15,13 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"esc", {false, 27}},  {"space", {false, 32}}, {"enter", {false, 13}},
-    {"tab", {false, 9}},   {"backspace", {false, 8}},
-    {"left", {true, 75}},  {"right", {true, 77}},  {"up", {true, 72}},
-    {"down", {true, 80}},  {"home", {true, 71}},   {"end", {true, 79}},
-    {"pgup", {true, 73}},  {"pgdn", {true, 81}},   {"ins", {true, 82}},
-    {"del", {true, 83}},   {"f1", {true, 59}},     {"f2", {true, 60}},
-    {"f3", {true, 61}},    {"f4", {true, 62}},     {"f5", {true, 63}},
-    {"f6", {true, 64}},    {"f7", {true, 65}},     {"f8", {true, 66}},
-    {"f9", {true, 67}},    {"f10", {true, 68}},
+    {"esc", {false, 27}},      {"space", {false, 32}}, {"enter", {false, 13}}, {"tab", {false, 9}},
+    {"backspace", {false, 8}}, {"left", {true, 75}},   {"right", {true, 77}},  {"up", {true, 72}},
+    {"down", {true, 80}},      {"home", {true, 71}},   {"end", {true, 79}},    {"pgup", {true, 73}},
+    {"pgdn", {true, 81}},      {"ins", {true, 82}},    {"del", {true, 83}},    {"f1", {true, 59}},
+    {"f2", {true, 60}},        {"f3", {true, 61}},     {"f4", {true, 62}},     {"f5", {true, 63}},
+    {"f6", {true, 64}},        {"f7", {true, 65}},     {"f8", {true, 66}},     {"f9", {true, 67}},
+    {"f10", {true, 68}},
 };
 
 std::optional<long long> WholeNumber(std::string_view text, long long max) {
@@ -52,9 +50,31 @@ std::optional<ScriptKey> KeyOf(std::string_view token) {
       return ScriptKey{false, static_cast<std::uint8_t>(*value)};
     }
   }
+  if (token.starts_with("ext:")) {
+    if (const auto value = WholeNumber(token.substr(4), 255)) {
+      return ScriptKey{true, static_cast<std::uint8_t>(*value)};
+    }
+  }
   return std::nullopt;
 }
 }  // namespace
+
+std::optional<ScriptKey> ParseKeyToken(std::string_view token) { return KeyOf(token); }
+
+std::string KeyToken(const ScriptKey& key) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.key == key) {
+      return std::string(named.name);
+    }
+  }
+  if (key.extended) {
+    return "ext:" + std::to_string(key.code);
+  }
+  if (key.code > 32 && key.code < 127) {
+    return std::string(1, static_cast<char>(key.code));
+  }
+  return "code:" + std::to_string(key.code);
+}
 
 std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error) {
   KeyScript script;
@@ -81,7 +101,7 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& erro
       script.segments.push_back(ScriptSegment{*frames, {}});
       continue;
     }
-    const auto key = KeyOf(token);
+    const auto key = ParseKeyToken(token);
     if (!key) {
       error = "bad key script token '" + std::string(token) + "'";
       return std::nullopt;

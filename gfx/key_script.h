@@ -30,4 +30,9 @@ struct KeyScript {
 // The script, or nullopt with a message naming the token that is not one.
 std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error);
 
+// One key's token, and back: KeyToken gives a name where there is one, the character
+// itself for printable ASCII, and code:N or ext:N otherwise.
+std::optional<ScriptKey> ParseKeyToken(std::string_view token);
+std::string KeyToken(const ScriptKey& key);
+
 }  // namespace zot

@@ -6,6 +6,7 @@
 #include "gfx/display.h"
 #include "gfx/frames.h"
 #include "gfx/recording.h"
+#include "gfx/replay.h"
 #include "gfx/runtime.h"
 #include "gfx/stop_signals.h"
 
@@ -31,11 +32,21 @@ void ReleaseNextSegment(long long framesBegun) {
     releaseAfterFrames = framesBegun + script.segments[nextSegment].waitFrames;
   }
 }
+
+// A KeyPressed or ReadKey: one step of the run, during which typed keys count as seen.
+class KeyboardCall {
+ public:
+  KeyboardCall() { BeginStep(StepKind::KeyboardCall); }
+  ~KeyboardCall() { EndKeyboardCall(); }
+  KeyboardCall(const KeyboardCall&) = delete;
+  KeyboardCall& operator=(const KeyboardCall&) = delete;
+};
 }  // namespace
 
 void TypeKey(const ScriptKey& key) {
   if (buffer.size() < kKeyBufferRoom) {
     buffer.push_back(key);
+    NoteKeyTyped(key);
   }
 }
 
@@ -61,6 +72,7 @@ void ReleaseScriptKeys(long long framesBegun) {
 }
 
 bool KeyPressed() {
+  const KeyboardCall call;
   StopIfAsked();
   CurrentDisplay().Poll();
   return heldScanCode.has_value() || !buffer.empty();
@@ -68,6 +80,7 @@ bool KeyPressed() {
 
 std::uint8_t ReadKey() {
   RecordTextScreen();
+  const KeyboardCall call;
   for (;;) {
     if (heldScanCode) {
       const std::uint8_t scan = *heldScanCode;
@@ -89,6 +102,9 @@ std::uint8_t ReadKey() {
       // Nothing else could end this wait: the script's next keys come at once.
       ReleaseNextSegment(FramesBegun());
       continue;
+    }
+    if (ReleaseNextReplayKeyNow()) {
+      continue;  // an edited replay whose key comes later than this wait
     }
     if (!CurrentDisplay().WaitForKey()) {
       Halt(0);  // headless, and no key will ever come

@@ -4,7 +4,9 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 namespace zot {
 
@@ -26,6 +28,29 @@ std::optional<std::string> OutputProblem(const std::string& path) {
   }
   return std::nullopt;
 }
+
+// Replays are small: a longer file is not one.
+constexpr std::uintmax_t kMaxReplayBytes = 64 * 1024 * 1024;
+
+bool ReadReplay(const std::string& path, Options& options, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = "no such file";
+    return false;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxReplayBytes || ec) {
+    error = "too large for a replay";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    error = "cannot be read";
+    return false;
+  }
+  options.replay = ParseReplay(text, error);
+  return options.replay.has_value();
+}
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {
@@ -40,17 +65,21 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       "down home end pgup pgdn ins del f1..f10; code:N (one byte); wait:N (N frames run).\n"
       "Window keys, never seen by the program: Alt+Enter full screen, F11 4:3 picture or square\n"
       "pixels, Shift+F11 integer scaling, F12 screenshot (zotlings-0001.png and on, in the\n"
-      "working directory).");
+      "working directory).\n"
+      "Replays: --save-replay FILE keeps any run, in the window or not, as its seed and keys;\n"
+      "--replay FILE plays it back exactly, in the window or with --headless.");
   std::uint64_t seed = 0;
   std::string keys;
   app.add_flag("--headless", options.headless, "Run without a window; keys come from --keys only");
-  app.add_flag("--fullscreen", options.fullscreen, "Start the window full screen (Alt+Enter switches)");
+  app.add_flag("--fullscreen", options.fullscreen,
+               "Start the window full screen (Alt+Enter switches)");
   app.add_flag("--square-pixels", options.squarePixels,
                "Show square pixels instead of a 4:3 picture (F11 switches)");
   app.add_flag("--integer-scale", options.integerScale,
                "Scale the picture by whole numbers only (Shift+F11 switches)");
-  auto* seedOption = app.add_option("--seed", seed, "Seed the random generator with N (0 to 4294967295)")
-                         ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295ULL}));
+  auto* seedOption =
+      app.add_option("--seed", seed, "Seed the random generator with N (0 to 4294967295)")
+          ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295ULL}));
   auto* keysOption = app.add_option("--keys", keys, "Type this key script");
   app.add_option("--frames", options.frames, "End with code 0 once N main-loop frames have run")
       ->check(CLI::Range(0LL, 1'000'000'000'000LL));
@@ -65,6 +94,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   app.add_option("--record-every", options.recordEvery,
                  "With --record, one picture every N main-loop frames (default 1)")
       ->check(CLI::Range(1LL, 1'000'000'000LL));
+  app.add_option("--save-replay", options.saveReplay,
+                 "At the end, however the run ends, write its replay: the seed and every key "
+                 "with the point where the program saw it");
+  std::string replayPath;
+  auto* replayOption =
+      app.add_option("--replay", replayPath, "Play a replay back (not with --keys or --seed)")
+          ->excludes(keysOption)
+          ->excludes(seedOption);
 
   try {
     app.parse(argc, argv);
@@ -86,8 +123,16 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     }
     options.keys = std::move(*script);
   }
-  for (const std::string* path : {&options.screenshot, &options.text, &options.dump, &options.record,
-                                  &options.stats, &options.plot}) {
+  if (*replayOption) {
+    std::string error;
+    if (!ReadReplay(replayPath, options, error)) {
+      std::cerr << "zotlings: --replay " << replayPath << ": " << error << "\n";
+      return kExitUsage;
+    }
+  }
+  for (const std::string* path :
+       {&options.screenshot, &options.text, &options.dump, &options.record, &options.stats,
+        &options.plot, &options.saveReplay}) {
     if (!path->empty()) {
       if (auto problem = OutputProblem(*path)) {
         std::cerr << "zotlings: cannot write " << *path << ": " << *problem << "\n";

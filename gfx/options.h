@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gfx/key_script.h"
+#include "gfx/replay.h"
 
 namespace zot {
 
@@ -27,6 +28,8 @@ struct Options {
   std::string stats;
   std::string plot;
   long long recordEvery = 1;
+  std::string saveReplay;
+  std::optional<Replay> replay;
   bool squarePixels = false;
   bool integerScale = false;
   bool fullscreen = false;

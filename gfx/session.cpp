@@ -9,6 +9,7 @@
 #include "gfx/keyboard.h"
 #include "gfx/output_files.h"
 #include "gfx/recording.h"
+#include "gfx/replay.h"
 #include "gfx/run_statistics.h"
 #include "gfx/runtime.h"
 #include "gfx/stop_signals.h"
@@ -64,6 +65,9 @@ bool WriteOutputs(const Options& options, StateDumper dumpState) {
   if (!options.dump.empty()) {
     report(WriteFileAtomically(options.dump, StateDump(dumpState), error));
   }
+  if (!options.saveReplay.empty()) {
+    report(WriteFileAtomically(options.saveReplay, FormatReplay(SavedReplay(SeedUsed())), error));
+  }
   report(FinishRecording(error));
   report(FinishStatistics(error));
   return ok;
@@ -83,7 +87,15 @@ void ReportLastTextLine() {
 
 int RunSession(const Options& options, ProgramEntry entry, StateDumper dumpState) {
   CatchStopSignals();
-  SetFixedSeed(options.seed);
+  if (options.replay) {
+    SetFixedSeed(options.replay->seed);
+    StartReplay(*options.replay);
+  } else {
+    SetFixedSeed(options.seed);
+  }
+  if (!options.saveReplay.empty()) {
+    StartSavingReplay();
+  }
   SetFrameLimit(options.frames);
   int code = kExitOk;
   if (options.headless) {

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "gfx/replay.h"
 #include "gfx/runtime.h"
 
 namespace zot {
@@ -19,6 +20,7 @@ void CatchStopSignals() {
 
 void StopIfAsked() {
   if (stopSignal != 0) {
+    NoteStopFromOutside();
     Halt(128 + stopSignal);
   }
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "gfx/display.h"
+#include "gfx/replay.h"
 #include "gfx/stop_signals.h"
 
 namespace zot {
@@ -17,6 +18,7 @@ void Delay(std::uint16_t milliseconds) {
   if (milliseconds == 0 || delaysSkipped) {
     return;
   }
+  BeginStep(StepKind::Pause);
   CurrentDisplay().SleepUntil(std::chrono::steady_clock::now() +
                               std::chrono::milliseconds(milliseconds));
   StopIfAsked();

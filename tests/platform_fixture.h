@@ -8,6 +8,7 @@
 #include "gfx/frames.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
+#include "gfx/replay.h"
 #include "gfx/runtime.h"
 
 namespace zot::testing {
@@ -19,6 +20,7 @@ class PlatformTest : public ::testing::Test {
     ResetConsole();
     ResetKeyboard();
     ResetFrames();
+    ResetReplay();
     SetHeapLimit(std::nullopt);
     UseDisplay(MakeHeadlessDisplay());
   }

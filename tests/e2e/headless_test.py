@@ -268,8 +268,72 @@ class HeadlessTest(unittest.TestCase):
     def test_help_lists_the_options(self):
         code, out, _ = run(BINARY, "--help")
         self.assertEqual(code, 0)
-        for option in ("--headless", "--seed", "--keys", "--frames", "--screenshot", "--text", "--dump"):
+        for option in ("--headless", "--seed", "--keys", "--frames", "--screenshot", "--text", "--dump",
+                       "--save-replay", "--replay"):
             self.assertIn(option, out)
+
+    def outputs_of(self, name, *args):
+        """Runs the program and gives the bytes of its dump, screenshot and replay."""
+        files = {kind: self.scratch.file(f"{name}.{kind}") for kind in ("json", "png", "replay")}
+        code, _, err = self.run_program(*args, "--dump", files["json"], "--screenshot", files["png"],
+                                        "--save-replay", files["replay"])
+        self.assertEqual(code, 0, err)
+        result = {}
+        for kind, path in files.items():
+            with open(path, "rb") as f:
+                result[kind] = f.read()
+        return result, files["replay"]
+
+    def test_a_saved_replay_plays_back_to_the_same_state(self):
+        # Keys at the title, in a pause, several within a frame, a new world in the other
+        # mode, and an end by --frames in the middle of it.
+        keys = ("x 1 wait:40 right right K wait:7 space wait:3 q 4 wait:12 0 M wait:30 esc "
+                "wait:2 z 2 wait:25 left 7 wait:9 space wait:1 space")
+        first, replay = self.outputs_of("first", "--seed", "2026", "--keys", keys, "--frames", "160")
+        text = first["replay"].decode()
+        self.assertTrue(text.startswith("zotlings replay 1\n"), text)
+        self.assertIn("\nseed 2026\n", text)
+        self.assertIn(" right right K\n", text)
+        self.assertRegex(text, r"\nend 160\.[0-9]+\n$")
+
+        again, _ = self.outputs_of("again", "--replay", replay)
+        self.assertEqual(again, first, "the replay gives the same dump, screen and replay")
+        twice, _ = self.outputs_of("twice", "--replay", replay)
+        self.assertEqual(twice, first)
+
+    def test_an_edited_replay_without_an_end_runs_on_as_the_program_does(self):
+        path = self.scratch.file("edited.replay")
+        with open(path, "w") as f:
+            f.write("# typed by hand\nzotlings replay 1\nseed 7\n0.1 1\n20.1 right\n30.1 esc\n31.1 esc\n")
+        code, _, err = self.run_program("--replay", path, "--dump", self.scratch.file("d.json"))
+        self.assertEqual(code, 0, err)
+        state = read_json(self.scratch.file("d.json"))
+        self.assertEqual(state["frames"], 30)  # at the title the last Escape comes at once
+        self.assertFalse(state["graphics"]["open"])
+
+    def test_bad_replays_are_refused_before_anything_runs(self):
+        malformed = self.scratch.file("bad.replay")
+        with open(malformed, "w") as f:
+            f.write("zotlings replay 1\nseed 1\n3.1 escape\n")
+        good = self.scratch.file("good.replay")
+        with open(good, "w") as f:
+            f.write("zotlings replay 1\nseed 1\n")
+        dump = self.scratch.file("d.json")
+        cases = [
+            (["--replay", malformed], f"zotlings: --replay {malformed}: line 3: 'escape' is not a key"),
+            (["--replay", self.scratch.file("none")], "zotlings: --replay "),
+            (["--replay", self.scratch.path], "zotlings: --replay "),
+            (["--replay", good, "--keys", "1"], "zotlings: --keys excludes --replay"),
+            (["--replay", good, "--seed", "3"], "zotlings: --seed excludes --replay"),
+            (["--save-replay", os.path.join(self.scratch.path, "no", "r.replay")], "zotlings: cannot write"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                code, _, err = self.run_program(*args, "--dump", dump)
+                self.assertEqual(code, 2)
+                self.assertTrue(err.startswith(message), err)
+                self.assertEqual(len(err.strip().splitlines()), 2 if "excludes" in message else 1, err)
+                self.assertFalse(os.path.exists(dump))
 
 
 if __name__ == "__main__":
