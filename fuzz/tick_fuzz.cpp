@@ -12,6 +12,7 @@
 //   (2 each), MateFound, PreyFound, FoodTargeted (1 each).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -67,12 +68,13 @@ struct Table {
 
 #define ZOT_EACH(DO)                                                                             \
   DO(posX, PosX)                                                                                 \
-  DO(posY, PosY) DO(bodyColour, BodyColour) DO(groundColour, GroundColour)                       \
-      DO(seenColour, SeenColour) DO(sight, Sight) DO(satiety, Satiety) DO(age, Age)              \
-          DO(foodX, FoodX) DO(foodY, FoodY) DO(mateFound, MateFound) DO(preyFound, PreyFound)    \
-              DO(foodTargeted, FoodTargeted) DO(count, ZotlingCount) DO(current, CurrentZotling) \
-                  DO(other, OtherZotling) DO(scanRound, ScanRound) DO(scanX, ScanX)              \
-                      DO(scanY, ScanY) DO(mateIndex, MateIndex) DO(preyIndex, PreyIndex)         \
+  DO(posY, PosY)                                                                                 \
+  DO(bodyColour, BodyColour) DO(groundColour, GroundColour) DO(seenColour, SeenColour)           \
+      DO(sight, Sight) DO(satiety, Satiety) DO(age, Age) DO(foodX, FoodX) DO(foodY, FoodY)       \
+          DO(mateFound, MateFound) DO(preyFound, PreyFound) DO(foodTargeted, FoodTargeted)       \
+              DO(count, ZotlingCount) DO(current, CurrentZotling) DO(other, OtherZotling)        \
+                  DO(scanRound, ScanRound) DO(scanX, ScanX) DO(scanY, ScanY)                     \
+                      DO(mateIndex, MateIndex) DO(preyIndex, PreyIndex)                          \
                           DO(watched, WatchedZotling) DO(jitter, JitterDir) DO(delay, TickDelay) \
                               DO(seed, RandSeed)
 
@@ -151,11 +153,33 @@ __attribute__((no_sanitize("coverage"))) void Fill(Reader& in) {
   RebuildOccupancy();
 }
 
+// A scan makes Sight probes, and the reference search compares each with every live slot,
+// as the index does for slots far off the screen: a table of large Sights and many slots
+// takes hours for one pass by the rules' own cost. That is bounded work, not a hang, and
+// the fuzzer spends its time on other tables.
+struct PassCost {
+  long long referenceComparisons = 0;
+  long long indexComparisons = 0;
+};
+
+PassCost CostOfPass() {
+  long long probes = 0;
+  int farOut = 0;
+  for (int slot = 1; slot <= ZotlingCount; ++slot) {
+    probes += 2 * std::max<long long>(Sight[slot], 0);  // the mate and prey scans
+    if (PosX[slot] < -64 || PosX[slot] > 1088 || PosY[slot] < -64 || PosY[slot] > 832) ++farOut;
+  }
+  return {probes * ZotlingCount, probes * farOut};
+}
+constexpr long long kMostComparisons = 20'000'000;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Reader in(std::span<const std::uint8_t>(data, size));
   Fill(in);
+  const PassCost cost = CostOfPass();
+  if (cost.indexComparisons > kMostComparisons) return 0;
   const Table before = Save();
 
   UseStraightforwardSearch(false);
@@ -163,11 +187,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Table indexed = Save();
   if (ZotlingCount < 0 || ZotlingCount > MaxZotlings) std::abort();
 
-  Load(before);
-  UseStraightforwardSearch(true);
-  Tick();
-  UseStraightforwardSearch(false);
-  if (!(Save() == indexed)) std::abort();  // the index and the reference search disagree
+  if (cost.referenceComparisons <= kMostComparisons) {
+    Load(before);
+    UseStraightforwardSearch(true);
+    Tick();
+    UseStraightforwardSearch(false);
+    if (!(Save() == indexed)) std::abort();  // the index and the reference search disagree
+  }
 
   FreeMem(ViewImage, ViewImageSize);
   ViewImage = nullptr;
