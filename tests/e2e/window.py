@@ -54,6 +54,11 @@ class Window:
             subprocess.run(["xdotool", "key", "--window", "0", name], env=self.screen.env, check=True,
                            timeout=10)
 
+    def keys_at_once(self, *names):
+        """Types the keys with no delay between them."""
+        subprocess.run(["xdotool", "key", "--delay", "0", "--window", "0", *names], env=self.screen.env,
+                       check=True, timeout=10)
+
     def title(self):
         return subprocess.run(["xdotool", "getwindowname", self.id], env=self.screen.env,
                               capture_output=True, timeout=10, text=True).stdout.strip()

@@ -1,5 +1,6 @@
 """The real window under Xvfb: it opens, shows the title, takes keys typed with xdotool."""
 import os
+import random
 import subprocess
 import sys
 import time
@@ -73,16 +74,7 @@ class WindowTest(unittest.TestCase):
         time.sleep(0.5)
         window.key("space")
         # The pause begins once the frame under way has finished; then nothing moves.
-        previous = [window.capture()]
-        unchanged_in_a_row = [0]
-
-        def still(picture):
-            unchanged_in_a_row[0] = unchanged_in_a_row[0] + 1 if picture.pixels == previous[0].pixels else 0
-            previous[0] = picture
-            time.sleep(0.3)
-            return unchanged_in_a_row[0] >= 3
-
-        paused = window.wait_until(still, timeout=15)
+        paused = self.wait_for_a_pause(window)
         time.sleep(1.0)
         self.assertTrue(window.capture().pixels == paused.pixels, "nothing moves in a pause")
         window.key("space")
@@ -149,6 +141,91 @@ class WindowTest(unittest.TestCase):
         self.assertTrue(pictures["square"].pixels != pictures["default"].pixels)
         self.assertTrue(pictures["integer"].pixels != pictures["default"].pixels)
         self.assertTrue(pictures["integer by key"].pixels == pictures["integer"].pixels)
+
+    def wait_for_a_pause(self, window):
+        """Waits until three captures in a row are the same: the pause has begun."""
+        previous = [window.capture()]
+        unchanged_in_a_row = [0]
+
+        def still(picture):
+            unchanged_in_a_row[0] = unchanged_in_a_row[0] + 1 if picture.pixels == previous[0].pixels else 0
+            previous[0] = picture
+            time.sleep(0.3)
+            return unchanged_in_a_row[0] >= 3
+
+        return window.wait_until(still, timeout=15)
+
+    def test_a_window_session_replays_to_the_same_dump(self):
+        window_dump = self.scratch.file("window.json")
+        replay = self.scratch.file("session.replay")
+        window = Window(self.screen, BINARY, "--dump", window_dump, "--save-replay", replay,
+                        cwd=self.scratch.path)
+        self.addCleanup(window.close)
+        irregular = random.Random(2026)
+
+        def now_and_then():
+            time.sleep(irregular.uniform(0.02, 0.4))
+
+        window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
+        window.key("x")  # ignored at the title
+        now_and_then()
+        window.key("1")
+        window.wait_until(shows_a_world)
+        window.key("9")  # slow frames: keys typed together fall into one of them
+        now_and_then()
+        window.keys_at_once("Right", "Right", "k", "M")
+        now_and_then()
+        window.key("F12")  # the window's own key: the program never sees it
+        now_and_then()
+        window.keys_at_once("3", "Left")
+        now_and_then()
+        window.key("0")
+        now_and_then()
+        window.key("space")
+        self.wait_for_a_pause(window)
+        window.key("z")  # ends the pause
+        now_and_then()
+        window.keys_at_once("5", "Right")
+        now_and_then()
+        window.key("Escape")
+        window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
+        now_and_then()
+        window.key("2")
+        window.wait_until(shows_a_world)
+        now_and_then()
+        window.keys_at_once("Right", "7")
+        now_and_then()
+        subprocess.run([CLOSE_WINDOW, window.id], env=self.screen.env, timeout=10, check=True)
+        self.assertEqual(window.wait_for_exit(timeout=20), 0)
+
+        with open(window_dump, "rb") as f:
+            expected = f.read()
+        with open(replay) as f:
+            text = f.read()
+        key_lines = [line.split() for line in text.splitlines() if line[:1].isdigit()]
+        self.assertTrue(any(len(words) > 2 for words in key_lines), text)
+        self.assertNotIn("f12", text)
+        self.assertRegex(text, r"\nend [0-9]+\.[0-9]+\n$")
+
+        outputs = []
+        for run_number in range(2):
+            dump = self.scratch.file(f"replayed-{run_number}.json")
+            shot = self.scratch.file(f"replayed-{run_number}.png")
+            done = subprocess.run([BINARY, "--headless", "--replay", replay, "--dump", dump,
+                                   "--screenshot", shot], capture_output=True, timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            with open(dump, "rb") as f, open(shot, "rb") as g:
+                outputs.append((f.read(), g.read()))
+        self.assertEqual(outputs[0][0], expected, "the headless replay ends in the window's state")
+        self.assertEqual(outputs[1], outputs[0], "the same replay twice gives the same run")
+
+        # Played back in the window, it ends by itself where the session was closed.
+        in_window = self.scratch.file("in-window.json")
+        player = Window(self.screen, BINARY, "--replay", replay, "--dump", in_window)
+        self.addCleanup(player.close)
+        self.assertEqual(player.wait_for_exit(timeout=60), 0)
+        with open(in_window, "rb") as f:
+            self.assertEqual(f.read(), expected)
 
     def test_closing_the_window_ends_with_code_0(self):
         window = Window(self.screen, BINARY)
