@@ -206,9 +206,8 @@ void NoteStopFromOutside() {
 
 void NoteModeOpened(int width, int height, int colours) {
   if (saving) {
-    saved.notes.push_back(PointText(RunPoint{point.frame, point.step}) + ": " +
-                          std::to_string(width) + "x" + std::to_string(height) + ", " +
-                          std::to_string(colours) + " colours");
+    saved.notes.push_back(PointText(point) + ": " + std::to_string(width) + "x" +
+                          std::to_string(height) + ", " + std::to_string(colours) + " colours");
   }
 }
 

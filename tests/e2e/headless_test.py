@@ -253,8 +253,9 @@ class HeadlessTest(unittest.TestCase):
         for sig, expected in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
             with self.subTest(signal=sig):
                 dump, shot = self.scratch.file(f"{sig}.json"), self.scratch.file(f"{sig}.png")
+                replay = self.scratch.file(f"{sig}.replay")
                 process = subprocess.Popen([BINARY, "--headless", "--seed", "4", "--keys", "1 wait:50 9",
-                                            "--dump", dump, "--screenshot", shot],
+                                            "--dump", dump, "--screenshot", shot, "--save-replay", replay],
                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
                 time.sleep(1.0)
                 process.send_signal(sig)
@@ -264,6 +265,12 @@ class HeadlessTest(unittest.TestCase):
                 self.assertTrue(state["graphics"]["open"])
                 self.assertEqual(read_png(shot)[:2], (320, 200))
                 self.assertFalse([f for f in os.listdir(self.scratch.path) if ".tmp-" in f])
+                # The stop came inside a pass, at one of its pauses: the replay ends there too.
+                again = self.scratch.file(f"{sig}-again.json")
+                code, _, err = self.run_program("--replay", replay, "--dump", again)
+                self.assertEqual(code, 0, err)
+                with open(dump, "rb") as f, open(again, "rb") as g:
+                    self.assertEqual(g.read(), f.read())
 
     def test_help_lists_the_options(self):
         code, out, _ = run(BINARY, "--help")
