@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "gfx/key_script.h"
+
+#include <gtest/gtest.h>
 
 namespace zot {
 namespace {
@@ -11,14 +11,15 @@ TEST(KeyScriptTest, EveryTokenGivesItsKey) {
     ScriptKey key;
   };
   const Case cases[] = {
-      {"1", {false, '1'}},       {"K", {false, 75}},        {"M", {false, 77}},
-      {"#", {false, '#'}},       {"esc", {false, 27}},      {"space", {false, 32}},
-      {"enter", {false, 13}},    {"tab", {false, 9}},       {"backspace", {false, 8}},
-      {"left", {true, 75}},      {"right", {true, 77}},     {"up", {true, 72}},
-      {"down", {true, 80}},      {"home", {true, 71}},      {"end", {true, 79}},
-      {"pgup", {true, 73}},      {"pgdn", {true, 81}},      {"ins", {true, 82}},
-      {"del", {true, 83}},       {"f1", {true, 59}},        {"f10", {true, 68}},
-      {"code:0", {false, 0}},    {"code:255", {false, 255}}, {"ł", {false, 0x88}},
+      {"1", {false, '1'}},      {"K", {false, 75}},         {"M", {false, 77}},
+      {"#", {false, '#'}},      {"esc", {false, 27}},       {"space", {false, 32}},
+      {"enter", {false, 13}},   {"tab", {false, 9}},        {"backspace", {false, 8}},
+      {"left", {true, 75}},     {"right", {true, 77}},      {"up", {true, 72}},
+      {"down", {true, 80}},     {"home", {true, 71}},       {"end", {true, 79}},
+      {"pgup", {true, 73}},     {"pgdn", {true, 81}},       {"ins", {true, 82}},
+      {"del", {true, 83}},      {"f1", {true, 59}},         {"f10", {true, 68}},
+      {"code:0", {false, 0}},   {"code:255", {false, 255}}, {"ł", {false, 0x88}},
+      {"ext:133", {true, 133}}, {"ext:0", {true, 0}},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -52,8 +53,8 @@ TEST(KeyScriptTest, EmptyScriptHasNoKeys) {
 }
 
 TEST(KeyScriptTest, TokensThatAreNoneAreRefusedByName) {
-  for (const char* bad : {"escape", "f11", "code:256", "code:-1", "code:x", "code:", "wait:",
-                          "wait:-3", "wait:1x", "wait:99999999999", "LEFT", "ab"}) {
+  for (const char* bad : {"escape", "f11", "code:256", "code:-1", "code:x", "code:", "ext:256",
+                          "wait:", "wait:-3", "wait:1x", "wait:99999999999", "LEFT", "ab"}) {
     std::string error;
     EXPECT_FALSE(ParseKeyScript(std::string("1 ") + bad, error)) << bad;
     EXPECT_NE(error.find(bad), std::string::npos) << error;

@@ -47,7 +47,8 @@ std::size_t LiveHeapBytes() {
 #if defined(__SANITIZE_ADDRESS__)
   return __sanitizer_get_current_allocated_bytes();
 #else
-  return mallinfo2().uordblks;
+  const auto info = mallinfo2();
+  return info.uordblks + info.hblkhd;  // blocks in the heap's arenas and those mapped alone
 #endif
 }
 
