@@ -169,9 +169,10 @@ class WindowTest(unittest.TestCase):
         window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
         window.key("x")  # ignored at the title
         now_and_then()
-        window.key("1")
+        # The world's first frame reads the 9: its frames are slow from the start, so that
+        # keys typed together fall into one of them.
+        window.keys_at_once("1", "9")
         window.wait_until(shows_a_world)
-        window.key("9")  # slow frames: keys typed together fall into one of them
         now_and_then()
         window.keys_at_once("Right", "Right", "k", "M")
         now_and_then()
