@@ -3,6 +3,7 @@
 #include <charconv>
 #include <deque>
 
+#include "gfx/frames.h"
 #include "gfx/keyboard.h"
 #include "gfx/runtime.h"
 
@@ -11,7 +12,10 @@ namespace zot {
 namespace {
 constexpr std::string_view kHeader = "zotlings replay 1";
 
-RunPoint point;
+long long stepsSinceFrameBegan = 0;
+
+// The frame count is the frames' own; only the step is counted here.
+RunPoint Now() { return RunPoint{FramesBegun(), stepsSinceFrameBegan}; }
 
 std::deque<ReplayKey> toPlay;
 std::optional<RunPoint> playEnd;
@@ -60,12 +64,14 @@ std::string PointText(const RunPoint& p) {
   return std::to_string(p.frame) + "." + std::to_string(p.step);
 }
 
+void PlayNextKey() {
+  const ScriptKey key = toPlay.front().key;
+  toPlay.pop_front();
+  TypeKey(key);
+}
+
 void ReleaseDueKeys() {
-  while (!toPlay.empty() && toPlay.front().point <= point) {
-    const ScriptKey key = toPlay.front().key;
-    toPlay.pop_front();
-    TypeKey(key);
-  }
+  while (!toPlay.empty() && toPlay.front().point <= Now()) PlayNextKey();
 }
 }  // namespace
 
@@ -151,14 +157,14 @@ std::string FormatReplay(const Replay& replay) {
 }
 
 void BeginStep(StepKind kind) {
-  ++point.step;
+  ++stepsSinceFrameBegan;
   if (kind == StepKind::KeyboardCall) {
     insideKeyboardCall = true;
-    for (const ScriptKey& key : unseen) saved.keys.push_back(ReplayKey{point, key});
+    for (const ScriptKey& key : unseen) saved.keys.push_back(ReplayKey{Now(), key});
     unseen.clear();
     ReleaseDueKeys();
   }
-  if (playEnd && point >= *playEnd) {
+  if (playEnd && Now() >= *playEnd) {
     playEnd.reset();
     NoteStopFromOutside();
     Halt(0);
@@ -167,12 +173,7 @@ void BeginStep(StepKind kind) {
 
 void EndKeyboardCall() { insideKeyboardCall = false; }
 
-void FrameBegun() {
-  point.frame += 1;
-  point.step = 0;
-}
-
-RunPoint CurrentPoint() { return point; }
+void FrameBegun() { stepsSinceFrameBegan = 0; }
 
 void StartReplay(Replay replay) {
   toPlay.assign(replay.keys.begin(), replay.keys.end());
@@ -183,9 +184,7 @@ bool ReplayPlaying() { return !toPlay.empty() || playEnd.has_value(); }
 
 bool ReleaseNextReplayKeyNow() {
   if (toPlay.empty()) return false;
-  const ScriptKey key = toPlay.front().key;
-  toPlay.pop_front();
-  TypeKey(key);
+  PlayNextKey();
   return true;
 }
 
@@ -194,19 +193,19 @@ void StartSavingReplay() { saving = true; }
 void NoteKeyTyped(const ScriptKey& key) {
   if (!saving) return;
   if (insideKeyboardCall) {
-    saved.keys.push_back(ReplayKey{point, key});
+    saved.keys.push_back(ReplayKey{Now(), key});
   } else {
     unseen.push_back(key);
   }
 }
 
 void NoteStopFromOutside() {
-  if (saving && !saved.end) saved.end = point;
+  if (saving && !saved.end) saved.end = Now();
 }
 
 void NoteModeOpened(int width, int height, int colours) {
   if (saving) {
-    saved.notes.push_back(PointText(point) + ": " + std::to_string(width) + "x" +
+    saved.notes.push_back(PointText(Now()) + ": " + std::to_string(width) + "x" +
                           std::to_string(height) + ", " + std::to_string(colours) + " colours");
   }
 }
@@ -218,7 +217,7 @@ Replay SavedReplay(std::uint32_t seed) {
 }
 
 void ResetReplay() {
-  point = RunPoint{};
+  stepsSinceFrameBegan = 0;
   toPlay.clear();
   playEnd.reset();
   saving = false;

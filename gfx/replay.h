@@ -53,7 +53,6 @@ void BeginStep(StepKind kind);
 void EndKeyboardCall();
 // After the frame counter went up: the steps count from 0 again.
 void FrameBegun();
-RunPoint CurrentPoint();
 
 // Plays the replay's keys into the keyboard as their points come, and ends the run at its
 // end point. While keys remain, the window's own keys are not taken.

@@ -72,6 +72,7 @@ bool WriteOutputs(const Options& options, StateDumper dumpState) {
   report(FinishStatistics(error));
   return ok;
 }
+
 // A failed start or a heap block that could not be had leaves its message on the text
 // screen, which a headless run never shows and a window takes away as the program ends:
 // the message goes to standard error as well.
