@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/key_script.h"
-#include "gfx/options.h"
+#include "port/run/key_script.h"
+#include "port/run/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,6 @@
 #include "gfx/console.h"
 
-#include "gfx/display.h"
+#include "gfx/devices.h"
 
 namespace zot {
 

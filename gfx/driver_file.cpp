@@ -1,7 +1,5 @@
 #include "gfx/driver_file.h"
 
-#include <zlib.h>
-
 #include <cstring>
 
 namespace zot {
@@ -17,11 +15,6 @@ void PutU16(std::vector<std::uint8_t>& out, int value) {
   out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  return static_cast<std::uint32_t>(
-      crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
-}
-
 bool ValidName(const std::string& name) {
   if (name.empty() || name.size() > kMaxNameLength) {
     return false;
@@ -35,8 +28,8 @@ bool ValidName(const std::string& name) {
 }
 
 bool ValidMode(const DriverMode& m) {
-  return m.width >= 1 && m.width <= kMaxModeWidth && m.height >= 1 &&
-         m.height <= kMaxModeHeight && (m.colours == 16 || m.colours == 256);
+  return m.width >= 1 && m.width <= kMaxModeWidth && m.height >= 1 && m.height <= kMaxModeHeight &&
+         (m.colours == 16 || m.colours == 256);
 }
 
 // Reads from a byte span without ever stepping past its end.
@@ -59,6 +52,19 @@ struct Reader {
   }
 };
 }  // namespace
+
+// Written here, not taken from zlib, so that the platform needs no library, in a web page
+// neither.
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const std::uint8_t byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+  }
+  return ~crc;
+}
 
 std::vector<std::uint8_t> EncodeDriverFile(const DriverInfo& info) {
   std::vector<std::uint8_t> out(kMagic, kMagic + 4);

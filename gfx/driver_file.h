@@ -32,4 +32,7 @@ std::vector<std::uint8_t> EncodeDriverFile(const DriverInfo& info);
 // Whether the bytes are a whole, valid driver file; fills info when they are.
 bool DecodeDriverFile(std::span<const std::uint8_t> bytes, DriverInfo& info);
 
+// The CRC-32 of zlib and PNG (reflected, polynomial 0xEDB88320) that the files carry.
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
+
 }  // namespace zot

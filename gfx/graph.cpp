@@ -7,11 +7,10 @@
 
 #include "gfx/console.h"
 #include "gfx/default_palettes.h"
-#include "gfx/display.h"
+#include "gfx/devices.h"
 #include "gfx/dos_path.h"
 #include "gfx/driver_file.h"
 #include "gfx/graph_state.h"
-#include "gfx/replay.h"
 #include "gfx/runtime.h"
 
 namespace zot {
@@ -90,7 +89,7 @@ int LoadDriver(const std::string& name, std::string_view directory, DriverInfo& 
 const DriverMode kVgaModes[] = {{640, 200, 16}, {640, 350, 16}, {640, 480, 16}};
 
 void OpenMode(const std::string& driverName, int mode, const DriverMode& m) {
-  NoteModeOpened(m.width, m.height, m.colours);
+  CurrentDisplay().ModeOpened(m.width, m.height, m.colours);
   GraphicsScreen& s = State.screen;
   s.open = true;
   s.driver = driverName;
@@ -213,6 +212,32 @@ void CloseGraph() {
 }
 
 const GraphicsScreen& Graphics() { return State.screen; }
+
+GraphicsSettings CurrentGraphicsSettings() {
+  GraphicsSettings settings{State.colour,      State.lineStyle, State.linePattern,
+                            State.lineThickness, State.text,    State.result,
+                            State.driverFileName, {}};
+  for (const graph_internal::UserDriver& driver : State.userDrivers) {
+    settings.userDrivers.push_back(driver.name);
+  }
+  return settings;
+}
+
+void RestoreGraphics(const GraphicsScreen& screen, const GraphicsSettings& settings) {
+  State.screen = screen;
+  State.colour = settings.colour;
+  State.lineStyle = settings.lineStyle;
+  State.linePattern = settings.linePattern;
+  State.lineThickness = settings.lineThickness;
+  State.text = settings.text;
+  State.result = settings.result;
+  State.driverFileName = settings.driverFileName;
+  State.userDrivers.clear();
+  for (const std::string& name : settings.userDrivers) {
+    State.userDrivers.push_back({name, nullptr});
+  }
+  MarkScreenChanged();
+}
 
 void ResetGraphics() { State = graph_internal::GraphState{}; }
 

@@ -92,6 +92,22 @@ struct GraphicsScreen {
 };
 const GraphicsScreen& Graphics();
 
+// The library's settings beside the screen, to keep a run and carry it on later.
+struct GraphicsSettings {
+  int colour = 0;
+  int lineStyle = SolidLn;
+  std::uint16_t linePattern = 0xFFFF;
+  int lineThickness = NormWidth;
+  TextSettingsType text;
+  int result = grOk;
+  std::string driverFileName;            // the file of the last driver load
+  std::vector<std::string> userDrivers;  // registered, in the order of their numbers
+};
+GraphicsSettings CurrentGraphicsSettings();
+// Puts a kept screen and its settings back. The registered drivers come back by name,
+// without their detect routines, which registering them again sets.
+void RestoreGraphics(const GraphicsScreen& screen, const GraphicsSettings& settings);
+
 // Forgets the open mode and every registered driver: a fresh library, for tests.
 void ResetGraphics();
 

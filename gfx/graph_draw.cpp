@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/display.h"
+#include "gfx/devices.h"
 #include "gfx/fonts.h"
 #include "gfx/graph_state.h"
 

@@ -3,94 +3,66 @@
 #include <deque>
 #include <optional>
 
-#include "gfx/display.h"
-#include "gfx/frames.h"
-#include "gfx/recording.h"
-#include "gfx/replay.h"
+#include "gfx/devices.h"
 #include "gfx/runtime.h"
-#include "gfx/stop_signals.h"
 
 namespace zot {
 
 namespace {
-std::deque<ScriptKey> buffer;
+std::deque<Keystroke> buffer;
 std::optional<std::uint8_t> heldScanCode;
 
-KeyScript script;
-std::size_t nextSegment = 0;  // the segment that the running wait holds back
-long long releaseAfterFrames = 0;
-
-bool ScriptWaiting() { return nextSegment < script.segments.size(); }
-
-// Types the segment's keys; its successor's wait begins now.
-void ReleaseNextSegment(long long framesBegun) {
-  for (const ScriptKey& key : script.segments[nextSegment].keys) {
-    TypeKey(key);
-  }
-  ++nextSegment;
-  if (ScriptWaiting()) {
-    releaseAfterFrames = framesBegun + script.segments[nextSegment].waitFrames;
-  }
-}
-
-// A KeyPressed or ReadKey: one step of the run, during which typed keys count as seen.
+// A KeyPressed or ReadKey, from its key source's point of view.
 class KeyboardCall {
  public:
-  KeyboardCall() { BeginStep(StepKind::KeyboardCall); }
-  ~KeyboardCall() { EndKeyboardCall(); }
+  explicit KeyboardCall(bool reading) { CurrentKeySource().KeyboardCallBegins(reading); }
+  ~KeyboardCall() { CurrentKeySource().KeyboardCallEnds(); }
   KeyboardCall(const KeyboardCall&) = delete;
   KeyboardCall& operator=(const KeyboardCall&) = delete;
 };
 }  // namespace
 
-void TypeKey(const ScriptKey& key) {
+void TypeKey(const Keystroke& key) {
   if (buffer.size() < kKeyBufferRoom) {
     buffer.push_back(key);
-    NoteKeyTyped(key);
+    CurrentKeySource().KeyTyped(key);
   }
 }
 
 void ResetKeyboard() {
   buffer.clear();
   heldScanCode.reset();
-  script = KeyScript{};
-  nextSegment = 0;
 }
 
-void StartKeyScript(KeyScript newScript) {
-  script = std::move(newScript);
-  nextSegment = 0;
-  if (ScriptWaiting()) {
-    ReleaseNextSegment(FramesBegun());
-  }
+KeyboardContents CurrentKeyboardContents() {
+  return {{buffer.begin(), buffer.end()}, heldScanCode};
 }
 
-void ReleaseScriptKeys(long long framesBegun) {
-  while (ScriptWaiting() && framesBegun >= releaseAfterFrames) {
-    ReleaseNextSegment(framesBegun);
+void RestoreKeyboard(const KeyboardContents& contents) {
+  buffer.assign(contents.waiting.begin(), contents.waiting.end());
+  if (buffer.size() > kKeyBufferRoom) {
+    buffer.resize(kKeyBufferRoom);
   }
+  heldScanCode = contents.heldScanCode;
 }
 
 bool KeyPressed() {
-  const KeyboardCall call;
-  StopIfAsked();
-  CurrentDisplay().Poll();
+  const KeyboardCall call(false);
+  CurrentKeySource().Poll();
   return heldScanCode.has_value() || !buffer.empty();
 }
 
 std::uint8_t ReadKey() {
-  RecordTextScreen();
-  const KeyboardCall call;
+  const KeyboardCall call(true);
   for (;;) {
     if (heldScanCode) {
       const std::uint8_t scan = *heldScanCode;
       heldScanCode.reset();
       return scan;
     }
-    StopIfAsked();
-    CurrentDisplay().Poll();
+    CurrentKeySource().Poll();
     if (!buffer.empty()) {
-      const ScriptKey key = buffer.front();
+      const Keystroke key = buffer.front();
       buffer.pop_front();
       if (key.extended) {
         heldScanCode = key.code;
@@ -98,16 +70,8 @@ std::uint8_t ReadKey() {
       }
       return key.code;
     }
-    if (ScriptWaiting()) {
-      // Nothing else could end this wait: the script's next keys come at once.
-      ReleaseNextSegment(FramesBegun());
-      continue;
-    }
-    if (ReleaseNextReplayKeyNow()) {
-      continue;  // an edited replay whose key comes later than this wait
-    }
-    if (!CurrentDisplay().WaitForKey()) {
-      Halt(0);  // headless, and no key will ever come
+    if (!CurrentKeySource().AwaitKeys()) {
+      Halt(0);  // no key will ever come
     }
   }
 }

@@ -3,10 +3,16 @@
 // 0 and then, at the next ReadKey, its scan code.
 #include <cstddef>
 #include <cstdint>
-
-#include "gfx/key_script.h"
+#include <optional>
+#include <vector>
 
 namespace zot {
+
+struct Keystroke {
+  bool extended = false;
+  std::uint8_t code = 0;  // the character code, or the scan code of an extended key
+  bool operator==(const Keystroke&) const = default;
+};
 
 // The BIOS buffer holds 15 keystrokes; keys typed beyond that are dropped.
 constexpr std::size_t kKeyBufferRoom = 15;
@@ -14,14 +20,18 @@ constexpr std::size_t kKeyBufferRoom = 15;
 bool KeyPressed();
 std::uint8_t ReadKey();
 
-// The platform's side: keys typed in the window or released by the key script.
-void TypeKey(const ScriptKey& key);
-// Empties the buffer and forgets any script.
+// The key source's side: a key typed into the buffer.
+void TypeKey(const Keystroke& key);
+// Empties the buffer and forgets a scan code held back.
 void ResetKeyboard();
-// The script to type: its first keys at once, the rest as its waits run out.
-void StartKeyScript(KeyScript script);
-// Releases the script's keys whose wait has run out; called just before a frame begins,
-// with the number of frames that have begun so far.
-void ReleaseScriptKeys(long long framesBegun);
+
+// What the keyboard holds, to keep a run and carry it on later.
+struct KeyboardContents {
+  std::vector<Keystroke> waiting;  // in the order they will be read
+  std::optional<std::uint8_t> heldScanCode;
+  bool operator==(const KeyboardContents&) const = default;
+};
+KeyboardContents CurrentKeyboardContents();
+void RestoreKeyboard(const KeyboardContents& contents);
 
 }  // namespace zot

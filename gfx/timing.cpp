@@ -1,10 +1,6 @@
 #include "gfx/timing.h"
 
-#include <chrono>
-
-#include "gfx/display.h"
-#include "gfx/replay.h"
-#include "gfx/stop_signals.h"
+#include "gfx/devices.h"
 
 namespace zot {
 
@@ -18,10 +14,7 @@ void Delay(std::uint16_t milliseconds) {
   if (milliseconds == 0 || delaysSkipped) {
     return;
   }
-  BeginStep(StepKind::Pause);
-  CurrentDisplay().SleepUntil(std::chrono::steady_clock::now() +
-                              std::chrono::milliseconds(milliseconds));
-  StopIfAsked();
+  CurrentClock().Sleep(milliseconds);
 }
 
 }  // namespace zot

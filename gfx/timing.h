@@ -3,7 +3,7 @@
 
 namespace zot {
 
-// Pauses for the given milliseconds by sleeping; 0 returns at once.
+// Pauses for the given milliseconds on the clock; 0 returns at once.
 void Delay(std::uint16_t milliseconds);
 
 // For long test runs: every Delay returns at once, as for 0, so that a run at any speed

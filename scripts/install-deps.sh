@@ -7,11 +7,17 @@ packages=(
   cmake g++ make pkg-config
   clang libclang-rt-dev
   libsdl2-dev libpng-dev zlib1g-dev libgif-dev
-  libgtest-dev googletest libbenchmark-dev libcli11-dev
+  libgtest-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev
   console-setup-linux
   xvfb xdotool x11-utils x11-apps
   python3
+  emscripten chromium
 )
+
+# Node.js and npm for the web page's tests: Debian's, unless the machine has its own.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

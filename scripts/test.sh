@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test, then builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there too, and last
-# runs each fuzz target for a while from its seeds.
+# Checks that every #include follows the layers, builds everything with warnings as errors
+# and runs every test, builds the web page and tries it in headless Chromium, then builds
+# again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there
+# too, and last runs each fuzz target for a while from its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+python3 scripts/check-layers.py
 bash scripts/build.sh
 (cd "${ZOTLINGS_BUILD_DIR:-build}" && ctest --output-on-failure -j "$(nproc)")
 bash scripts/package-test.sh
+
+# The web page: built with emscripten and tried in Debian's Chromium by puppeteer-core,
+# installed from the committed lock file.
+NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+NODE_PATH=/usr/share/nodejs cmake --build --preset web -j "$(nproc)"
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+ZOTLINGS_SITE=build-web/site ZOTLINGS_BINARY="${ZOTLINGS_BUILD_DIR:-build}/zotlings" \
+  node --test tests/web/
 
 # The sanitizer build, its settings and its test environment are the "sanitize" preset.
 # Its tests run without leak checks: the window libraries keep some memory until exit.

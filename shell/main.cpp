@@ -1,13 +1,18 @@
-// Zotlings: the program entry.
-#include "gfx/options.h"
-#include "gfx/session.h"
+// Zotlings: the program entry. It hands the program to the run around it, with what that
+// run asks of it: the state for the dump and for saved states, and the world's figures.
+#include "port/run/options.h"
+#include "port/run/session.h"
 #include "shell/main_loop.h"
+#include "shell/program_state.h"
 #include "shell/state_dump.h"
+#include "shell/world_figures.h"
 
 int main(int argc, char** argv) {
   zot::Options options;
   if (const auto exitCode = zot::ParseOptions(argc, argv, options)) {
     return *exitCode;
   }
-  return zot::RunSession(options, zot::RunProgram, zot::DumpProgramState);
+  return zot::RunSession(options, {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
+                                   zot::KeepProgramState, zot::LoadProgramState,
+                                   zot::ResumeProgram});
 }

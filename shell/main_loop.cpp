@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "gfx/display.h"
-#include "gfx/frames.h"
+#include "gfx/devices.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
-#include "gfx/run_statistics.h"
 #include "gfx/svga256_start.h"
 #include "shell/food_growth.h"
 #include "shell/title_screen.h"
@@ -57,32 +55,10 @@ void ApplyKey() {
   }
 }
 
-// The frame's figures for --stats and --plot; reading them changes nothing.
-void RecordFigures() {
-  FrameFigures f;
-  f.frame = FramesBegun();
-  f.population = ZotlingCount;
-  const int fieldBottom = GetMaxY() - 22;
-  for (int y = 0; y <= fieldBottom; ++y) {
-    for (int x = 0; x <= GetMaxX(); ++x) {
-      f.food += GetPixel(x, y) == FoodColour;
-    }
-  }
-  f.births = PassCounts.births;
-  f.deathsByHunger = PassCounts.hunger;
-  f.deathsByAge = PassCounts.age;
-  f.deathsInFights = PassCounts.lostFight;
-  f.deathsLeavingTheField = PassCounts.leftField;
-  if (ZotlingCount >= 1) {
-    f.watchedAge = Age[WatchedZotling];
-    f.watchedSatiety = Satiety[WatchedZotling];
-  }
-  RecordFrameFigures(f);
-}
 }  // namespace
 
 void RunFrame() {
-  BeginFrame();
+  CurrentDisplay().FrameBegins();
   PassCounts = PopulationCounts{};
   ReadKeys();
   Tick();
@@ -91,9 +67,7 @@ void RunFrame() {
   }
   ApplyKey();
   GrowFood();
-  if (StatisticsWanted()) {
-    RecordFigures();
-  }
+  CurrentDisplay().FrameEnded();
 }
 
 void RunWorld() {
@@ -109,13 +83,24 @@ void RunWorld() {
   } while (LastKey != kEscape);
 }
 
-void RunProgram() {
-  StartUp();
+namespace {
+void GameCycle() {
   for (;;) {
     ShowTitleScreen();
     SetUpWorld();
     RunWorld();
   }
+}
+}  // namespace
+
+void RunProgram() {
+  StartUp();
+  GameCycle();
+}
+
+void ResumeProgram() {
+  RunWorld();
+  GameCycle();
 }
 
 }  // namespace zot

@@ -9,6 +9,8 @@ extern std::uint8_t LastKey;
 
 // Start-up once, then title, world setup and world without end.
 void RunProgram();
+// The same from inside a world that was loaded: the world runs on, then the game cycle.
+void ResumeProgram();
 // Runs frames of the world until a frame in which Escape was read.
 void RunWorld();
 // One frame: read the keys, one pass, the view, the key's effect, food growth.

@@ -1,58 +1,102 @@
 #include "shell/state_dump.h"
 
+#include <vector>
+
 #include "shell/food_growth.h"
 #include "shell/main_loop.h"
+#include "shell/program_snapshot.h"
+#include "shell/title_screen.h"
+#include "sim/status_bar.h"
 #include "sim/tick.h"
-#include "sim/zotling_table.h"
 
 namespace zot {
 
 namespace {
-void Field(JsonWriter& json, const char* name, long long value) {
-  json.Key(name);
-  json.Number(value);
-}
+using Json = nlohmann::ordered_json;
 
 template <typename T>
-void Slots(JsonWriter& json, const char* name, const SlotArray<T>& field) {
-  json.Key(name);
-  json.NumberArray(field.FirstSlot(), MaxZotlings);
+void Slots(Json& json, const char* name, const SlotArray<T>& field) {
+  const T* first = field.FirstSlot();
+  json[name] = std::vector<long long>(first, first + MaxZotlings);
 }
+
+std::vector<int> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 }  // namespace
 
-void DumpProgramState(JsonWriter& json) {
-  Field(json, "ZotlingCount", ZotlingCount);
-  Field(json, "CurrentZotling", CurrentZotling);
-  Field(json, "OtherZotling", OtherZotling);
-  Field(json, "ScanRound", ScanRound);
-  Field(json, "ScanX", ScanX);
-  Field(json, "ScanY", ScanY);
-  Field(json, "MateIndex", MateIndex);
-  Field(json, "PreyIndex", PreyIndex);
-  Field(json, "JitterDir", JitterDir);
-  Field(json, "WatchedZotling", WatchedZotling);
-  Field(json, "TickDelay", TickDelay);
-  Field(json, "LastKey", LastKey);
-  Field(json, "GrowX", GrowX);
-  Field(json, "GrowY", GrowY);
-  Field(json, "GrowPixel", GrowPixel);
-  Field(json, "GrowShape", GrowShape);
-  json.Key("slots");
-  json.BeginObject();
-  Slots(json, "PosX", PosX);
-  Slots(json, "PosY", PosY);
-  Slots(json, "BodyColour", BodyColour);
-  Slots(json, "GroundColour", GroundColour);
-  Slots(json, "SeenColour", SeenColour);
-  Slots(json, "Sight", Sight);
-  Slots(json, "Satiety", Satiety);
-  Slots(json, "MateFound", MateFound);
-  Slots(json, "PreyFound", PreyFound);
-  Slots(json, "FoodTargeted", FoodTargeted);
-  Slots(json, "Age", Age);
-  Slots(json, "FoodX", FoodX);
-  Slots(json, "FoodY", FoodY);
-  json.EndObject();
+ProgramSnapshot ProgramSnapshot::Now() {
+  ProgramSnapshot s{ZotlingCount, CurrentZotling,
+                    OtherZotling, ScanRound,
+                    ScanX,        ScanY,
+                    MateIndex,    PreyIndex,
+                    JitterDir,    WatchedZotling,
+                    TickDelay,    GrowX,
+                    GrowY,        GrowPixel,
+                    GrowShape,    GraphDriver,
+                    GraphMode,    LastKey,
+                    PosX,         PosY,
+                    BodyColour,   GroundColour,
+                    SeenColour,   Sight,
+                    Satiety,      Age,
+                    FoodX,        FoodY,
+                    MateFound,    PreyFound,
+                    FoodTargeted, VersionText,
+                    NumberText,   ViewImage != nullptr,
+                    {},           PassCounts};
+  if (ViewImage != nullptr) {
+    const auto* bytes = static_cast<const std::uint8_t*>(ViewImage);
+    s.viewImage.assign(bytes, bytes + ViewImageSize);
+  }
+  return s;
 }
+
+void WriteDumpFields(Json& json, const ProgramSnapshot& s) {
+  json["ZotlingCount"] = s.zotlingCount;
+  json["CurrentZotling"] = s.currentZotling;
+  json["OtherZotling"] = s.otherZotling;
+  json["ScanRound"] = s.scanRound;
+  json["ScanX"] = s.scanX;
+  json["ScanY"] = s.scanY;
+  json["MateIndex"] = s.mateIndex;
+  json["PreyIndex"] = s.preyIndex;
+  json["JitterDir"] = s.jitterDir;
+  json["WatchedZotling"] = s.watchedZotling;
+  json["TickDelay"] = s.tickDelay;
+  json["LastKey"] = s.lastKey;
+  json["GrowX"] = s.growX;
+  json["GrowY"] = s.growY;
+  json["GrowPixel"] = s.growPixel;
+  json["GrowShape"] = s.growShape;
+  Json& slots = json["slots"];
+  Slots(slots, "PosX", s.posX);
+  Slots(slots, "PosY", s.posY);
+  Slots(slots, "BodyColour", s.bodyColour);
+  Slots(slots, "GroundColour", s.groundColour);
+  Slots(slots, "SeenColour", s.seenColour);
+  Slots(slots, "Sight", s.sight);
+  Slots(slots, "Satiety", s.satiety);
+  Slots(slots, "MateFound", s.mateFound);
+  Slots(slots, "PreyFound", s.preyFound);
+  Slots(slots, "FoodTargeted", s.foodTargeted);
+  Slots(slots, "Age", s.age);
+  Slots(slots, "FoodX", s.foodX);
+  Slots(slots, "FoodY", s.foodY);
+}
+
+void WriteStateFields(Json& json, const ProgramSnapshot& s) {
+  WriteDumpFields(json, s);
+  json["VersionText"] = Bytes(s.versionText);
+  json["GraphDriver"] = s.graphDriver;
+  json["GraphMode"] = s.graphMode;
+  json["NumberText"] = Bytes(s.numberText);
+  json["ViewImage"] = s.hasViewImage ? Json(s.viewImage) : Json(nullptr);
+  Json& counts = json["PassCounts"];
+  counts["births"] = s.passCounts.births;
+  counts["hunger"] = s.passCounts.hunger;
+  counts["age"] = s.passCounts.age;
+  counts["lostFight"] = s.passCounts.lostFight;
+  counts["leftField"] = s.passCounts.leftField;
+}
+
+void DumpProgramState(Json& json) { WriteDumpFields(json, ProgramSnapshot::Now()); }
 
 }  // namespace zot

@@ -1,9 +1,9 @@
 #pragma once
-#include "gfx/json_writer.h"
+#include <nlohmann/json.hpp>
 
 namespace zot {
 
-// Writes the program's process-wide variables into the state dump.
-void DumpProgramState(JsonWriter& json);
+// Writes the program's process-wide variables into the state dump's top-level object.
+void DumpProgramState(nlohmann::ordered_json& dump);
 
 }  // namespace zot

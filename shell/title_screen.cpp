@@ -2,7 +2,7 @@
 
 #include "gfx/codepage852.h"
 #include "gfx/console.h"
-#include "gfx/display.h"
+#include "gfx/devices.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
 #include "gfx/runtime.h"

@@ -275,9 +275,13 @@ class HeadlessTest(unittest.TestCase):
     def test_help_lists_the_options(self):
         code, out, _ = run(BINARY, "--help")
         self.assertEqual(code, 0)
-        for option in ("--headless", "--seed", "--keys", "--frames", "--screenshot", "--text", "--dump",
-                       "--save-replay", "--replay"):
+        for option in ("--headless", "--seed N", "--keys SCRIPT", "--frames N", "--screenshot FILE",
+                       "--text FILE", "--dump FILE", "--save-replay FILE", "--replay FILE",
+                       "--save-state FILE", "--load-state FILE", "F5", "F9"):
             self.assertIn(option, out)
+        for parser_word in ("TEXT", "INT", "Excludes"):
+            self.assertNotIn(parser_word, out)
+        self.assertLessEqual(max(len(line) for line in out.splitlines()), 100)
 
     def outputs_of(self, name, *args):
         """Runs the program and gives the bytes of its dump, screenshot and replay."""

@@ -122,3 +122,62 @@ def read_gif(path):
         else:
             raise AssertionError(f"unexpected GIF block {kind:#x}")
     return (width, height), pictures
+
+
+def png_chunks(path):
+    """Gives the chunks of a PNG as (kind, body) pairs."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    chunks, pos = [], 8
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        chunks.append((kind, data[pos + 8:pos + 8 + length]))
+        pos += 12 + length
+    return chunks
+
+
+def write_png_chunks(path, chunks):
+    """Writes a PNG of the chunks, each with its own CRC."""
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        for kind, body in chunks:
+            f.write(struct.pack(">I", len(body)) + kind + body)
+            f.write(struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+
+STATE_KEYWORD = b"Zotlings state"
+
+
+def read_state(path):
+    """Gives the state chunk of a saved state: its header line and its JSON."""
+    for kind, body in png_chunks(path):
+        if kind == b"zTXt" and body.startswith(STATE_KEYWORD + b"\0"):
+            text = zlib.decompress(body[len(STATE_KEYWORD) + 2:]).decode("latin-1")
+            header, _, state = text.partition("\n")
+            return header, json.loads(state)
+    raise AssertionError("no state chunk")
+
+
+def write_state(source, path, state=None, header=None, pixels=None):
+    """Writes a copy of a saved state with another JSON, header or pixels (the state's JSON
+    and a fresh checksum unless a header is given)."""
+    chunks, idat_done = [], False
+    old_header, old_state = read_state(source)
+    text = json.dumps(old_state if state is None else state, separators=(",", ":"))
+    if header is None:
+        version = old_header.split()[2]
+        header = f"zotlings state {version} crc32 {zlib.crc32(text.encode()) & 0xFFFFFFFF:08x}"
+    for kind, body in png_chunks(source):
+        if kind == b"zTXt" and body.startswith(STATE_KEYWORD + b"\0"):
+            body = STATE_KEYWORD + b"\0\0" + zlib.compress((header + "\n" + text).encode("latin-1"))
+        elif kind == b"IDAT" and pixels is not None:
+            if idat_done:
+                continue
+            idat_done = True
+            width = struct.unpack(">I", chunks[0][1][:4])[0]
+            raw = b"".join(b"\0" + bytes(pixels[y * width:(y + 1) * width])
+                           for y in range(len(pixels) // width))
+            body = zlib.compress(raw)
+        chunks.append((kind, body))
+    write_png_chunks(path, chunks)

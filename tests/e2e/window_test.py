@@ -6,7 +6,7 @@ import sys
 import time
 import unittest
 
-from support import Scratch, read_json, read_png
+from support import Scratch, read_json, read_png, read_state
 from window import VirtualScreen, Window, missing_tools
 
 BINARY = None
@@ -58,7 +58,9 @@ class WindowTest(unittest.TestCase):
 
     def test_a_whole_session_with_every_key_of_the_world(self):
         dump = self.scratch.file("dump.json")
-        window = Window(self.screen, BINARY, "--dump", dump)
+        # A seed whose world lives on: one that died out with no food left would stand
+        # still and look paused.
+        window = Window(self.screen, BINARY, "--seed", "21", "--dump", dump)
         self.addCleanup(window.close)
         window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
         window.key("1")
@@ -227,6 +229,50 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(player.wait_for_exit(timeout=60), 0)
         with open(in_window, "rb") as f:
             self.assertEqual(f.read(), expected)
+
+    def test_f5_saves_the_state_and_f9_goes_on_from_it_then_and_in_a_new_session(self):
+        frames = "6000"
+        first_dump = self.scratch.file("first.json")
+        window = Window(self.screen, BINARY, "--seed", "31", "--keys", "1 wait:200 space", "--frames", frames,
+                        "--dump", first_dump, cwd=self.scratch.path)
+        self.addCleanup(window.close)
+        self.wait_for_a_pause(window)  # paused in frame 201
+        # x ends the pause, the next frame boundary saves the state, and the space typed
+        # behind x pauses a frame soon after; then F9 goes back to the saved frame. When
+        # the space came in time to wait in the keyboard at the save, the loaded world
+        # pauses on it too, and x goes on.
+        window.keys_at_once("F5", "x", "space")
+        state = os.path.join(self.scratch.path, "zotlings-0001.state.png")
+        self.assertIn("saved zotlings-0001.state.png", window.wait_for_title(lambda t: "state.png" in t))
+        space_kept = "space" in read_state(state)[1]["keyboard"]["waiting"]
+        self.wait_for_a_pause(window)
+
+        def load_and_go_on(window):
+            window.key("F9")
+            if space_kept:
+                self.wait_for_a_pause(window)
+                window.key("x")
+            self.assertEqual(window.wait_for_exit(timeout=60), 0)
+
+        load_and_go_on(window)
+        expected_dump = self.scratch.file("expected.json")
+        keys = ["--keys", "wait:1000000 x"] if space_kept else []  # x for the pause's key wait
+        code = subprocess.run([BINARY, "--headless", "--load-state", state, *keys, "--frames", frames,
+                               "--dump", expected_dump], timeout=60, stdin=subprocess.DEVNULL).returncode
+        self.assertEqual(code, 0)
+        with open(expected_dump, "rb") as f:
+            expected = f.read()
+        self.assertEqual(read_json(expected_dump)["frames"], int(frames))
+        with open(first_dump, "rb") as f:
+            self.assertTrue(f.read() == expected, "F9 in the same session")
+        # A new session: F9 on the title loads the newest state.
+        second_dump = self.scratch.file("second.json")
+        window = Window(self.screen, BINARY, "--frames", frames, "--dump", second_dump, cwd=self.scratch.path)
+        self.addCleanup(window.close)
+        window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
+        load_and_go_on(window)
+        with open(second_dump, "rb") as f:
+            self.assertTrue(f.read() == expected, "F9 in a new session")
 
     def test_closing_the_window_ends_with_code_0(self):
         window = Window(self.screen, BINARY)

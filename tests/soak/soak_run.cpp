@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "gfx/graph.h"
-#include "gfx/options.h"
 #include "gfx/runtime.h"
-#include "gfx/session.h"
 #include "gfx/timing.h"
+#include "port/run/options.h"
+#include "port/run/session.h"
 #include "shell/main_loop.h"
 #include "shell/state_dump.h"
 #include "shell/title_screen.h"
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   options.keys = *keys;
   options.frames = framesWanted * 3;  // a run that never reaches its mode still ends
   SetDelaysSkipped(true);
-  const int exitCode = RunSession(options, SoakProgram, DumpProgramState);
+  const int exitCode = RunSession(options, {SoakProgram, DumpProgramState, nullptr});
 
   if (exitCode != 0) {
     Fail("the program ended with exit code " + std::to_string(exitCode));

@@ -1,0 +1,276 @@
+// The page around the program: the address as its command line, the canvas it draws
+// into, the keys it takes, and window.zotlings for tools and tests.
+"use strict";
+
+const params = new URLSearchParams(location.search);
+const programArguments = [];
+for (const name of ["seed", "keys", "frames"]) {
+  if (params.has(name)) programArguments.push("--" + name, params.get(name));
+}
+// A replay chosen with Play replay comes back through the session's storage.
+const REPLAY_KEY = "zotlings-replay";
+if (params.get("replay") === "session" && sessionStorage.getItem(REPLAY_KEY) !== null) {
+  programArguments.push("--replay-text", sessionStorage.getItem(REPLAY_KEY));
+}
+
+const canvas = document.getElementById("screen");
+const context = canvas.getContext("2d");
+const keyQueue = [];
+let keyWaiter = null;
+
+// Keys as the PC gave them: plain characters, and 0 then a scan code for the others.
+const EXTENDED = { ArrowLeft: 75, ArrowRight: 77, ArrowUp: 72, ArrowDown: 80, Home: 71, End: 79,
+  PageUp: 73, PageDown: 81, Insert: 82, Delete: 83 };
+const PLAIN = { Escape: 27, Enter: 13, Backspace: 8, " ": 32 };
+const BUTTONS = { left: [true, 75], right: [true, 77], space: [false, 32], esc: [false, 27] };
+
+function typeKey(extended, code) {
+  if (keyQueue.length < 64) keyQueue.push([extended ? 1 : 0, code]);
+  typeKey.wake();
+}
+// A key or a loaded state ends the program's wait for a key.
+typeKey.wake = () => {
+  if (keyWaiter) {
+    const wake = keyWaiter;
+    keyWaiter = null;
+    wake();
+  }
+};
+
+// The page takes only the keys the program reads; browser shortcuts keep working.
+document.addEventListener("keydown", (event) => {
+  if (event.ctrlKey || event.altKey || event.metaKey) return;
+  let key = null;
+  if (event.key in EXTENDED) key = [true, EXTENDED[event.key]];
+  else if (event.key in PLAIN) key = [false, PLAIN[event.key]];
+  else if (event.key.length === 1 && event.key.charCodeAt(0) < 128) key = [false, event.key.charCodeAt(0)];
+  if (key === null) return;
+  event.preventDefault();
+  typeKey(key[0], key[1]);
+});
+
+for (const button of document.querySelectorAll("#buttons button[data-key]")) {
+  button.addEventListener("click", () => {
+    const name = button.dataset.key;
+    const key = BUTTONS[name] || [false, name.charCodeAt(0)];
+    typeKey(key[0], key[1]);
+    button.blur();
+  });
+}
+document.getElementById("fullscreen").addEventListener("click", () => {
+  document.getElementById("frame").requestFullscreen();
+});
+
+// The screen as the canvas holds it, through the browser's own PNG encoder, numbered as
+// the window numbers its screenshots.
+let screenshots = 0;
+document.getElementById("screenshot").addEventListener("click", (event) => {
+  event.currentTarget.blur();
+  canvas.toBlob((blob) => {
+    download(blob, `zotlings-${String(++screenshots).padStart(4, "0")}.png`);
+  }, "image/png");
+});
+
+// Saved states, the same files as the desktop program's: a PNG picture of the world,
+// indexed with the mode's palette, carrying the state in a zTXt chunk "Zotlings state".
+const CRC_TABLE = new Uint32Array(256).map((_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let crc = 0xFFFFFFFF;
+  for (const byte of bytes) crc = CRC_TABLE[(crc ^ byte) & 0xFF] ^ (crc >>> 8);
+  return (crc ^ 0xFFFFFFFF) >>> 0;
+}
+async function deflated(bytes, format, direction) {
+  const stream = new Blob([bytes]).stream().pipeThrough(
+    direction === "in" ? new DecompressionStream(format) : new CompressionStream(format));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+const ascii = (text) => new TextEncoder().encode(text);
+function chunk(kind, body) {
+  const out = new Uint8Array(12 + body.length);
+  const view = new DataView(out.buffer);
+  view.setUint32(0, body.length);
+  out.set(ascii(kind), 4);
+  out.set(body, 8);
+  view.setUint32(8 + body.length, crc32(out.subarray(4, 8 + body.length)));
+  return out;
+}
+const KEYWORD = "Zotlings state";
+const SIGNATURE = [137, 80, 78, 71, 13, 10, 26, 10];
+const level8 = (level) => Math.floor((level * 255 + 31) / 63);
+
+async function statePng(text, pixels, width, height, levels) {
+  const header = new Uint8Array(13);
+  new DataView(header.buffer).setUint32(0, width);
+  new DataView(header.buffer).setUint32(4, height);
+  header.set([8, 3, 0, 0, 0], 8);
+  const rows = new Uint8Array((width + 1) * height);
+  for (let y = 0; y < height; ++y) rows.set(pixels.subarray(y * width, (y + 1) * width), y * (width + 1) + 1);
+  const compressedText = await deflated(text, "deflate", "out");
+  const textBody = new Uint8Array(KEYWORD.length + 2 + compressedText.length);
+  textBody.set(ascii(KEYWORD));
+  textBody.set(compressedText, KEYWORD.length + 2);
+  const parts = [new Uint8Array(SIGNATURE), chunk("IHDR", header), chunk("PLTE", levels.map(level8)),
+    chunk("zTXt", textBody), chunk("IDAT", await deflated(rows, "deflate", "out")), chunk("IEND", new Uint8Array())];
+  return new Blob(parts, { type: "image/png" });
+}
+
+// The picture's colour numbers and the state's text, or an error that says what is wrong.
+async function readStatePng(bytes) {
+  if (bytes.length < 8 || SIGNATURE.some((b, i) => bytes[i] !== b)) throw new Error("not a PNG file");
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  let width = 0, height = 0, text = null;
+  const idat = [];
+  for (let at = 8; ; ) {
+    if (at + 12 > bytes.length) throw new Error("a damaged or truncated PNG file");
+    const length = view.getUint32(at);
+    const kind = String.fromCharCode(...bytes.subarray(at + 4, at + 8));
+    if (length > bytes.length - at - 12) throw new Error("a damaged or truncated PNG file");
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (kind === "IHDR") {
+      width = view.getUint32(at + 8);
+      height = view.getUint32(at + 12);
+      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error("not an indexed picture of 8 bits a pixel");
+    } else if (kind === "IDAT") {
+      idat.push(body);
+    } else if (kind === "zTXt" && String.fromCharCode(...body.subarray(0, KEYWORD.length + 1)) === KEYWORD + "\0") {
+      text = await deflated(body.subarray(KEYWORD.length + 2), "deflate", "in");
+    } else if (kind === "IEND") {
+      break;
+    }
+    at += 12 + length;
+  }
+  if (text === null) throw new Error(`a picture without a state (no "${KEYWORD}" chunk)`);
+  if (width < 1 || height < 1 || width > 4096 || height > 4096) throw new Error("not a picture of a screen");
+  const raw = await deflated(new Blob(idat), "deflate", "in");
+  if (raw.length !== (width + 1) * height) throw new Error("a damaged or truncated PNG file");
+  const pixels = new Uint8Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (width + 1)];
+    for (let x = 0; x < width; ++x) {
+      const left = x > 0 ? pixels[y * width + x - 1] : 0;
+      const up = y > 0 ? pixels[(y - 1) * width + x] : 0;
+      const upLeft = x > 0 && y > 0 ? pixels[(y - 1) * width + x - 1] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      pixels[y * width + x] = (raw[y * (width + 1) + 1 + x] + predicted) & 0xFF;
+    }
+  }
+  return { text, pixels, width, height };
+}
+
+function download(blob, name) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+let states = 0;
+document.getElementById("save-state").addEventListener("click", (event) => {
+  event.currentTarget.blur();
+  Module._zotlings_ask_to_save_state();  // at the next frame boundary
+});
+document.getElementById("load-state").addEventListener("change", async (event) => {
+  const file = event.target.files[0];
+  event.target.value = "";
+  if (!file) return;
+  try {
+    Module.zotlingsPage.waitingState = await readStatePng(new Uint8Array(await file.arrayBuffer()));
+    typeKey.wake();
+  } catch (error) {
+    Module.zotlingsPage.notice(`${file.name}: ${error.message}`);
+  }
+});
+
+let replays = 0;
+document.getElementById("save-replay").addEventListener("click", (event) => {
+  event.currentTarget.blur();
+  const text = Module.UTF8ToString(Module._zotlings_replay());
+  if (text === "") {
+    Module.zotlingsPage.notice("This session loaded a state, which a replay cannot tell: no replay.");
+    return;
+  }
+  download(new Blob([text], { type: "text/plain" }), `zotlings-${String(++replays).padStart(4, "0")}.replay`);
+});
+document.getElementById("play-replay").addEventListener("change", async (event) => {
+  const file = event.target.files[0];
+  event.target.value = "";
+  if (!file) return;
+  sessionStorage.setItem(REPLAY_KEY, await file.text());
+  location.search = "?replay=session";
+});
+
+window.zotlings = {
+  ended: false,
+  exitCode: null,
+  // Called straight, not through ccall, which gives a promise while the program sleeps.
+  dump: () => Module.UTF8ToString(Module._zotlings_dump()),
+  framesBegun: () => Module._zotlings_frames_begun(),
+  typeKey,
+};
+
+var Module = {
+  arguments: programArguments,
+  print: (text) => console.log(text),
+  printErr: (text) => {
+    console.error(text);
+    document.getElementById("status").textContent = text;
+  },
+  zotlingsPage: {
+    show(bytes, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      context.putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
+    },
+    takeKeys(out, room) {
+      let count = 0;
+      for (; count < room && keyQueue.length > 0; ++count) {
+        const [extended, code] = keyQueue.shift();
+        out[2 * count] = extended;
+        out[2 * count + 1] = code;
+      }
+      return count;
+    },
+    waitingState: null,
+    handBack() {
+      return new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(0);
+      });
+    },
+    stateSaved(text, pixels, width, height, levels) {
+      statePng(text, pixels, width, height, levels).then((blob) =>
+        download(blob, `zotlings-${String(++states).padStart(4, "0")}.state.png`));
+    },
+    notice(text) {
+      document.getElementById("status").textContent = text;
+    },
+    keyArrived() {
+      if (keyQueue.length > 0 || Module.zotlingsPage.waitingState) return Promise.resolve();
+      return new Promise((resolve) => { keyWaiter = resolve; });
+    },
+    caption(detail) {
+      document.title = detail ? "Zotlings - " + detail : "Zotlings";
+    },
+    ended(code) {
+      window.zotlings.ended = true;
+      window.zotlings.exitCode = code;
+      document.getElementById("status").textContent = "The program has ended (exit code " + code + ").";
+    },
+  },
+};

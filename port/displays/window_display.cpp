@@ -1,0 +1,500 @@
+// The real window, through SDL2. A display thread of its own owns the window: it takes
+// the window's events and draws the pictures that the program's thread hands it, so that
+// drawing never holds the simulation back. The program's thread hands over a copy of the
+// screen at most about 60 times a second and only when something changed, from the calls
+// the program makes anyway (KeyPressed, ReadKey, Delay); waiting for a key sleeps.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gfx/codepage852.h"
+#include "gfx/console.h"
+#include "gfx/devices.h"
+#include "gfx/graph.h"
+#include "gfx/keyboard.h"
+#include "gfx/runtime.h"
+#include "port/displays/display_backend.h"
+#include "port/outputs/output_files.h"
+#include "port/outputs/screen_picture.h"
+#include "port/run/replay.h"
+#include "port/run/stop_signals.h"
+#include "port/states/state_keeping.h"
+
+namespace zot {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr auto kHandOverInterval = std::chrono::microseconds(16667);
+constexpr auto kEventInterval = std::chrono::milliseconds(4);
+constexpr auto kCaptionInterval = std::chrono::seconds(1);
+constexpr auto kStopSignalCheck = std::chrono::milliseconds(250);
+constexpr int kLogicalWidth = 640;  // a 4:3 picture
+constexpr int kLogicalHeight = 480;
+
+std::optional<Keystroke> SpecialKeyOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_ESCAPE: return Keystroke{false, 27};
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Keystroke{false, 13};
+    case SDLK_TAB: return Keystroke{false, 9};
+    case SDLK_BACKSPACE: return Keystroke{false, 8};
+    case SDLK_LEFT: return Keystroke{true, 75};
+    case SDLK_RIGHT: return Keystroke{true, 77};
+    case SDLK_UP: return Keystroke{true, 72};
+    case SDLK_DOWN: return Keystroke{true, 80};
+    case SDLK_HOME: return Keystroke{true, 71};
+    case SDLK_END: return Keystroke{true, 79};
+    case SDLK_PAGEUP: return Keystroke{true, 73};
+    case SDLK_PAGEDOWN: return Keystroke{true, 81};
+    case SDLK_INSERT: return Keystroke{true, 82};
+    case SDLK_DELETE: return Keystroke{true, 83};
+    default: break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+    return Keystroke{true, static_cast<std::uint8_t>(59 + (sym - SDLK_F1))};
+  }
+  return std::nullopt;
+}
+
+// What the screen showed when it was handed over.
+struct Snapshot {
+  bool graphics = false;
+  int width = kTextPictureWidth;
+  int height = kTextPictureHeight;
+  std::vector<std::uint8_t> pixels;
+  std::uint8_t palette[256][3] = {};
+  TextScreen text;
+
+  void Take() {
+    const GraphicsScreen& s = Graphics();
+    graphics = s.open;
+    if (graphics) {
+      width = s.width;
+      height = s.height;
+      pixels = s.pixels;
+      std::copy(&s.palette[0][0], &s.palette[0][0] + 256 * 3, &palette[0][0]);
+    } else {
+      width = kTextPictureWidth;
+      height = kTextPictureHeight;
+      text = Console;
+    }
+  }
+};
+
+// Numbered screenshot files in the working directory, the first free number.
+std::string NextScreenshotName() {
+  for (int number = 1;; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zotlings-%04d.png", number);
+    if (access(name, F_OK) != 0) {
+      return name;
+    }
+  }
+}
+
+class WindowDisplay final : public DisplayBackend {
+ public:
+  explicit WindowDisplay(const WindowSettings& settings) : settings_(settings) {}
+
+  bool Open(std::string& error) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return false;
+    }
+    thread_ = std::thread([this] { DisplayThread(); });
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return opened_ || !openError_.empty(); });
+    if (!opened_) {
+      error = openError_;
+      lock.unlock();
+      thread_.join();
+      return false;
+    }
+    return true;
+  }
+
+  ~WindowDisplay() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    if (thread_.joinable()) {
+      SDL_Event wake{};
+      wake.type = SDL_USEREVENT;
+      SDL_PushEvent(&wake);
+      thread_.join();
+    }
+  }
+
+  void SetCaptionDetail(const std::string& detail) override { captionDetail_ = detail; }
+
+  void Poll() override {
+    const auto now = Clock::now();
+    if (now - lastEvents_ >= kEventInterval) {
+      lastEvents_ = now;
+      TakeKeys();
+    }
+    if (now - lastCaption_ >= kCaptionInterval) {
+      UpdateCaption(now);
+    }
+    if (ScreenChanged && now - lastHandOver_ >= kHandOverInterval) {
+      HandOver();
+    }
+  }
+
+  bool WaitForKey() override {
+    for (;;) {
+      if (ScreenChanged) {
+        HandOver();
+      }
+      std::unique_lock lock(mutex_);
+      auto ready = [this] {
+        return !keys_.empty() || closed_ || screenshotsAsked_ > 0 || stateSavesAsked_ > 0 ||
+               stateLoadsAsked_ > 0;
+      };
+      // Wakes now and then: to drop a title's notice, and to see a stop signal.
+      auto until = Clock::now() + kStopSignalCheck;
+      if (Clock::now() < noticeUntil_) until = std::min(until, noticeUntil_);
+      changed_.wait_until(lock, until, ready);
+      const bool woken = ready();
+      lock.unlock();
+      StopIfAsked();
+      if (woken) {
+        TakeKeys();
+        return true;
+      }
+      UpdateCaption(Clock::now());
+    }
+  }
+
+  void SleepUntil(Clock::time_point deadline) override {
+    for (;;) {
+      Poll();
+      const auto now = Clock::now();
+      if (now >= deadline) {
+        return;
+      }
+      auto wake = deadline;
+      if (ScreenChanged) {
+        wake = std::min(wake, lastHandOver_ + kHandOverInterval);
+      }
+      std::this_thread::sleep_until(std::max(wake, now + std::chrono::microseconds(50)));
+    }
+  }
+
+ private:
+  // The program's thread: the keys typed in the window go into the keyboard buffer, and
+  // a closed window ends the program.
+  void TakeKeys() {
+    std::deque<Keystroke> typed;
+    bool closed = false;
+    int screenshots = 0;
+    int stateSaves = 0;
+    int stateLoads = 0;
+    {
+      std::lock_guard lock(mutex_);
+      typed.swap(keys_);
+      closed = closed_;
+      std::swap(screenshots, screenshotsAsked_);
+      std::swap(stateSaves, stateSavesAsked_);
+      std::swap(stateLoads, stateLoadsAsked_);
+    }
+    if (!ReplayPlaying()) {  // a replay's keys alone drive the run while it plays
+      for (const Keystroke& key : typed) {
+        TypeKey(key);
+      }
+    }
+    for (; screenshots > 0; --screenshots) {
+      TakeScreenshot();
+    }
+    if (closed) {
+      NoteStopFromOutside();
+      Halt(0);
+    }
+    if (stateSaves > 0) {
+      AskToSaveNumberedState();
+    }
+    if (stateLoads > 0) {
+      LoadNewestNumberedState();
+    }
+  }
+
+  void ShowNotice(const std::string& notice) override {
+    notice_ = notice;
+    noticeUntil_ = Clock::now() + std::chrono::seconds(3);
+    UpdateCaption(Clock::now());
+  }
+
+  // F12: the screen as --screenshot writes it, its name shown in the title for a while.
+  void TakeScreenshot() {
+    const std::string name = NextScreenshotName();
+    std::string error;
+    ShowNotice(WriteScreenshot(name, error) ? "saved " + name : error);
+  }
+
+  void UpdateCaption(Clock::time_point now) {
+    lastCaption_ = now;
+    std::string caption = "Zotlings";
+    if (!captionDetail_.empty()) caption += " - " + captionDetail_;
+    if (now < noticeUntil_) caption += " - " + notice_;
+    if (caption == caption_) return;
+    caption_ = caption;
+    {
+      std::lock_guard lock(mutex_);
+      pendingCaption_ = caption;
+    }
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  }
+
+  void HandOver() {
+    {
+      std::lock_guard lock(mutex_);
+      pending_.Take();
+      havePending_ = true;
+    }
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+    ScreenChanged = false;
+    lastHandOver_ = Clock::now();
+  }
+
+  // The display thread.
+  void DisplayThread() {
+    std::string error;
+    const bool ok = OpenWindow(error);
+    {
+      std::lock_guard lock(mutex_);
+      opened_ = ok;
+      openError_ = ok ? "" : (error.empty() ? "unknown error" : error);
+    }
+    changed_.notify_all();
+    if (ok) {
+      Draw();  // a blank text screen until the program's thread hands the first picture over
+      while (!Stopping()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100)) {
+          Handle(event);
+          while (SDL_PollEvent(&event)) Handle(event);
+        }
+        bool fresh = false;
+        std::string caption;
+        {
+          std::lock_guard lock(mutex_);
+          if (havePending_) {
+            std::swap(shown_, pending_);
+            havePending_ = false;
+            fresh = true;
+          }
+          caption.swap(pendingCaption_);
+        }
+        if (!caption.empty()) {
+          SDL_SetWindowTitle(window_, caption.c_str());
+        }
+        if (fresh || exposed_) {
+          Draw();
+        }
+      }
+    }
+    CloseWindow();
+  }
+
+  bool Stopping() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+  }
+
+  bool OpenWindow(std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    initialised_ = true;
+    // SDL falls back to drivers that show nothing when there is no display at all.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+      error = "no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
+      return false;
+    }
+    window_ = SDL_CreateWindow(
+        "Zotlings", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+        SDL_WINDOW_RESIZABLE | (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (window_ == nullptr) {
+      error = SDL_GetError();
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+      error = SDL_GetError();
+      return false;
+    }
+    SDL_StartTextInput();
+    return true;
+  }
+
+  void CloseWindow() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (initialised_) SDL_Quit();
+  }
+
+  void Typed(const Keystroke& key) {
+    {
+      std::lock_guard lock(mutex_);
+      keys_.push_back(key);
+    }
+    changed_.notify_all();
+  }
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT: {
+        {
+          std::lock_guard lock(mutex_);
+          closed_ = true;
+        }
+        changed_.notify_all();
+        break;
+      }
+      case SDL_WINDOWEVENT: exposed_ = true; break;
+      case SDL_KEYDOWN:
+        if (!WindowKey(event.key.keysym)) {
+          if (auto key = SpecialKeyOf(event.key.keysym.sym)) {
+            Typed(*key);
+          }
+        }
+        break;
+      case SDL_TEXTINPUT:
+        for (char c : Cp852(event.text.text)) {
+          Typed(Keystroke{false, static_cast<std::uint8_t>(c)});
+        }
+        break;
+      default: break;
+    }
+  }
+
+  // Keys that the window itself uses; they never reach the program.
+  bool WindowKey(const SDL_Keysym& key) {
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+      settings_.fullscreen = !settings_.fullscreen;
+      SDL_SetWindowFullscreen(window_, settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      exposed_ = true;
+      return true;
+    }
+    if (key.sym == SDLK_F11) {
+      (key.mod & KMOD_SHIFT ? settings_.integerScale : settings_.squarePixels) ^= true;
+      exposed_ = true;
+      return true;
+    }
+    for (const auto& [sym, asked] : {std::pair{SDLK_F12, &screenshotsAsked_},
+                                     std::pair{SDLK_F5, &stateSavesAsked_},
+                                     std::pair{SDLK_F9, &stateLoadsAsked_}}) {
+      if (key.sym == sym) {
+        {
+          std::lock_guard lock(mutex_);
+          ++*asked;
+        }
+        changed_.notify_all();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void Draw() {
+    // A 4:3 picture, or the screen's own shape with square pixels.
+    const int logicalWidth = settings_.squarePixels ? shown_.width : kLogicalWidth;
+    const int logicalHeight = settings_.squarePixels ? shown_.height : kLogicalHeight;
+    SDL_RenderSetLogicalSize(renderer_, logicalWidth, logicalHeight);
+    SDL_RenderSetIntegerScale(renderer_, settings_.integerScale ? SDL_TRUE : SDL_FALSE);
+    if (shown_.graphics) {
+      RenderIndexed(shown_.pixels, shown_.palette, picture_);
+    } else {
+      RenderTextScreen(shown_.text, picture_);
+    }
+    const int width = shown_.width;
+    const int height = shown_.height;
+    if (texture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   width, height);
+      textureWidth_ = width;
+      textureHeight_ = height;
+    }
+    if (texture_ != nullptr) {
+      SDL_UpdateTexture(texture_, nullptr, picture_.data(), width * 4);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_RenderPresent(renderer_);
+    }
+    exposed_ = false;
+  }
+
+  // Shared between the two threads, under mutex_.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool opened_ = false;
+  std::string openError_;
+  bool stopping_ = false;
+  bool closed_ = false;
+  std::deque<Keystroke> keys_;
+  Snapshot pending_;
+  bool havePending_ = false;
+  std::string pendingCaption_;
+  int screenshotsAsked_ = 0;
+  int stateSavesAsked_ = 0;  // F5
+  int stateLoadsAsked_ = 0;  // F9
+  std::thread thread_;
+
+  // The program's thread only.
+  Clock::time_point lastHandOver_{};
+  Clock::time_point lastEvents_{};
+  Clock::time_point lastCaption_{};
+  std::string captionDetail_;
+  std::string caption_ = "Zotlings";
+  std::string notice_;
+  Clock::time_point noticeUntil_{};
+
+  // The display thread only.
+  WindowSettings settings_;
+  bool initialised_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  Snapshot shown_;
+  std::vector<std::uint32_t> picture_;
+  bool exposed_ = true;
+};
+}  // namespace
+
+std::unique_ptr<DisplayBackend> MakeWindowDisplay(const WindowSettings& settings,
+                                                  std::string& error) {
+  auto display = std::make_unique<WindowDisplay>(settings);
+  if (!display->Open(error)) {
+    return nullptr;
+  }
+  return display;
+}
+
+}  // namespace zot

@@ -1,0 +1,14 @@
+#pragma once
+// --dump: the state of the run as JSON: the frames begun, the generator, the graphics mode,
+// and then the program's own variables.
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace zot {
+
+// Adds the program's own variables to the dump's top-level object.
+using StateDumper = void (*)(nlohmann::ordered_json& dump);
+
+std::string StateDumpText(StateDumper dumpProgram);
+
+}  // namespace zot

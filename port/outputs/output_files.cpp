@@ -1,0 +1,92 @@
+#include "port/outputs/output_files.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "gfx/codepage852.h"
+#include "gfx/console.h"
+#include "gfx/graph.h"
+#include "port/outputs/png_file.h"
+#include "port/outputs/screen_picture.h"
+
+namespace zot {
+
+std::string TemporaryPathFor(const std::string& path) {
+  return path + ".tmp-" + std::to_string(getpid());
+}
+
+bool PutInPlace(const std::string& temporary, const std::string& path, bool written,
+                std::string& error) {
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+  const std::string temporary = TemporaryPathFor(path);
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool closed = std::fclose(file) == 0;
+  return PutInPlace(temporary, path, written && closed, error);
+}
+
+bool WriteScreenshot(const std::string& path, std::string& error) {
+  std::string png;
+  bool encoded = false;
+  const GraphicsScreen& s = Graphics();
+  if (s.open) {
+    const std::vector<png_color> palette = ScreenPalette(s);
+    encoded = EncodePng(s.width, s.height, s.pixels, &palette, png);
+  } else {
+    std::vector<std::uint32_t> rgb;
+    RenderTextScreen(Console, rgb);
+    std::vector<std::uint8_t> rows;
+    rows.reserve(rgb.size() * 3);
+    for (std::uint32_t p : rgb) {
+      rows.push_back(static_cast<std::uint8_t>(p >> 16));
+      rows.push_back(static_cast<std::uint8_t>(p >> 8));
+      rows.push_back(static_cast<std::uint8_t>(p));
+    }
+    encoded = EncodePng(kTextPictureWidth, kTextPictureHeight, rows, nullptr, png);
+  }
+  if (!encoded) {
+    error = "cannot encode the screenshot " + path;
+    return false;
+  }
+  return WriteFileAtomically(path, png, error);
+}
+
+std::string TextRowAsUtf8(int row) {
+  std::string bytes;
+  for (const TextCell& cell : Console.cells[static_cast<std::size_t>(row)]) {
+    bytes.push_back(static_cast<char>(cell.ch));
+  }
+  std::string line = Cp852ToUtf8(bytes);
+  while (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+  return line;
+}
+
+std::string TextScreenAsUtf8() {
+  std::string out;
+  for (int row = 0; row < kTextRows; ++row) {
+    out += TextRowAsUtf8(row);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace zot

@@ -1,0 +1,172 @@
+#include "port/outputs/run_statistics.h"
+
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "gfx/graph.h"
+#include "gfx/runtime.h"
+#include "port/outputs/output_files.h"
+
+namespace zot {
+
+namespace {
+std::string csvTarget;
+std::string csvTemporary;
+std::FILE* csv = nullptr;
+bool csvFailed = false;
+std::string plotTarget;
+std::vector<long long> frames;
+std::vector<long> population;
+std::vector<long> food;
+std::string mode;
+
+constexpr const char* kColumns[] = {"population",    "food",         "births",
+                                   "deaths_hunger", "deaths_age",   "deaths_fight",
+                                   "deaths_field",  "watched_age",  "watched_satiety"};
+
+std::string Header() {
+  std::string header = "frame";
+  for (const char* column : kColumns) {
+    header += ',';
+    header += column;
+  }
+  return header + "\n";
+}
+
+// A polyline of the series, scaled into the plot area.
+std::string Polyline(const std::vector<long>& values, long top, double left, double width,
+                     double bottom, double height, long long lastFrame) {
+  std::ostringstream points;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double x = left + width * static_cast<double>(frames[i]) / static_cast<double>(lastFrame);
+    const double y = bottom - height * static_cast<double>(values[i]) / static_cast<double>(top);
+    points << (i ? " " : "") << static_cast<long>(x * 10) / 10.0 << "," << static_cast<long>(y * 10) / 10.0;
+  }
+  return points.str();
+}
+
+// The smallest of 10, 20, 50, 100, 200, 500 ... that the value does not pass.
+long NiceTop(long value) {
+  for (long step = 10;; step *= 10) {
+    for (long multiple : {1L, 2L, 5L}) {
+      if (multiple * step >= value) return multiple * step;
+    }
+  }
+}
+
+std::string PlotSvg() {
+  constexpr double kWidth = 900, kHeight = 480, kLeft = 80, kRight = 80, kTop = 60, kBottom = 60;
+  const double plotWidth = kWidth - kLeft - kRight;
+  const double plotHeight = kHeight - kTop - kBottom;
+  const double base = kHeight - kBottom;
+  const long long lastFrame = frames.empty() ? 1 : std::max(frames.back(), 1LL);
+  const long popTop = NiceTop(population.empty() ? 0 : *std::max_element(population.begin(), population.end()));
+  const long foodTop = NiceTop(food.empty() ? 0 : *std::max_element(food.begin(), food.end()));
+  std::ostringstream svg;
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
+      << "\" font-family=\"sans-serif\" font-size=\"13\">\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+      << "<text x=\"" << kWidth / 2 << "\" y=\"28\" text-anchor=\"middle\" font-size=\"17\">"
+      << "Zotlings: population and food, seed " << SeedUsed() << ", " << mode << "</text>\n";
+  // Axes with their scales: frames below, population left, food right.
+  svg << "<g stroke=\"black\" fill=\"none\"><line x1=\"" << kLeft << "\" y1=\"" << base << "\" x2=\""
+      << kLeft + plotWidth << "\" y2=\"" << base << "\"/><line x1=\"" << kLeft << "\" y1=\"" << kTop
+      << "\" x2=\"" << kLeft << "\" y2=\"" << base << "\"/><line x1=\"" << kLeft + plotWidth
+      << "\" y1=\"" << kTop << "\" x2=\"" << kLeft + plotWidth << "\" y2=\"" << base << "\"/></g>\n";
+  for (int tick = 0; tick <= 4; ++tick) {
+    const double y = base - plotHeight * tick / 4;
+    const double x = kLeft + plotWidth * tick / 4;
+    svg << "<text x=\"" << kLeft - 8 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\" fill=\"#b03a2e\">"
+        << popTop * tick / 4 << "</text>\n"
+        << "<text x=\"" << kLeft + plotWidth + 8 << "\" y=\"" << y + 4 << "\" fill=\"#2e7d32\">"
+        << foodTop * tick / 4 << "</text>\n"
+        << "<text x=\"" << x << "\" y=\"" << base + 20 << "\" text-anchor=\"middle\">"
+        << lastFrame * tick / 4 << "</text>\n";
+  }
+  svg << "<text x=\"" << kLeft + plotWidth / 2 << "\" y=\"" << kHeight - 15
+      << "\" text-anchor=\"middle\">main-loop frame</text>\n"
+      << "<text transform=\"translate(22," << kTop + plotHeight / 2
+      << ") rotate(-90)\" text-anchor=\"middle\" fill=\"#b03a2e\">live Zotlings</text>\n"
+      << "<text transform=\"translate(" << kWidth - 18 << "," << kTop + plotHeight / 2
+      << ") rotate(90)\" text-anchor=\"middle\" fill=\"#2e7d32\">food pixels</text>\n";
+  svg << "<polyline fill=\"none\" stroke=\"#2e7d32\" stroke-width=\"1.5\" points=\""
+      << Polyline(food, foodTop, kLeft, plotWidth, base, plotHeight, lastFrame) << "\"/>\n"
+      << "<polyline fill=\"none\" stroke=\"#b03a2e\" stroke-width=\"1.5\" points=\""
+      << Polyline(population, popTop, kLeft, plotWidth, base, plotHeight, lastFrame) << "\"/>\n";
+  // Legend.
+  svg << "<g><rect x=\"" << kLeft + 12 << "\" y=\"" << kTop + 8
+      << "\" width=\"150\" height=\"44\" fill=\"white\" stroke=\"#999\"/>"
+      << "<line x1=\"" << kLeft + 20 << "\" y1=\"" << kTop + 22 << "\" x2=\"" << kLeft + 44 << "\" y2=\""
+      << kTop + 22 << "\" stroke=\"#b03a2e\" stroke-width=\"2\"/><text x=\"" << kLeft + 50 << "\" y=\""
+      << kTop + 26 << "\">population</text>"
+      << "<line x1=\"" << kLeft + 20 << "\" y1=\"" << kTop + 40 << "\" x2=\"" << kLeft + 44 << "\" y2=\""
+      << kTop + 40 << "\" stroke=\"#2e7d32\" stroke-width=\"2\"/><text x=\"" << kLeft + 50 << "\" y=\""
+      << kTop + 44 << "\">food</text></g>\n";
+  svg << "</svg>\n";
+  return svg.str();
+}
+}  // namespace
+
+bool StartStatistics(const std::string& csvPath, const std::string& plotPath, std::string& error) {
+  plotTarget = plotPath;
+  if (csvPath.empty()) {
+    return true;
+  }
+  csvTarget = csvPath;
+  csvTemporary = TemporaryPathFor(csvPath);
+  csv = std::fopen(csvTemporary.c_str(), "w");
+  if (csv == nullptr) {
+    error = "cannot write " + csvPath;
+    return false;
+  }
+  std::fputs(Header().c_str(), csv);
+  return true;
+}
+
+bool StatisticsWanted() { return csv != nullptr || !plotTarget.empty(); }
+
+void RecordFrameFigures(long long frame, const nlohmann::ordered_json& figures) {
+  if (csv != nullptr) {
+    std::string row = std::to_string(frame);
+    for (const char* column : kColumns) {
+      const nlohmann::ordered_json& value = figures.at(column);
+      row += ',';
+      row += value.is_null() ? std::string() : std::to_string(value.get<long>());
+    }
+    row += '\n';
+    csvFailed |= std::fputs(row.c_str(), csv) < 0;
+  }
+  if (!plotTarget.empty()) {
+    frames.push_back(frame);
+    population.push_back(figures.at("population").get<long>());
+    food.push_back(figures.at("food").get<long>());
+    const GraphicsScreen& s = Graphics();
+    mode = std::to_string(s.width) + " x " + std::to_string(s.height) + ", " +
+           std::to_string(s.colours) + " colours";
+  }
+}
+
+bool FinishStatistics(std::string& error) {
+  bool ok = true;
+  if (csv != nullptr) {
+    errno = 0;
+    const bool closed = std::fclose(csv) == 0;
+    csv = nullptr;
+    ok = PutInPlace(csvTemporary, csvTarget, !csvFailed && closed, error);
+  }
+  if (!plotTarget.empty()) {
+    std::string plotError;
+    if (!WriteFileAtomically(plotTarget, PlotSvg(), plotError)) {
+      error = plotError;
+      ok = false;
+    }
+    plotTarget.clear();
+  }
+  return ok;
+}
+
+}  // namespace zot

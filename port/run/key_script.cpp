@@ -1,0 +1,114 @@
+#include "port/run/key_script.h"
+
+#include <cctype>
+#include <charconv>
+#include <utility>
+
+#include "gfx/codepage852.h"
+
+namespace zot {
+
+namespace {
+struct NamedKey {
+  std::string_view name;
+  Keystroke key;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"esc", {false, 27}},      {"space", {false, 32}}, {"enter", {false, 13}}, {"tab", {false, 9}},
+    {"backspace", {false, 8}}, {"left", {true, 75}},   {"right", {true, 77}},  {"up", {true, 72}},
+    {"down", {true, 80}},      {"home", {true, 71}},   {"end", {true, 79}},    {"pgup", {true, 73}},
+    {"pgdn", {true, 81}},      {"ins", {true, 82}},    {"del", {true, 83}},    {"f1", {true, 59}},
+    {"f2", {true, 60}},        {"f3", {true, 61}},     {"f4", {true, 62}},     {"f5", {true, 63}},
+    {"f6", {true, 64}},        {"f7", {true, 65}},     {"f8", {true, 66}},     {"f9", {true, 67}},
+    {"f10", {true, 68}},
+};
+
+std::optional<long long> WholeNumber(std::string_view text, long long max) {
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<Keystroke> KeyOf(std::string_view token) {
+  if (token.size() == 1) {
+    return Keystroke{false, static_cast<std::uint8_t>(token[0])};
+  }
+  if (const auto byte = SingleCp852Byte(token)) {
+    return Keystroke{false, *byte};
+  }
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.name == token) {
+      return named.key;
+    }
+  }
+  if (token.starts_with("code:")) {
+    if (const auto value = WholeNumber(token.substr(5), 255)) {
+      return Keystroke{false, static_cast<std::uint8_t>(*value)};
+    }
+  }
+  if (token.starts_with("ext:")) {
+    if (const auto value = WholeNumber(token.substr(4), 255)) {
+      return Keystroke{true, static_cast<std::uint8_t>(*value)};
+    }
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<Keystroke> ParseKeyToken(std::string_view token) { return KeyOf(token); }
+
+std::string KeyToken(const Keystroke& key) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.key == key) {
+      return std::string(named.name);
+    }
+  }
+  if (key.extended) {
+    return "ext:" + std::to_string(key.code);
+  }
+  if (key.code > 32 && key.code < 127) {
+    return std::string(1, static_cast<char>(key.code));
+  }
+  return "code:" + std::to_string(key.code);
+}
+
+std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error) {
+  KeyScript script;
+  script.segments.emplace_back();
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (std::isspace(static_cast<unsigned char>(text[pos]))) {
+      ++pos;
+      continue;
+    }
+    std::size_t end = pos;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) {
+      ++end;
+    }
+    const std::string_view token = text.substr(pos, end - pos);
+    pos = end;
+    if (token.starts_with("wait:")) {
+      const auto frames = WholeNumber(token.substr(5), 1'000'000'000);
+      if (!frames) {
+        error = "bad key script token '" + std::string(token) +
+                "': wait takes a whole number of frames from 0 to 1000000000";
+        return std::nullopt;
+      }
+      script.segments.push_back(ScriptSegment{*frames, {}});
+      continue;
+    }
+    const auto key = ParseKeyToken(token);
+    if (!key) {
+      error = "bad key script token '" + std::string(token) + "'";
+      return std::nullopt;
+    }
+    script.segments.back().keys.push_back(*key);
+  }
+  return script;
+}
+
+}  // namespace zot

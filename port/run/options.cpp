@@ -1,0 +1,206 @@
+#include "port/run/options.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "port/states/state_file.h"
+
+namespace zot {
+
+namespace {
+// An output file must be creatable: its folder has to exist and be writable.
+std::optional<std::string> OutputProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  std::error_code ec;
+  if (fs::is_directory(target, ec)) {
+    return path + " is a folder";
+  }
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) {
+    return "folder " + folder.string() + " does not exist";
+  }
+  if (access(folder.c_str(), W_OK) != 0) {
+    return "folder " + folder.string() + " is not writable";
+  }
+  return std::nullopt;
+}
+
+// Each option with what it takes (FILE, N, SCRIPT), without the parser's own notes.
+class OptionFormatter final : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_type_size() == 0 ? std::string() : " " + option->get_type_name();
+  }
+};
+
+// Replays are small: a longer file is not one.
+constexpr std::uintmax_t kMaxReplayBytes = 64 * 1024 * 1024;
+
+bool ReadReplay(const std::string& path, Options& options, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = "no such file";
+    return false;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxReplayBytes || ec) {
+    error = "too large for a replay";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    error = "cannot be read";
+    return false;
+  }
+  options.replay = ParseReplay(text, error);
+  if (!options.replay || !options.replay->state) {
+    return options.replay.has_value();
+  }
+  const ReplayState& wanted = *options.replay->state;
+  std::string stateError;
+  options.loadState = ReadStateFile(wanted.file, stateError);
+  if (!options.loadState) {
+    error = "its state " + stateError;
+    return false;
+  }
+  if (options.loadState->checksum != wanted.checksum) {
+    char checksums[64];
+    std::snprintf(checksums, sizeof checksums, "(checksum %08x, not %08x)",
+                  static_cast<unsigned>(options.loadState->checksum),
+                  static_cast<unsigned>(wanted.checksum));
+    error = wanted.file + " is not the state it starts from " + checksums;
+    return false;
+  }
+  options.loadStatePath = wanted.file;
+  return true;
+}
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {
+  CLI::App app{
+      "Zotlings: one-pixel creatures live, eat, mate, fight and die on a field where food "
+      "grows.\nWith no options the program starts in a window at its title screen.",
+      "zotlings"};
+  app.formatter(std::make_shared<OptionFormatter>());
+  app.get_formatter()->column_width(26);
+  app.footer(
+      "Exit codes: 0 normal end, 1 graphics start failed or no window, 2 bad command line,\n"
+      "3 an output file could not be written, 203 out of memory, 130 Ctrl+C, 143 SIGTERM.\n"
+      "Key script tokens: a single character; esc space enter tab backspace; left right up\n"
+      "down home end pgup pgdn ins del f1..f10; code:N (one byte); ext:N (extended key N);\n"
+      "wait:N (N frames run).\n"
+      "Window keys, never seen by the program: Alt+Enter full screen, F11 4:3 picture or square\n"
+      "pixels, Shift+F11 integer scaling, F12 screenshot (zotlings-0001.png and on, in the\n"
+      "working directory), F5 save the state at the next frame (zotlings-0001.state.png and\n"
+      "on, in the working directory), F9 load the newest of those.\n"
+      "Replays: --save-replay FILE keeps any run, in the window or not, as its seed and keys;\n"
+      "--replay FILE plays it back exactly, in the window or with --headless.\n"
+      "States: --save-state FILE keeps the world a run ends in, as a PNG picture of it;\n"
+      "--load-state FILE goes on from there, exactly as if the run had never stopped.");
+  std::uint64_t seed = 0;
+  std::string keys;
+  app.add_flag("--headless", options.headless, "Run without a window; keys from --keys only");
+  app.add_flag("--fullscreen", options.fullscreen, "Start the window full screen (Alt+Enter)");
+  app.add_flag("--square-pixels", options.squarePixels,
+               "Square pixels instead of a 4:3 picture (F11)");
+  app.add_flag("--integer-scale", options.integerScale,
+               "Scale the picture by whole numbers only (Shift+F11)");
+  auto* seedOption =
+      app.add_option("--seed", seed, "Seed the random generator with N (0 to 4294967295)")
+          ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295ULL}).description(""))
+          ->type_name("N");
+  auto* keysOption =
+      app.add_option("--keys", keys, "Type this key script (tokens below)")->type_name("SCRIPT");
+  app.add_option("--frames", options.frames, "End with code 0 once N main-loop frames have run")
+      ->check(CLI::Range(0LL, 1'000'000'000'000LL).description(""))
+      ->type_name("N");
+  app.add_option("--screenshot", options.screenshot, "At the end, write a PNG of the screen")
+      ->type_name("FILE");
+  app.add_option("--text", options.text, "At the end, write the text screen as UTF-8")
+      ->type_name("FILE");
+  app.add_option("--dump", options.dump, "At the end, write the program's state as JSON")
+      ->type_name("FILE");
+  app.add_option("--record", options.record, "Record the run as an animated GIF")
+      ->type_name("FILE");
+  app.add_option("--record-every", options.recordEvery,
+                 "With --record, one picture every N frames (default 1)")
+      ->check(CLI::Range(1LL, 1'000'000'000LL).description(""))
+      ->type_name("N");
+  app.add_option("--stats", options.stats, "Write every frame's figures as CSV")
+      ->type_name("FILE");
+  app.add_option("--plot", options.plot, "At the end, draw population and food over time (SVG)")
+      ->type_name("FILE");
+  app.add_option("--save-replay", options.saveReplay,
+                 "At the end, however the run ends, write its replay")
+      ->type_name("FILE");
+  std::string replayPath;
+  auto* replayOption =
+      app.add_option("--replay", replayPath, "Play a replay back (not with --keys or --seed)")
+          ->excludes(keysOption)
+          ->excludes(seedOption)
+          ->type_name("FILE");
+  app.add_option("--save-state", options.saveState,
+                 "At the end, inside a world, write its state as a PNG")
+      ->type_name("FILE");
+  std::string loadStatePath;
+  app.add_option("--load-state", loadStatePath, "Start inside the world of a saved state")
+      ->excludes(replayOption)
+      ->type_name("FILE");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "zotlings: " << e.what() << "\nRun 'zotlings --help' for the options.\n";
+    return kExitUsage;
+  }
+  if (*seedOption) {
+    options.seed = static_cast<std::uint32_t>(seed);
+  }
+  if (*keysOption) {
+    std::string error;
+    auto script = ParseKeyScript(keys, error);
+    if (!script) {
+      std::cerr << "zotlings: --keys: " << error << "\n";
+      return kExitUsage;
+    }
+    options.keys = std::move(*script);
+  }
+  if (*replayOption) {
+    std::string error;
+    if (!ReadReplay(replayPath, options, error)) {
+      std::cerr << "zotlings: --replay " << replayPath << ": " << error << "\n";
+      return kExitUsage;
+    }
+  }
+  if (!loadStatePath.empty()) {
+    std::string error;
+    options.loadState = ReadStateFile(loadStatePath, error);
+    if (!options.loadState) {
+      std::cerr << "zotlings: --load-state " << error << "\n";
+      return kExitUsage;
+    }
+    options.loadStatePath = loadStatePath;
+  }
+  for (const std::string* path :
+       {&options.screenshot, &options.text, &options.dump, &options.record, &options.stats,
+        &options.plot, &options.saveReplay, &options.saveState}) {
+    if (!path->empty()) {
+      if (auto problem = OutputProblem(*path)) {
+        std::cerr << "zotlings: cannot write " << *path << ": " << *problem << "\n";
+        return kExitUsage;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace zot

@@ -1,0 +1,46 @@
+#pragma once
+// The command line. With no arguments the program runs exactly as the original did.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "port/run/key_script.h"
+#include "port/run/replay.h"
+#include "port/states/state_file.h"
+
+namespace zot {
+
+// Exit codes of the program.
+constexpr int kExitOk = 0;
+constexpr int kExitGraphicsFailure = 1;  // also: no window could be opened
+constexpr int kExitUsage = 2;
+constexpr int kExitOutputFailure = 3;  // an output file could not be written
+constexpr int kExitHeapFailure = 203;
+
+struct Options {
+  bool headless = false;
+  std::optional<std::uint32_t> seed;
+  KeyScript keys;
+  long long frames = -1;  // negative: no limit
+  std::string screenshot;
+  std::string text;
+  std::string dump;
+  std::string record;
+  std::string stats;
+  std::string plot;
+  long long recordEvery = 1;
+  std::string saveReplay;
+  std::optional<Replay> replay;
+  std::string saveState;
+  std::optional<SavedState> loadState;  // read and checked but for the program's part
+  std::string loadStatePath;
+  bool squarePixels = false;
+  bool integerScale = false;
+  bool fullscreen = false;
+};
+
+// Fills options from the command line. Returns the exit code when the program should
+// stop right away (after --help, or with a message on standard error for bad use).
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options);
+
+}  // namespace zot

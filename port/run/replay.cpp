@@ -1,0 +1,252 @@
+#include "port/run/replay.h"
+
+#include <charconv>
+#include <cstdio>
+#include <deque>
+
+#include "gfx/keyboard.h"
+#include "gfx/runtime.h"
+#include "port/run/frames.h"
+
+namespace zot {
+
+namespace {
+constexpr std::string_view kHeader = "zotlings replay 1";
+
+long long stepsSinceFrameBegan = 0;
+
+// The frame count is the frames' own; only the step is counted here.
+RunPoint Now() { return RunPoint{FramesBegun(), stepsSinceFrameBegan}; }
+
+std::deque<ReplayKey> toPlay;
+std::optional<RunPoint> playEnd;
+
+bool saving = false;
+Replay saved;
+std::vector<Keystroke> unseen;  // typed between keyboard calls: seen by the next one
+bool insideKeyboardCall = false;
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    if (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r') {
+      ++pos;
+      continue;
+    }
+    std::size_t end = pos;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
+    words.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
+  return words;
+}
+
+template <typename T>
+std::optional<T> Number(std::string_view text) {
+  T value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-') {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<RunPoint> PointOf(std::string_view text) {
+  const auto dot = text.find('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const auto frame = Number<long long>(text.substr(0, dot));
+  const auto step = Number<long long>(text.substr(dot + 1));
+  if (!frame || !step || *step < 1) return std::nullopt;
+  return RunPoint{*frame, *step};
+}
+
+std::string PointText(const RunPoint& p) {
+  return std::to_string(p.frame) + "." + std::to_string(p.step);
+}
+
+void PlayNextKey() {
+  const Keystroke key = toPlay.front().key;
+  toPlay.pop_front();
+  TypeKey(key);
+}
+
+void ReleaseDueKeys() {
+  while (!toPlay.empty() && toPlay.front().point <= Now()) PlayNextKey();
+}
+}  // namespace
+
+std::optional<Replay> ParseReplay(std::string_view text, std::string& error) {
+  Replay replay;
+  bool headerSeen = false;
+  bool seedSeen = false;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(lineNumber) + ": " + why;
+    return std::nullopt;
+  };
+  while (!text.empty()) {
+    const auto newline = text.find('\n');
+    const std::string_view line = text.substr(0, newline);
+    text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+    ++lineNumber;
+    const auto words = Words(line);
+    if (words.empty() || words[0].starts_with('#')) continue;
+    if (!headerSeen) {
+      if (words.size() != 3 || words[0] != "zotlings" || words[1] != "replay" || words[2] != "1") {
+        return fail("a replay starts with '" + std::string(kHeader) + "'");
+      }
+      headerSeen = true;
+      continue;
+    }
+    if (replay.end) return fail("nothing may follow the end");
+    if (words[0] == "seed") {
+      const auto seed = words.size() == 2 ? Number<std::uint32_t>(words[1]) : std::nullopt;
+      if (seedSeen || !seed) return fail("one seed, a whole number from 0 to 4294967295");
+      replay.seed = *seed;
+      seedSeen = true;
+      continue;
+    }
+    if (words[0] == "state") {
+      unsigned checksum = 0;
+      if (replay.state || !replay.keys.empty() || words.size() < 3 || words[1].size() != 8 ||
+          std::sscanf(std::string(words[1]).c_str(), "%8x", &checksum) != 1) {
+        return fail("one state before the keys: 'state CHECKSUM FILE'");
+      }
+      // The file is the rest of the line, blanks inside it included.
+      std::string_view file = line.substr(words[2].data() - line.data());
+      while (file.back() == ' ' || file.back() == '\t' || file.back() == '\r')
+        file.remove_suffix(1);
+      replay.state = ReplayState{std::string(file), checksum};
+      continue;
+    }
+    if (words[0] == "end") {
+      const auto end = words.size() == 2 ? PointOf(words[1]) : std::nullopt;
+      if (!end) return fail("end takes one point, FRAME.STEP");
+      if (!replay.keys.empty() && *end < replay.keys.back().point) {
+        return fail("the end comes before the last key");
+      }
+      replay.end = end;
+      continue;
+    }
+    const auto at = PointOf(words[0]);
+    if (!at) return fail("'" + std::string(words[0]) + "' is not a point FRAME.STEP (step from 1)");
+    if (words.size() < 2) return fail("a point without keys");
+    if (!replay.keys.empty() && *at < replay.keys.back().point) {
+      return fail("points go forward: " + std::string(words[0]) + " comes after " +
+                  PointText(replay.keys.back().point));
+    }
+    for (std::size_t w = 1; w < words.size(); ++w) {
+      const auto key = ParseKeyToken(words[w]);
+      if (!key) return fail("'" + std::string(words[w]) + "' is not a key");
+      replay.keys.push_back(ReplayKey{*at, *key});
+    }
+  }
+  if (!headerSeen) {
+    lineNumber = 1;
+    return fail("a replay starts with '" + std::string(kHeader) + "'");
+  }
+  if (!seedSeen) return fail("the seed is missing");
+  return replay;
+}
+
+std::string FormatReplay(const Replay& replay) {
+  std::string out(kHeader);
+  out +=
+      "\n# Keys as --keys tokens, each at the point where the program first saw it: frames"
+      "\n# begun so far, then the step since (each frame start, key check and pause is one)."
+      "\nseed " +
+      std::to_string(replay.seed) + "\n";
+  if (replay.state) {
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "%08x", static_cast<unsigned>(replay.state->checksum));
+    out += "state " + std::string(checksum) + " " + replay.state->file + "\n";
+  }
+  for (const std::string& note : replay.notes) out += "# " + note + "\n";
+  for (std::size_t k = 0; k < replay.keys.size();) {
+    const RunPoint at = replay.keys[k].point;
+    out += PointText(at);
+    for (; k < replay.keys.size() && replay.keys[k].point == at; ++k) {
+      out += " " + KeyToken(replay.keys[k].key);
+    }
+    out += "\n";
+  }
+  if (replay.end) out += "end " + PointText(*replay.end) + "\n";
+  return out;
+}
+
+void BeginStep(StepKind kind) {
+  ++stepsSinceFrameBegan;
+  if (kind == StepKind::KeyboardCall) {
+    insideKeyboardCall = true;
+    for (const Keystroke& key : unseen) saved.keys.push_back(ReplayKey{Now(), key});
+    unseen.clear();
+    ReleaseDueKeys();
+  }
+  if (playEnd && Now() >= *playEnd) {
+    playEnd.reset();
+    NoteStopFromOutside();
+    Halt(0);
+  }
+}
+
+void EndKeyboardCall() { insideKeyboardCall = false; }
+
+void FrameBegun() { stepsSinceFrameBegan = 0; }
+
+void StartReplay(Replay replay) {
+  toPlay.assign(replay.keys.begin(), replay.keys.end());
+  playEnd = replay.end;
+}
+
+bool ReplayPlaying() { return !toPlay.empty() || playEnd.has_value(); }
+
+bool ReleaseNextReplayKeyNow() {
+  if (toPlay.empty()) return false;
+  PlayNextKey();
+  return true;
+}
+
+void StartSavingReplay() { saving = true; }
+
+void NoteKeyTyped(const Keystroke& key) {
+  if (!saving) return;
+  if (insideKeyboardCall) {
+    saved.keys.push_back(ReplayKey{Now(), key});
+  } else {
+    unseen.push_back(key);
+  }
+}
+
+void NoteStopFromOutside() {
+  if (saving && !saved.end) saved.end = Now();
+}
+
+void NoteModeOpened(int width, int height, int colours) {
+  if (saving) {
+    saved.notes.push_back(PointText(Now()) + ": " + std::to_string(width) + "x" +
+                          std::to_string(height) + ", " + std::to_string(colours) + " colours");
+  }
+}
+
+void NoteStateLoaded(const ReplayState& state) {
+  if (saving) saved.state = state;
+}
+
+Replay SavedReplay(std::uint32_t seed) {
+  Replay replay = saved;
+  replay.seed = seed;
+  return replay;
+}
+
+void ResetReplay() {
+  stepsSinceFrameBegan = 0;
+  toPlay.clear();
+  playEnd.reset();
+  saving = false;
+  saved = Replay{};
+  unseen.clear();
+  insideKeyboardCall = false;
+}
+
+}  // namespace zot

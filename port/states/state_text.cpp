@@ -1,0 +1,344 @@
+#include "port/states/state_text.h"
+
+#include <cstdio>
+#include <limits>
+#include <span>
+
+#include "gfx/driver_file.h"
+#include "gfx/runtime.h"
+#include "port/run/frames.h"
+#include "port/run/key_script.h"
+
+namespace zot {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+// The largest width and height of a state's mode, as of a picture read back.
+constexpr int kMaxStateSide = 4096;
+
+std::uint32_t Crc32(std::string_view text) {
+  return zot::Crc32(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::string Header(std::uint32_t checksum) {
+  char header[64];
+  std::snprintf(header, sizeof header, "zotlings state %d crc32 %08x", kStateVersion,
+                static_cast<unsigned>(checksum));
+  return header;
+}
+
+Json PlatformJson(const SavedState& state) {
+  Json json;
+  json["frames"] = state.frames;
+  json["RandSeed"] = state.randSeed;
+  const GraphicsScreen& s = state.screen;
+  const GraphicsSettings& g = state.settings;
+  Json& graphics = json["graphics"];
+  graphics["driver"] = s.driver;
+  graphics["mode"] = s.mode;
+  graphics["width"] = s.width;
+  graphics["height"] = s.height;
+  graphics["colours"] = s.colours;
+  Json palette = Json::array();
+  for (const auto& entry : s.palette) palette.push_back({entry[0], entry[1], entry[2]});
+  graphics["palette"] = palette;
+  graphics["colour"] = g.colour;
+  graphics["lineStyle"] = g.lineStyle;
+  graphics["linePattern"] = g.linePattern;
+  graphics["lineThickness"] = g.lineThickness;
+  graphics["text"] = {{"font", g.text.font},
+                      {"direction", g.text.direction},
+                      {"charSize", g.text.charSize},
+                      {"horiz", g.text.horiz},
+                      {"vert", g.text.vert}};
+  graphics["result"] = g.result;
+  graphics["driverFileName"] = g.driverFileName;
+  graphics["userDrivers"] = g.userDrivers;
+  Json& console = json["console"];
+  std::vector<int> characters, attributes;
+  for (const auto& row : state.console.cells) {
+    for (const TextCell& cell : row) {
+      characters.push_back(cell.ch);
+      attributes.push_back(cell.attr);
+    }
+  }
+  console["characters"] = characters;
+  console["attributes"] = attributes;
+  console["column"] = state.console.column;
+  console["row"] = state.console.row;
+  console["attribute"] = state.console.attr;
+  Json& keyboard = json["keyboard"];
+  keyboard["waiting"] = Json::array();
+  for (const Keystroke& key : state.keyboard.waiting) keyboard["waiting"].push_back(KeyToken(key));
+  keyboard["heldScanCode"] =
+      state.keyboard.heldScanCode ? Json(*state.keyboard.heldScanCode) : Json(nullptr);
+  return json;
+}
+
+// Reads the platform's fields, each checked against its range; the first fault wins.
+class Fields {
+ public:
+  explicit Fields(std::string& error) : error_(error) {}
+  bool ok() const { return ok_; }
+
+  const Json* Find(const Json& object, const char* name) {
+    if (!ok_) return nullptr;
+    if (!object.is_object() || !object.contains(name))
+      return Fail(std::string(name) + " is missing");
+    return &object.at(name);
+  }
+  long long Number(const Json& object, const char* name, long long low, long long high) {
+    const Json* value = Find(object, name);
+    if (value == nullptr) return low;
+    if (!value->is_number_integer() || value->get<long long>() < low ||
+        value->get<long long>() > high) {
+      Fail(std::string(name) + " is not a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high));
+      return low;
+    }
+    return value->get<long long>();
+  }
+  std::uint32_t Unsigned32(const Json& object, const char* name) {
+    const Json* value = Find(object, name);
+    if (value == nullptr) return 0;
+    if (!value->is_number_integer() || value->get<long long>() < 0 ||
+        value->get<long long>() > std::numeric_limits<std::uint32_t>::max()) {
+      Fail(std::string(name) + " is not a whole number from 0 to 4294967295");
+      return 0;
+    }
+    return static_cast<std::uint32_t>(value->get<long long>());
+  }
+  std::string Text(const Json& object, const char* name) {
+    const Json* value = Find(object, name);
+    if (value == nullptr) return {};
+    if (!value->is_string()) {
+      Fail(std::string(name) + " is not a text");
+      return {};
+    }
+    return value->get<std::string>();
+  }
+  const Json* Array(const Json& object, const char* name, std::size_t low, std::size_t high) {
+    const Json* value = Find(object, name);
+    if (value == nullptr) return nullptr;
+    if (!value->is_array() || value->size() < low || value->size() > high) {
+      return Fail(std::string(name) + " is not an array of " +
+                  (low == high ? std::to_string(low)
+                               : std::to_string(low) + " to " + std::to_string(high)) +
+                  " values");
+    }
+    return value;
+  }
+  std::nullptr_t Fail(const std::string& why) {
+    if (ok_) error_ = why;
+    ok_ = false;
+    return nullptr;
+  }
+
+ private:
+  std::string& error_;
+  bool ok_ = true;
+};
+
+bool ReadPlatform(const Json& json, int width, int height, const std::vector<std::uint8_t>& pixels,
+                  SavedState& state, std::string& error) {
+  Fields f(error);
+  if (!json.is_object()) {
+    error = "the state is not a JSON object";
+    return false;
+  }
+  state.frames = f.Number(json, "frames", 0, std::numeric_limits<long long>::max() / 2);
+  state.randSeed = f.Unsigned32(json, "RandSeed");
+  const Json* graphicsField = f.Find(json, "graphics");
+  const Json& graphics = graphicsField != nullptr ? *graphicsField : json;
+  GraphicsScreen& s = state.screen;
+  s.open = true;
+  s.driver = f.Text(graphics, "driver");
+  s.mode = static_cast<int>(f.Number(graphics, "mode", 0, 32767));
+  s.width = static_cast<int>(f.Number(graphics, "width", 1, kMaxStateSide));
+  s.height = static_cast<int>(f.Number(graphics, "height", 1, kMaxStateSide));
+  s.colours = static_cast<int>(f.Number(graphics, "colours", 16, 256));
+  if (f.ok() && s.colours != 16 && s.colours != 256) f.Fail("colours is neither 16 nor 256");
+  if (f.ok() && (width != s.width || height != s.height)) {
+    f.Fail("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+           ", not the mode's " + std::to_string(s.width) + " x " + std::to_string(s.height));
+  }
+  if (const Json* palette = f.Array(graphics, "palette", 256, 256)) {
+    for (std::size_t i = 0; i < 256 && f.ok(); ++i) {
+      const Json& entry = (*palette)[i];
+      if (!entry.is_array() || entry.size() != 3) {
+        f.Fail("palette entry " + std::to_string(i) + " is not three levels");
+        break;
+      }
+      for (std::size_t c = 0; c < 3; ++c) {
+        if (!entry[c].is_number_integer() || entry[c].get<long long>() < 0 ||
+            entry[c].get<long long>() > 63) {
+          f.Fail("palette entry " + std::to_string(i) + " has a level outside 0 to 63");
+          break;
+        }
+        s.palette[i][c] = static_cast<std::uint8_t>(entry[c].get<int>());
+      }
+    }
+  }
+  if (f.ok()) {
+    s.pixels = pixels;
+    for (std::size_t i = 0; i < s.pixels.size(); ++i) {
+      if (s.pixels[i] >= s.colours) {
+        f.Fail("the pixel at " + std::to_string(i % s.width) + ", " + std::to_string(i / s.width) +
+               " has colour " + std::to_string(s.pixels[i]) + ", outside the mode's " +
+               std::to_string(s.colours));
+        break;
+      }
+    }
+  }
+  GraphicsSettings& g = state.settings;
+  g.colour = static_cast<int>(f.Number(graphics, "colour", 0, 255));
+  g.lineStyle = static_cast<int>(f.Number(graphics, "lineStyle", SolidLn, UserBitLn));
+  g.linePattern = static_cast<std::uint16_t>(f.Number(graphics, "linePattern", 0, 65535));
+  g.lineThickness = static_cast<int>(f.Number(graphics, "lineThickness", NormWidth, ThickWidth));
+  const Json* textField = f.Find(graphics, "text");
+  const Json& text = textField != nullptr ? *textField : graphics;
+  g.text.font = static_cast<int>(f.Number(text, "font", -32768, 32767));
+  g.text.direction = static_cast<int>(f.Number(text, "direction", -32768, 32767));
+  g.text.charSize = static_cast<int>(f.Number(text, "charSize", -32768, 32767));
+  g.text.horiz = static_cast<int>(f.Number(text, "horiz", LeftText, RightText));
+  g.text.vert = static_cast<int>(f.Number(text, "vert", BottomText, TopText));
+  g.result = static_cast<int>(f.Number(graphics, "result", -32768, 32767));
+  g.driverFileName = f.Text(graphics, "driverFileName");
+  if (const Json* drivers = f.Array(graphics, "userDrivers", 0, 100)) {
+    for (const Json& name : *drivers) {
+      if (!name.is_string()) {
+        f.Fail("userDrivers holds a name that is not a text");
+        break;
+      }
+      g.userDrivers.push_back(name.get<std::string>());
+    }
+  }
+
+  const Json* consoleField = f.Find(json, "console");
+  const Json& console = consoleField != nullptr ? *consoleField : json;
+  constexpr std::size_t kCells = static_cast<std::size_t>(kTextColumns) * kTextRows;
+  const Json* characters = f.Array(console, "characters", kCells, kCells);
+  const Json* attributes = f.Array(console, "attributes", kCells, kCells);
+  for (std::size_t i = 0; f.ok() && i < kCells; ++i) {
+    for (const Json* field : {characters, attributes}) {
+      const Json& value = (*field)[i];
+      if (!value.is_number_integer() || value.get<long long>() < 0 ||
+          value.get<long long>() > 255) {
+        f.Fail("the console holds a value outside 0 to 255");
+        break;
+      }
+    }
+    if (f.ok()) {
+      state.console.cells[i / kTextColumns][i % kTextColumns] =
+          TextCell{(*characters)[i].get<std::uint8_t>(), (*attributes)[i].get<std::uint8_t>()};
+    }
+  }
+  state.console.column = static_cast<int>(f.Number(console, "column", 1, kTextColumns));
+  state.console.row = static_cast<int>(f.Number(console, "row", 1, kTextRows));
+  state.console.attr = static_cast<std::uint8_t>(f.Number(console, "attribute", 0, 255));
+
+  const Json* keyboardField = f.Find(json, "keyboard");
+  const Json& keyboard = keyboardField != nullptr ? *keyboardField : json;
+  if (const Json* waiting = f.Array(keyboard, "waiting", 0, kKeyBufferRoom)) {
+    for (const Json& token : *waiting) {
+      const auto key = token.is_string() ? ParseKeyToken(token.get<std::string>()) : std::nullopt;
+      if (!key) {
+        f.Fail("keyboard waiting holds " + token.dump() + ", which is not a key");
+        break;
+      }
+      state.keyboard.waiting.push_back(*key);
+    }
+  }
+  if (const Json* held = f.Find(keyboard, "heldScanCode"); held != nullptr && !held->is_null()) {
+    state.keyboard.heldScanCode =
+        static_cast<std::uint8_t>(f.Number(keyboard, "heldScanCode", 0, 255));
+  }
+  const Json* program = f.Find(json, "program");
+  if (program != nullptr) state.program = *program;
+  return f.ok();
+}
+}  // namespace
+
+SavedState CaptureState(long long frames, StateKeeper keepProgram) {
+  SavedState state;
+  state.frames = frames;
+  state.randSeed = RandSeed;
+  state.screen = Graphics();
+  state.settings = CurrentGraphicsSettings();
+  state.console = Console;
+  state.keyboard = CurrentKeyboardContents();
+  state.program = Json::object();
+  if (keepProgram != nullptr) state.writeProgram = keepProgram();
+  return state;
+}
+
+std::string StateChunkText(SavedState& state) {
+  if (state.writeProgram) {
+    state.program = Json::object();
+    state.writeProgram(state.program);
+    state.writeProgram = nullptr;
+  }
+  Json json = PlatformJson(state);
+  json["program"] = state.program;
+  const std::string text = json.dump();
+  state.checksum = Crc32(text);
+  return Header(state.checksum) + "\n" + text;
+}
+
+std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int height,
+                                          const std::vector<std::uint8_t>& pixels,
+                                          std::string& error) {
+  const std::size_t newline = text.find('\n');
+  int version = 0;
+  unsigned checksum = 0;
+  char rest = 0;
+  const std::string header(text.substr(0, newline));
+  if (newline == std::string_view::npos ||
+      std::sscanf(header.c_str(), "zotlings state %d crc32 %8x%c", &version, &checksum, &rest) !=
+          2) {
+    error = "the state chunk does not start with 'zotlings state VERSION crc32 CHECKSUM'";
+    return std::nullopt;
+  }
+  if (version != kStateVersion) {
+    error = "a state of version " + std::to_string(version) + ", which this program (version " +
+            std::to_string(kStateVersion) + ") cannot read";
+    return std::nullopt;
+  }
+  const std::string_view body = text.substr(newline + 1);
+  if (Crc32(body) != checksum) {
+    error = "a bad checksum: the state was changed or damaged";
+    return std::nullopt;
+  }
+  const Json json = Json::parse(body, nullptr, false);
+  if (json.is_discarded()) {
+    error = "the state is not JSON";
+    return std::nullopt;
+  }
+  SavedState state;
+  state.checksum = checksum;
+  if (!ReadPlatform(json, width, height, pixels, state, error)) return std::nullopt;
+  return state;
+}
+
+void RestorePlatformState(const SavedState& state) {
+  RandSeed = state.randSeed;
+  RestoreGraphics(state.screen, state.settings);
+  Console = state.console;
+  RestoreKeyboard(state.keyboard);
+}
+
+bool PutStateInPlace(const SavedState& state, StateLoader loader, std::string& error) {
+  const SavedState running = CaptureState(FramesBegun(), nullptr);
+  RestorePlatformState(state);
+  if (loader == nullptr) {
+    error = "the program keeps no states";
+  } else if (loader(state.program, error)) {
+    SetFramesBegun(state.frames);
+    return true;
+  }
+  RestorePlatformState(running);
+  return false;
+}
+
+}  // namespace zot

@@ -1,0 +1,65 @@
+#pragma once
+// A saved state without its picture: the platform's part and the program's, and the text
+// of the state chunk that carries them, a header line and JSON:
+//
+//   zotlings state 1 crc32 1a2b3c4d
+//   {"frames": 812, "RandSeed": ..., "graphics": {...}, "console": {...},
+//    "keyboard": {...}, "program": {...}}
+//
+// The header names the version and the CRC-32 of the JSON text after it. The fields are
+// documented in docs/states.md. Nothing here needs an image library, so that the web page
+// has it too; the picture is the screen's pixels.
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gfx/console.h"
+#include "gfx/graph.h"
+#include "gfx/keyboard.h"
+
+namespace zot {
+
+constexpr int kStateVersion = 1;
+constexpr const char* kStateChunkKeyword = "Zotlings state";
+
+struct SavedState {
+  long long frames = 0;
+  std::uint32_t randSeed = 0;
+  GraphicsScreen screen;
+  GraphicsSettings settings;
+  TextScreen console;
+  KeyboardContents keyboard;
+  nlohmann::ordered_json program;  // the program's own variables, its to check
+  // For a state taken from the run: writes the program's variables into program when the
+  // state is encoded, so that taking a state costs only copies.
+  std::function<void(nlohmann::ordered_json&)> writeProgram;
+  std::uint32_t checksum = 0;  // of the chunk's JSON text, as its header names it
+};
+
+// The program's side of a state: it keeps its variables as they are, to be written later,
+// or checks and loads them.
+using StateKeeper = std::function<void(nlohmann::ordered_json& state)> (*)();
+using StateLoader = bool (*)(const nlohmann::ordered_json& state, std::string& error);
+
+// The platform's state now, with the program's variables; a graphics mode must be open.
+SavedState CaptureState(long long frames, StateKeeper keepProgram);
+// The state chunk's text for the state; the state's checksum is set.
+std::string StateChunkText(SavedState& state);
+// The state of a chunk's text over the picture's pixels (width x height colour numbers);
+// nullopt with the fault in error. The program's part is not checked here.
+std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int height,
+                                          const std::vector<std::uint8_t>& pixels,
+                                          std::string& error);
+
+// Puts the platform's part back: screen, drawing settings, console, keyboard, generator.
+void RestorePlatformState(const SavedState& state);
+// Puts the state's world in place: the platform's part, then the program's, which loader
+// checks first with the platform's part in place. On a fault everything is as it was and
+// error says why. The frames go on from the state's.
+bool PutStateInPlace(const SavedState& state, StateLoader loader, std::string& error);
+
+}  // namespace zot

@@ -1,0 +1,197 @@
+"""Saved states end to end: a run saved and loaded goes on exactly as one run that never stopped."""
+import os
+import shutil
+import sys
+import unittest
+
+from support import Scratch, read_json, read_png, read_state, run, write_state
+
+BINARY = None
+
+
+class StatesTest(unittest.TestCase):
+    def setUp(self):
+        self.scratch = Scratch()
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def run_program(self, *args):
+        return run(BINARY, "--headless", *args)
+
+    def outputs(self, name, *args):
+        """Runs the program to its dump and screenshot and gives their bytes."""
+        dump, png = self.scratch.file(name + ".json"), self.scratch.file(name + ".png")
+        code, _, err = self.run_program(*args, "--dump", dump, "--screenshot", png)
+        self.assertEqual(code, 0, err)
+        with open(dump, "rb") as d, open(png, "rb") as p:
+            return d.read(), p.read()
+
+    # Each case: the keys of one run to `frames`, split at the frame boundary `at` into the
+    # keys before it and the keys after it, whose waits count from `at` on.
+    CASES = [
+        ("keys before and after the save", 21, "1 wait:100 right wait:100 5 wait:1 0 wait:40 M",
+         150, "1 wait:100 right", "wait:50 5 wait:1 0 wait:40 M", 400),
+        ("high resolution", 7, "2 wait:80 K wait:200 M", 120, "2 wait:80 K", "wait:160 M", 450),
+        ("a second world after Escape", 12, "1 wait:100 esc wait:1 2 wait:100 right wait:100 left",
+         300, "1 wait:100 esc wait:1 2 wait:100 right", "wait:1 left", 420),
+        ("a second world after Escape, 256 colours", 12,
+         "2 wait:100 esc wait:1 1 wait:100 right wait:100 left",
+         300, "2 wait:100 esc wait:1 1 wait:100 right", "wait:1 left", 420),
+        ("keys waiting in the buffer and a held scan code", 5, "1 wait:100 space wait:9 right y z",
+         101, "1 wait:100 space wait:9 right y z", "", 300),
+        ("keys waiting in the buffer, high resolution", 5, "2 wait:100 space wait:9 right y z",
+         101, "2 wait:100 space wait:9 right y z", "", 300),
+        ("keys due at the very frame of the save", 8, "1 wait:60 right", 60, "1", "right", 260),
+    ]
+
+    def test_a_loaded_state_goes_on_as_if_the_run_never_stopped(self):
+        for name, seed, keys, at, before, after, frames in self.CASES:
+            with self.subTest(name):
+                whole = self.outputs("whole", "--seed", str(seed), "--keys", keys, "--frames", str(frames))
+                state = self.scratch.file("s.state.png")
+                code, _, err = self.run_program("--seed", str(seed), "--keys", before, "--frames", str(at),
+                                                "--save-state", state)
+                self.assertEqual(code, 0, err)
+                self.assertEqual(read_state(state)[1]["frames"], at)
+                resumed = self.outputs("resumed", "--load-state", state, "--keys", after,
+                                       "--frames", str(frames))
+                self.assertTrue(whole[0] == resumed[0], "the dumps differ")
+                self.assertTrue(whole[1] == resumed[1], "the screenshots differ")
+
+    def test_a_loaded_world_saved_again_goes_on_the_same(self):
+        whole = self.outputs("whole", "--seed", "8", "--keys", "1 wait:100 right", "--frames", "300")
+        first, second = self.scratch.file("first.state.png"), self.scratch.file("second.state.png")
+        self.run_program("--seed", "8", "--keys", "1", "--frames", "50", "--save-state", first)
+        code, _, err = self.run_program("--load-state", first, "--keys", "wait:50 right", "--frames", "170",
+                                        "--save-state", second)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(whole, self.outputs("resumed", "--load-state", second, "--frames", "300"))
+
+    def test_escape_in_a_loaded_world_leaves_to_the_title(self):
+        state, text = self.scratch.file("s.state.png"), self.scratch.file("title.txt")
+        self.run_program("--seed", "6", "--keys", "2", "--frames", "20", "--save-state", state)
+        code, _, err = self.run_program("--load-state", state, "--keys", "wait:5 esc", "--text", text)
+        self.assertEqual(code, 0, err)  # the title waits for a key that never comes
+        with open(text, encoding="utf-8") as f:
+            self.assertIn("ZOTLINGS", f.read())
+
+    def test_keys_waiting_at_the_save_are_kept(self):
+        state = self.scratch.file("s.state.png")
+        code, _, err = self.run_program("--seed", "5", "--keys", "1 wait:100 space wait:9 right y z",
+                                        "--frames", "101", "--save-state", state)
+        self.assertEqual(code, 0, err)
+        keyboard = read_state(state)[1]["keyboard"]
+        self.assertEqual(keyboard, {"waiting": ["y", "z"], "heldScanCode": 77})
+
+    def test_a_state_is_a_picture_of_the_world(self):
+        state, screenshot = self.scratch.file("s.state.png"), self.scratch.file("s.png")
+        code, _, err = self.run_program("--seed", "9", "--keys", "1", "--frames", "80",
+                                        "--save-state", state, "--screenshot", screenshot)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(read_png(state), read_png(screenshot))
+
+    def test_a_replay_of_a_loaded_run_replays_to_the_same_dump(self):
+        for mode in ("1", "2"):
+            with self.subTest(mode=mode):
+                state = self.scratch.file(f"s{mode}.state.png")
+                self.run_program("--seed", "4", "--keys", f"{mode} wait:30 right", "--frames", "60",
+                                 "--save-state", state)
+                replay = self.scratch.file(f"r{mode}.replay")
+                first = self.outputs("first", "--load-state", state, "--keys", "wait:20 left wait:5 0",
+                                     "--frames", "200", "--save-replay", replay)
+                with open(replay) as f:
+                    self.assertIn(f"state {read_state(state)[0].split()[-1]} {state}\n", f.read())
+                again = self.outputs("again", "--replay", replay)
+                self.assertTrue(first == again)
+        other = self.scratch.file("other.state.png")
+        self.run_program("--seed", "3", "--keys", "1", "--frames", "5", "--save-state", other)
+        shutil.copy(other, state)
+        code, _, err = self.run_program("--replay", replay)
+        self.assertEqual(code, 2)
+        self.assertIn("is not the state it starts from", err)
+
+    def test_a_run_that_leaves_its_world_has_no_state_to_save(self):
+        state = self.scratch.file("s.state.png")
+        code, _, err = self.run_program("--seed", "4", "--keys", "1 wait:20 esc wait:1 esc",
+                                        "--save-state", state)
+        self.assertEqual(code, 3)
+        self.assertIn("did not end inside a world", err)
+        self.assertFalse(os.path.exists(state))
+
+    def test_bad_state_files_are_refused_before_anything_runs(self):
+        good = self.scratch.file("good.state.png")
+        code, _, err = self.run_program("--seed", "2", "--keys", "2", "--frames", "40", "--save-state", good)
+        self.assertEqual(code, 0, err)
+        header, state = read_state(good)
+        _, _, _, _, rows = read_png(good)
+        pixels = [p for row in rows for p in row]
+
+        def changed(edit):
+            copy = read_state(good)[1]
+            edit(copy)
+            return copy
+
+        def file(name, data):
+            path = self.scratch.file(name)
+            with open(path, "wb") as f:
+                f.write(data)
+            return path
+
+        with open(good, "rb") as f:
+            good_bytes = f.read()
+        screenshot = self.scratch.file("plain.png")
+        self.run_program("--seed", "2", "--keys", "2", "--frames", "1", "--screenshot", screenshot)
+        cases = [
+            ("not a PNG", file("text.png", b"zotlings state 1\n{}"), "not a PNG file"),
+            ("truncated", file("cut.png", good_bytes[:len(good_bytes) // 2]), "truncated"),
+            ("a chunk claiming more than the file holds",
+             file("long.png", good_bytes[:33] + b"\x7f\xff\xff\xff" + good_bytes[37:]), "damaged"),
+            ("no state chunk", screenshot, "no \"Zotlings state\" chunk"),
+            ("a bad checksum", {"header": header[:-8] + "00000000"}, "a bad checksum"),
+            ("an unknown version", {"header": header.replace("state 1", "state 7")}, "version 7"),
+            ("a screen not the mode's size",
+             {"state": changed(lambda s: s["graphics"].update(width=320))}, "not the mode's 320 x 480"),
+            ("a count outside 0 to 500",
+             {"state": changed(lambda s: s["program"].update(ZotlingCount=501))}, "ZotlingCount"),
+            ("a watched slot outside the table",
+             {"state": changed(lambda s: s["program"].update(WatchedZotling=-1))}, "WatchedZotling"),
+            ("a cursor outside the table",
+             {"state": changed(lambda s: s["program"].update(MateIndex=600))}, "MateIndex"),
+            ("a colour outside the mode", {"pixels": [16] + pixels[1:]}, "outside the mode's 16"),
+            ("a slot field outside 16 bits",
+             {"state": changed(lambda s: s["program"]["slots"]["Sight"].__setitem__(3, 40000))}, "Sight"),
+            ("a palette level outside 0 to 63",
+             {"state": changed(lambda s: s["graphics"]["palette"][5].__setitem__(0, 64))}, "palette"),
+            ("no such file", self.scratch.file("none.png"), "no such file"),
+            ("a folder", self.scratch.path, "not a file"),
+        ]
+        dump = self.scratch.file("d.json")
+        for name, source, message in cases:
+            with self.subTest(name):
+                path = source
+                if isinstance(source, dict):
+                    path = self.scratch.file(name.replace(" ", "-") + ".png")
+                    write_state(good, path, **source)
+                code, _, err = self.run_program("--load-state", path, "--dump", dump)
+                self.assertEqual(code, 2, err)
+                self.assertTrue(err.startswith(f"zotlings: --load-state {path}: "), err)
+                self.assertIn(message, err)
+                self.assertEqual(len(err.strip().splitlines()), 1, err)
+                self.assertFalse(os.path.exists(dump))
+
+    def test_any_16_bit_slot_value_is_accepted(self):
+        good = self.scratch.file("good.state.png")
+        self.run_program("--seed", "2", "--keys", "1", "--frames", "10", "--save-state", good)
+        state = read_state(good)[1]
+        slots = state["program"]["slots"]
+        slots["PosX"][0], slots["Sight"][1], slots["Satiety"][2] = -32768, 32767, -32768
+        edited = self.scratch.file("edited.state.png")
+        write_state(good, edited, state=state)
+        code, _, err = self.run_program("--load-state", edited, "--frames", "12")
+        self.assertEqual(code, 0, err)
+
+
+if __name__ == "__main__":
+    BINARY = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

@@ -1,0 +1,145 @@
+#include "port/run/replay.h"
+
+#include <string>
+
+#include "tests/port/port_fixture.h"
+
+namespace zot::testing {
+namespace {
+
+TEST(ReplayFormatTest, EveryKeyHasATokenThatReadsBackAsIt) {
+  for (const bool extended : {false, true}) {
+    for (int code = 0; code < 256; ++code) {
+      const Keystroke key{extended, static_cast<std::uint8_t>(code)};
+      const std::string token = KeyToken(key);
+      EXPECT_EQ(ParseKeyToken(token), key) << token;
+      EXPECT_EQ(token.find_first_of(" \t\r\n#"), token == "#" ? 0 : std::string::npos) << token;
+    }
+  }
+  EXPECT_EQ(KeyToken({true, 77}), "right");
+  EXPECT_EQ(KeyToken({false, 27}), "esc");
+  EXPECT_EQ(KeyToken({false, 'K'}), "K");
+  EXPECT_EQ(KeyToken({false, 200}), "code:200");
+  EXPECT_EQ(KeyToken({true, 133}), "ext:133");
+}
+
+TEST(ReplayFormatTest, RoundTrip) {
+  Replay replay;
+  replay.seed = 4294967295u;
+  replay.keys = {{{0, 1}, {false, '1'}}, {{0, 1}, {false, ' '}},  {{7, 2}, {true, 75}},
+                 {{7, 2}, {true, 75}},   {{7, 5}, {false, 0}},    {{12, 1}, {false, '#'}},
+                 {{12, 3}, {true, 200}}, {{90, 14}, {false, 27}}, {{90, 14}, {false, 255}}};
+  replay.end = RunPoint{91, 3};
+  replay.notes = {"0.2: 320x200, 256 colours"};
+  const std::string text = FormatReplay(replay);
+  std::string error;
+  const auto back = ParseReplay(text, error);
+  ASSERT_TRUE(back) << error << "\n" << text;
+  EXPECT_EQ(back->seed, replay.seed);
+  EXPECT_EQ(back->keys, replay.keys);
+  EXPECT_EQ(back->end, replay.end);
+  EXPECT_NE(text.find("7.2 left left\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("# 0.2: 320x200"), std::string::npos) << text;
+
+  // Without an end, and edited by hand: comments, blank lines, spaces and CRLF.
+  const auto edited = ParseReplay(
+      "# by hand\r\n\r\n  zotlings   replay 1\r\nseed 5\n# a note\n3.1  right\t2\r\n", error);
+  ASSERT_TRUE(edited) << error;
+  EXPECT_EQ(edited->seed, 5u);
+  EXPECT_EQ(edited->keys, (std::vector<ReplayKey>{{{3, 1}, {true, 77}}, {{3, 1}, {false, '2'}}}));
+  EXPECT_FALSE(edited->end);
+}
+
+TEST(ReplayFormatTest, MalformedFilesAreRefusedNamingTheLine) {
+  const std::string head = "zotlings replay 1\nseed 1\n";
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"", "line 1: a replay starts with 'zotlings replay 1'"},
+      {"zotlings replay 2\nseed 1\n", "line 1: a replay starts"},
+      {"seed 1\nzotlings replay 1\n", "line 1: a replay starts"},
+      {"zotlings replay 1\n", "the seed is missing"},
+      {head + "seed 2\n", "line 3: one seed"},
+      {"zotlings replay 1\nseed 4294967296\n", "line 2: one seed"},
+      {"zotlings replay 1\nseed -1\n", "line 2: one seed"},
+      {head + "3 x\n", "line 3: '3' is not a point"},
+      {head + "3.0 x\n", "line 3: '3.0' is not a point"},
+      {head + "-1.2 x\n", "line 3: '-1.2' is not a point"},
+      {head + "a.b x\n", "line 3: 'a.b' is not a point"},
+      {head + "3.1\n", "line 3: a point without keys"},
+      {head + "3.1 x\n2.9 y\n", "line 4: points go forward: 2.9 comes after 3.1"},
+      {head + "3.1 escape\n", "line 3: 'escape' is not a key"},
+      {head + "3.1 wait:5\n", "line 3: 'wait:5' is not a key"},
+      {head + "3.1 x\nend 3.0\n", "line 4: end takes one point"},
+      {head + "3.2 x\nend 3.1\n", "line 4: the end comes before the last key"},
+      {head + "end 3.1\n4.1 x\n", "line 4: nothing may follow the end"},
+      {head + "end 3.1 4.1\n", "line 3: end takes one point"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto replay = ParseReplay(c.text, error);
+    EXPECT_FALSE(replay) << c.text;
+    EXPECT_TRUE(error.starts_with(c.error) || error.ends_with(c.error)) << c.text << "\n" << error;
+  }
+}
+
+using ReplayRunTest = PortTest;
+
+// A key typed between two keyboard calls is first seen by the later one, whatever comes
+// between; a key typed during a call is seen by that call.
+TEST_F(ReplayRunTest, KeysAreSavedAtTheCallThatFirstSeesThem) {
+  StartSavingReplay();
+  BeginFrame();                                    // 0.1, then frame 1 begins
+  TypeKey({false, 'a'});                           // during the frame's work
+  EXPECT_TRUE(KeyPressed());                       // 1.1
+  EXPECT_EQ(ReadKey(), 'a');                       // 1.2
+  StartKeyScript({{{0, {}}, {0, {{true, 77}}}}});  // the script's key comes with the frame
+  BeginFrame();                                    // 1.3, then frame 2
+  EXPECT_TRUE(KeyPressed());                       // 2.1
+  EXPECT_EQ(ReadKey(), 0);                         // 2.2
+  EXPECT_EQ(ReadKey(), 77);                        // 2.3
+  StartKeyScript({{{0, {}}, {5, {{false, 'z'}}}}});
+  EXPECT_EQ(ReadKey(), 'z');  // 2.4: the wait would never end, so the key comes now
+  const Replay saved = SavedReplay(9);
+  EXPECT_EQ(saved.seed, 9u);
+  EXPECT_EQ(saved.keys, (std::vector<ReplayKey>{
+                            {{1, 1}, {false, 'a'}}, {{2, 1}, {true, 77}}, {{2, 4}, {false, 'z'}}}));
+  EXPECT_FALSE(saved.end);
+}
+
+TEST_F(ReplayRunTest, PlayedKeysArriveAtTheirPointAndTheEndStopsTheRun) {
+  Replay replay;
+  replay.keys = {{{1, 2}, {false, 'q'}}, {{1, 2}, {true, 75}}};
+  replay.end = RunPoint{2, 2};
+  StartReplay(replay);
+  StartSavingReplay();
+  EXPECT_TRUE(ReplayPlaying());
+  BeginFrame();
+  EXPECT_FALSE(KeyPressed());  // 1.1
+  EXPECT_TRUE(KeyPressed());   // 1.2
+  EXPECT_EQ(ReadKey(), 'q');
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), 75);
+  BeginFrame();                                    // 1.6
+  EXPECT_FALSE(KeyPressed());                      // 2.1
+  EXPECT_EQ(ExitCodeOf([] { KeyPressed(); }), 0);  // 2.2: the end
+  EXPECT_FALSE(ReplayPlaying());
+  const Replay again = SavedReplay(0);
+  EXPECT_EQ(again.keys, replay.keys);
+  EXPECT_EQ(again.end, replay.end);
+}
+
+TEST_F(ReplayRunTest, AStopFromOutsideIsSavedAsTheEnd) {
+  StartSavingReplay();
+  SetFrameLimit(2);
+  BeginFrame();
+  KeyPressed();
+  BeginFrame();
+  EXPECT_EQ(ExitCodeOf([] { BeginFrame(); }), 0);  // the third frame start, 2.1
+  EXPECT_EQ(SavedReplay(0).end, (RunPoint{2, 1}));
+}
+
+}  // namespace
+}  // namespace zot::testing

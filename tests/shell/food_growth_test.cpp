@@ -1,0 +1,106 @@
+#include "shell/food_growth.h"
+#include "tests/sim/sim_fixture.h"
+
+namespace zot::testing {
+namespace {
+
+using FoodGrowthTest = SimTest;
+
+// The blob pixels of each shape, relative to the probe, row by row.
+const std::vector<std::string> kShapes[3] = {
+    {"  bbbb  ", " bbbbbb ", "bbbbbbbb ", " bbbbbb ", "  bbbb  "},  // from x - 4, y - 2
+    {" bbbbb ", "bbbbbbb ", " bbbbb "},                                // from x - 3, y - 1
+    {" bbbb ", "bbbbbb ", " bbbb "},                                   // from x - 2, y - 1
+};
+const int kLeft[3] = {-4, -3, -2};
+const int kTop[3] = {-2, -1, -1};
+
+// A seed whose first probe lands on (x, y) with the shape asked for, found by trying.
+std::uint32_t SeedForProbe(int x, int y, int shape) {
+  for (std::uint32_t seed = 1;; ++seed) {
+    RandSeed = seed;
+    int gx;
+    do gx = Random(GetMaxX());
+    while (gx >= 460);
+    const int gy = Random(GetMaxY() - 22);
+    if (gx == x && gy == y && Random(3) == shape) return seed;
+  }
+}
+
+TEST_F(FoodGrowthTest, ProbeOnFoodDrawsItsWholeShape) {
+  for (int shape = 0; shape < 3; ++shape) {
+    ClearDevice();
+    PutPixel(20, 20, 1);
+    RandSeed = SeedForProbe(20, 20, shape);
+    // Growth is at most one probe here: the rest land on empty ground.
+    GrowFood();
+    int food = 0;
+    for (int y = 0; y <= GetMaxY(); ++y)
+      for (int x = 0; x <= GetMaxX(); ++x) food += GetPixel(x, y) == 1;
+    int expected = 0;
+    for (std::size_t row = 0; row < kShapes[shape].size(); ++row) {
+      const std::string& text = kShapes[shape][row];
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const int x = 20 + kLeft[shape] + static_cast<int>(i);
+        const int y = 20 + kTop[shape] + static_cast<int>(row);
+        if (text[i] == 'b') {
+          ++expected;
+          EXPECT_EQ(GetPixel(x, y), 1) << "shape " << shape;
+        }
+      }
+    }
+    EXPECT_GE(food, expected);
+    EXPECT_EQ(expected, shape == 0 ? 28 : shape == 1 ? 17 : 14);
+  }
+}
+
+TEST_F(FoodGrowthTest, ProbeOnAnythingButFoodDrawsNothing) {
+  for (int colour : {0, 2, 15}) {
+    ClearDevice();
+    PutPixel(30, 30, colour);
+    RandSeed = SeedForProbe(30, 30, 0);
+    const auto before = Graphics().pixels;
+    GrowFood();
+    EXPECT_EQ(Graphics().pixels, before) << colour;
+  }
+}
+
+TEST_F(FoodGrowthTest, BlobAtTheLeftEdgeIsClipped) {
+  PutPixel(1, 40, 1);
+  RandSeed = SeedForProbe(1, 40, 0);
+  GrowFood();
+  for (int x = 0; x <= 4; ++x) EXPECT_EQ(GetPixel(x, 40), 1) << x;
+  EXPECT_EQ(GetPixel(5, 40), 0);
+}
+
+TEST_F(FoodGrowthTest, ProbesStayWithinTheirBounds) {
+  FillScreen(1);  // every probe hits
+  int maxX = 0, maxY = 0;
+  for (int frame = 0; frame < 3000; ++frame) {
+    GrowFood();
+    maxX = std::max<int>(maxX, GrowX);
+    maxY = std::max<int>(maxY, GrowY);
+    ASSERT_GE(GrowX, 0);
+    ASSERT_LT(GrowX, 460);  // whatever the screen's width
+    ASSERT_GE(GrowY, 0);
+    ASSERT_LE(GrowY, GetMaxY() - 23);
+    ASSERT_GE(GrowShape, 0);
+    ASSERT_LE(GrowShape, 2);
+    EXPECT_EQ(GrowPixel, 1);
+  }
+  EXPECT_GE(maxX, 450);  // the whole range is probed
+  EXPECT_GE(maxY, GetMaxY() - 33);
+}
+
+TEST_F(FoodGrowthTest, GrowthNeverReachesBeyondItsArea) {
+  ClearDevice();
+  for (int y = 0; y <= GetMaxY() - 23; ++y)
+    for (int x = 0; x < 460; ++x) PutPixel(x, y, 1);
+  for (int frame = 0; frame < 300; ++frame) GrowFood();
+  for (int y = 0; y <= GetMaxY(); ++y)
+    for (int x = 463; x <= GetMaxX(); ++x) ASSERT_EQ(GetPixel(x, y), 0) << x << "," << y;
+  for (int x = 0; x <= GetMaxX(); ++x) ASSERT_EQ(GetPixel(x, GetMaxY() - 20), 0);
+}
+
+}  // namespace
+}  // namespace zot::testing

@@ -1,0 +1,268 @@
+// The web page in Debian's Chromium, headless, driven by puppeteer-core: the same worlds
+// as the native program, to the byte, and the page's keys and buttons.
+//
+//   ZOTLINGS_SITE=build-web/site ZOTLINGS_BINARY=build/zotlings node --test tests/web
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import puppeteer from "puppeteer-core";
+
+const root = path.resolve(import.meta.dirname, "../..");
+const site = path.resolve(process.env.ZOTLINGS_SITE || path.join(root, "build-web/site"));
+const binary = path.resolve(process.env.ZOTLINGS_BINARY || path.join(root, "build/zotlings"));
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
+  ".wasm": "application/wasm" };
+
+let server;
+let address;
+let browser;
+let profile;
+
+// The browser on PATH, or the one ZOTLINGS_CHROMIUM names.
+function chromium() {
+  if (process.env.ZOTLINGS_CHROMIUM) return process.env.ZOTLINGS_CHROMIUM;
+  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(folder, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error("no chromium on PATH (set ZOTLINGS_CHROMIUM)");
+}
+
+before(async () => {
+  server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(site, name === "/" ? "index.html" : name);
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  address = `http://127.0.0.1:${server.address().port}/`;
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), "zotlings-chromium-"));
+  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium will not start as root without
+  browser = await puppeteer.launch({ executablePath: chromium(), headless: true, userDataDir: profile, args });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+async function open(query) {
+  const page = await browser.newPage();
+  await page.goto(address + (query ? "?" + new URLSearchParams(query) : ""));
+  return page;
+}
+
+async function ended(page, timeout = 60000) {
+  await page.waitForFunction(() => window.zotlings && window.zotlings.ended, { timeout, polling: 50 });
+  return page.evaluate(() => ({ code: window.zotlings.exitCode, dump: window.zotlings.dump() }));
+}
+
+function nativeDump(seed, keys, frames) {
+  const dump = path.join(profile, `native-${seed}.json`);
+  execFileSync(binary, ["--headless", "--seed", String(seed), "--keys", keys, "--frames", String(frames),
+    "--dump", dump]);
+  return fs.readFileSync(dump, "utf8");
+}
+
+// The colours the canvas shows, counted.
+async function colours(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const counts = {};
+    for (let i = 0; i < data.length; i += 4) {
+      const key = `${data[i]},${data[i + 1]},${data[i + 2]}`;
+      counts[key] = (counts[key] || 0) + 1;
+    }
+    return { width: canvas.width, height: canvas.height, counts };
+  });
+}
+
+const RUNS = [
+  [21, "1 wait:100 right wait:50 5 wait:1 0 wait:30 left", 400],
+  [7, "2 wait:80 K wait:40 M", 300],
+  [12, "1 wait:60 esc wait:1 2 wait:100 right", 260],
+  [3, "2 wait:50 space x wait:20 9 wait:1 0", 200],
+];
+
+for (const [seed, keys, frames] of RUNS) {
+  test(`?seed=${seed}&keys=${keys}&frames=${frames} gives the native dump`, async () => {
+    const page = await open({ seed, keys, frames });
+    const result = await ended(page);
+    assert.equal(result.code, 0);
+    assert.equal(result.dump, nativeDump(seed, keys, frames));
+    await page.close();
+  });
+}
+
+test("the title, then 1 and 2 from the keyboard and Escape from the buttons", async () => {
+  const page = await open({ seed: 5 });
+  await page.waitForFunction(() => document.getElementById("screen").width === 640, { polling: 50 });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const title = await colours(page);
+  assert.equal(title.height, 350);
+  assert.ok(title.counts["85,85,255"] > 5000, "the title's light blue");
+  await page.keyboard.press("1");
+  await page.waitForFunction(() => document.getElementById("screen").width === 320, { polling: 50 });
+  await page.waitForFunction(() => document.title.startsWith("Zotlings - "), { polling: 50 });
+  const low = await colours(page);
+  assert.ok(low.counts["40,85,40"] > 500, "food in the low-resolution world");
+  await page.click('button[data-key="esc"]');
+  await page.waitForFunction(() => document.getElementById("screen").width === 640 &&
+    document.getElementById("screen").height === 350, { polling: 50 });
+  await page.click('#buttons button[data-key="2"]');
+  await page.waitForFunction(() => document.getElementById("screen").height === 480, { polling: 50 });
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => document.getElementById("screen").height === 350, { polling: 50 });
+  await page.keyboard.press("Escape");
+  const result = await ended(page);
+  assert.equal(result.code, 0);
+  await page.close();
+});
+
+test("digits, arrows and space from the keyboard, and the screenshot button", async () => {
+  const page = await open({ seed: 9, keys: "1" });
+  await page.waitForFunction(() => document.title.includes("speed 0"), { polling: 50 });
+  await page.keyboard.press("3");
+  await page.waitForFunction(() => document.title.includes("speed 3"), { polling: 50 });
+  await page.click('#buttons button[data-key="0"]');
+  await page.waitForFunction(() => document.title.includes("speed 0"), { polling: 50 });
+  const framesStandStill = async () => {
+    const before = await page.evaluate(() => window.zotlings.framesBegun());
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    return (await page.evaluate(() => window.zotlings.framesBegun())) === before;
+  };
+  const watched = async () => Number((await page.evaluate(() => window.zotlings.dump()))
+    .match(/"WatchedZotling": (\d+)/)[1]);
+  await page.keyboard.press(" ");  // a pause: the frames stand still
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.ok(await framesStandStill());
+  const before = await watched();
+  // The arrow ends the pause, and its scan code, left waiting, moves the watched number.
+  await page.keyboard.press("ArrowRight");
+  await page.waitForFunction((number) => !window.zotlings.dump().includes(`"WatchedZotling": ${number},`),
+    { polling: 50 }, before);
+  assert.ok([before + 1, 1].includes(await watched()));
+  assert.ok(!(await framesStandStill()));
+  const downloads = fs.mkdtempSync(path.join(profile, "downloads-"));
+  const session = await page.createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await page.click("#screenshot");
+  const shot = path.join(downloads, "zotlings-0001.png");
+  for (let i = 0; i < 100 && !fs.existsSync(shot); ++i) await new Promise((r) => setTimeout(r, 100));
+  const png = fs.readFileSync(shot);
+  assert.equal(png.subarray(1, 4).toString(), "PNG");
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [320, 200]);
+  await page.close();
+});
+
+// The frames begun of a saved state, read from its chunk.
+function stateFrames(file) {
+  const bytes = fs.readFileSync(file);
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (bytes.subarray(at + 4, at + 8).toString() === "zTXt" && body.toString("latin1").startsWith("Zotlings state\0")) {
+      const text = zlib.inflateSync(body.subarray("Zotlings state".length + 2)).toString("latin1");
+      return JSON.parse(text.slice(text.indexOf("\n") + 1)).frames;
+    }
+    at += 12 + length;
+  }
+  throw new Error("no state chunk");
+}
+
+async function downloadsOf(page) {
+  const folder = fs.mkdtempSync(path.join(profile, "downloads-"));
+  const session = await page.createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  return async (name) => {
+    const file = path.join(folder, name);
+    for (let i = 0; i < 200 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+    await new Promise((r) => setTimeout(r, 200));  // written whole
+    return file;
+  };
+}
+
+for (const [seed, mode] of [[21, "1"], [7, "2"]]) {
+  test(`a state saved in the page (mode ${mode}) goes on natively as the native run does`, async () => {
+    const page = await open({ seed, keys: mode });
+    const downloaded = await downloadsOf(page);
+    await page.waitForFunction(() => window.zotlings.framesBegun() > 150, { polling: 20 });
+    await page.click("#save-state");
+    const state = await downloaded("zotlings-0001.state.png");
+    await page.close();
+    const frames = stateFrames(state) + 300;
+    const loaded = path.join(profile, `loaded-${seed}.json`);
+    execFileSync(binary, ["--headless", "--load-state", state, "--frames", String(frames), "--dump", loaded]);
+    assert.equal(fs.readFileSync(loaded, "utf8"), nativeDump(seed, mode, frames));
+  });
+}
+
+test("a state saved natively loads in the page and goes on as natively", async () => {
+  const state = path.join(profile, "native.state.png");
+  execFileSync(binary, ["--headless", "--seed", "4", "--keys", "2 wait:30 right", "--frames", "90",
+    "--save-state", state]);
+  const expected = path.join(profile, "expected.json");
+  execFileSync(binary, ["--headless", "--load-state", state, "--frames", "300", "--dump", expected]);
+  const page = await open({ frames: 300 });
+  await page.waitForFunction(() => document.getElementById("screen").height === 350, { polling: 20 });
+  const input = await page.$("#load-state");
+  await input.uploadFile(state);
+  const result = await ended(page);
+  assert.equal(result.code, 0);
+  assert.equal(result.dump, fs.readFileSync(expected, "utf8"));
+  // A file that is no state changes nothing and says why.
+  await page.close();
+  const other = await open({ seed: 2 });
+  await other.waitForFunction(() => document.getElementById("screen").height === 350, { polling: 20 });
+  const bad = path.join(profile, "bad.png");
+  fs.writeFileSync(bad, "not a picture");
+  await (await other.$("#load-state")).uploadFile(bad);
+  await other.waitForFunction(() => document.getElementById("status").textContent.includes("not a PNG file"),
+    { polling: 20 });
+  await other.close();
+});
+
+test("a page session's replay plays natively, and a native replay plays in the page", async () => {
+  const page = await open({ seed: 8, frames: 500 });
+  const downloaded = await downloadsOf(page);
+  await page.waitForFunction(() => document.getElementById("screen").height === 350, { polling: 20 });
+  for (const key of ["1", "3", "ArrowRight", "0", "ArrowLeft", "M"]) {
+    await page.keyboard.press(key);
+    await new Promise((resolve) => setTimeout(resolve, 30 + Math.floor(Math.random() * 120)));
+  }
+  const inPage = await ended(page);
+  await page.click("#save-replay");
+  const replay = await downloaded("zotlings-0001.replay");
+  await page.close();
+  const replayed = path.join(profile, "replayed.json");
+  execFileSync(binary, ["--headless", "--replay", replay, "--dump", replayed]);
+  assert.equal(fs.readFileSync(replayed, "utf8"), inPage.dump);
+
+  const native = path.join(profile, "native.replay");
+  const nativeDumpFile = path.join(profile, "native-replay.json");
+  execFileSync(binary, ["--headless", "--seed", "5", "--keys", "2 wait:40 right wait:30 9 wait:2 0 wait:50 esc wait:1 1",
+    "--frames", "300", "--save-replay", native, "--dump", nativeDumpFile]);
+  const player = await open({});
+  await (await player.$("#play-replay")).uploadFile(native);
+  await player.waitForNavigation();
+  const played = await ended(player);
+  assert.equal(played.code, 0);
+  assert.equal(played.dump, fs.readFileSync(nativeDumpFile, "utf8"));
+  await player.close();
+});
