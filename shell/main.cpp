@@ -1,5 +1,9 @@
 // Zotlings: the program entry. It hands the program to the run around it, with what that
 // run asks of it: the state for the dump and for saved states, and the world's figures.
+// `zotlings batch` runs many worlds, each a process of the program of its own.
+#include <string_view>
+
+#include "port/batch/batch.h"
 #include "port/run/options.h"
 #include "port/run/session.h"
 #include "shell/main_loop.h"
@@ -8,11 +12,14 @@
 #include "shell/world_figures.h"
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "batch") {
+    return zot::RunBatch(argv[0], argc - 1, argv + 1);
+  }
   zot::Options options;
   if (const auto exitCode = zot::ParseOptions(argc, argv, options)) {
     return *exitCode;
   }
-  return zot::RunSession(options, {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
-                                   zot::KeepProgramState, zot::LoadProgramState,
-                                   zot::ResumeProgram});
+  return zot::RunSession(options,
+                         {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
+                          zot::KeepProgramState, zot::LoadProgramState, zot::ResumeProgram});
 }

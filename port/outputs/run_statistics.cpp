@@ -1,6 +1,5 @@
 #include "port/outputs/run_statistics.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +8,7 @@
 
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
+#include "port/outputs/chart_scale.h"
 #include "port/outputs/output_files.h"
 
 namespace zot {
@@ -24,9 +24,9 @@ std::vector<long> population;
 std::vector<long> food;
 std::string mode;
 
-constexpr const char* kColumns[] = {"population",    "food",         "births",
-                                   "deaths_hunger", "deaths_age",   "deaths_fight",
-                                   "deaths_field",  "watched_age",  "watched_satiety"};
+constexpr const char* kColumns[] = {"population",    "food",        "births",
+                                    "deaths_hunger", "deaths_age",  "deaths_fight",
+                                    "deaths_field",  "watched_age", "watched_satiety"};
 
 std::string Header() {
   std::string header = "frame";
@@ -44,19 +44,14 @@ std::string Polyline(const std::vector<long>& values, long top, double left, dou
   for (std::size_t i = 0; i < values.size(); ++i) {
     const double x = left + width * static_cast<double>(frames[i]) / static_cast<double>(lastFrame);
     const double y = bottom - height * static_cast<double>(values[i]) / static_cast<double>(top);
-    points << (i ? " " : "") << static_cast<long>(x * 10) / 10.0 << "," << static_cast<long>(y * 10) / 10.0;
+    points << (i ? " " : "") << static_cast<long>(x * 10) / 10.0 << ","
+           << static_cast<long>(y * 10) / 10.0;
   }
   return points.str();
 }
 
-// The smallest of 10, 20, 50, 100, 200, 500 ... that the value does not pass.
-long NiceTop(long value) {
-  for (long step = 10;; step *= 10) {
-    for (long multiple : {1L, 2L, 5L}) {
-      if (multiple * step >= value) return multiple * step;
-    }
-  }
-}
+// The top of a scale: 10, 20, 50, 100 ... at least the value.
+long NiceTop(long value) { return static_cast<long>(RoundNumberAtLeast(value, 10)); }
 
 std::string PlotSvg() {
   constexpr double kWidth = 900, kHeight = 480, kLeft = 80, kRight = 80, kTop = 60, kBottom = 60;
@@ -64,7 +59,8 @@ std::string PlotSvg() {
   const double plotHeight = kHeight - kTop - kBottom;
   const double base = kHeight - kBottom;
   const long long lastFrame = frames.empty() ? 1 : std::max(frames.back(), 1LL);
-  const long popTop = NiceTop(population.empty() ? 0 : *std::max_element(population.begin(), population.end()));
+  const long popTop =
+      NiceTop(population.empty() ? 0 : *std::max_element(population.begin(), population.end()));
   const long foodTop = NiceTop(food.empty() ? 0 : *std::max_element(food.begin(), food.end()));
   std::ostringstream svg;
   svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
@@ -73,15 +69,16 @@ std::string PlotSvg() {
       << "<text x=\"" << kWidth / 2 << "\" y=\"28\" text-anchor=\"middle\" font-size=\"17\">"
       << "Zotlings: population and food, seed " << SeedUsed() << ", " << mode << "</text>\n";
   // Axes with their scales: frames below, population left, food right.
-  svg << "<g stroke=\"black\" fill=\"none\"><line x1=\"" << kLeft << "\" y1=\"" << base << "\" x2=\""
-      << kLeft + plotWidth << "\" y2=\"" << base << "\"/><line x1=\"" << kLeft << "\" y1=\"" << kTop
-      << "\" x2=\"" << kLeft << "\" y2=\"" << base << "\"/><line x1=\"" << kLeft + plotWidth
-      << "\" y1=\"" << kTop << "\" x2=\"" << kLeft + plotWidth << "\" y2=\"" << base << "\"/></g>\n";
+  svg << "<g stroke=\"black\" fill=\"none\"><line x1=\"" << kLeft << "\" y1=\"" << base
+      << "\" x2=\"" << kLeft + plotWidth << "\" y2=\"" << base << "\"/><line x1=\"" << kLeft
+      << "\" y1=\"" << kTop << "\" x2=\"" << kLeft << "\" y2=\"" << base << "\"/><line x1=\""
+      << kLeft + plotWidth << "\" y1=\"" << kTop << "\" x2=\"" << kLeft + plotWidth << "\" y2=\""
+      << base << "\"/></g>\n";
   for (int tick = 0; tick <= 4; ++tick) {
     const double y = base - plotHeight * tick / 4;
     const double x = kLeft + plotWidth * tick / 4;
-    svg << "<text x=\"" << kLeft - 8 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\" fill=\"#b03a2e\">"
-        << popTop * tick / 4 << "</text>\n"
+    svg << "<text x=\"" << kLeft - 8 << "\" y=\"" << y + 4
+        << "\" text-anchor=\"end\" fill=\"#b03a2e\">" << popTop * tick / 4 << "</text>\n"
         << "<text x=\"" << kLeft + plotWidth + 8 << "\" y=\"" << y + 4 << "\" fill=\"#2e7d32\">"
         << foodTop * tick / 4 << "</text>\n"
         << "<text x=\"" << x << "\" y=\"" << base + 20 << "\" text-anchor=\"middle\">"
@@ -100,12 +97,12 @@ std::string PlotSvg() {
   // Legend.
   svg << "<g><rect x=\"" << kLeft + 12 << "\" y=\"" << kTop + 8
       << "\" width=\"150\" height=\"44\" fill=\"white\" stroke=\"#999\"/>"
-      << "<line x1=\"" << kLeft + 20 << "\" y1=\"" << kTop + 22 << "\" x2=\"" << kLeft + 44 << "\" y2=\""
-      << kTop + 22 << "\" stroke=\"#b03a2e\" stroke-width=\"2\"/><text x=\"" << kLeft + 50 << "\" y=\""
-      << kTop + 26 << "\">population</text>"
-      << "<line x1=\"" << kLeft + 20 << "\" y1=\"" << kTop + 40 << "\" x2=\"" << kLeft + 44 << "\" y2=\""
-      << kTop + 40 << "\" stroke=\"#2e7d32\" stroke-width=\"2\"/><text x=\"" << kLeft + 50 << "\" y=\""
-      << kTop + 44 << "\">food</text></g>\n";
+      << "<line x1=\"" << kLeft + 20 << "\" y1=\"" << kTop + 22 << "\" x2=\"" << kLeft + 44
+      << "\" y2=\"" << kTop + 22 << "\" stroke=\"#b03a2e\" stroke-width=\"2\"/><text x=\""
+      << kLeft + 50 << "\" y=\"" << kTop + 26 << "\">population</text>"
+      << "<line x1=\"" << kLeft + 20 << "\" y1=\"" << kTop + 40 << "\" x2=\"" << kLeft + 44
+      << "\" y2=\"" << kTop + 40 << "\" stroke=\"#2e7d32\" stroke-width=\"2\"/><text x=\""
+      << kLeft + 50 << "\" y=\"" << kTop + 44 << "\">food</text></g>\n";
   svg << "</svg>\n";
   return svg.str();
 }

@@ -1,0 +1,253 @@
+#include "port/batch/batch.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+
+#include "port/batch/batch_options.h"
+#include "port/batch/batch_progress.h"
+#include "port/batch/results_folder.h"
+#include "port/batch/run_launcher.h"
+
+namespace zot {
+
+namespace {
+// A word as the shell reads it back unchanged: bare when it is plainly safe, otherwise in
+// single quotes, with each single quote closed, escaped and opened again.
+std::string ShellWord(const std::string& word) {
+  const bool plain = !word.empty() && word.find_first_not_of(
+                                          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                          "0123456789-_./,:=+@%") == std::string::npos;
+  if (plain) return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+BatchSettings SettingsOf(const BatchOptions& options) {
+  return {options.frames, options.keys, options.every};
+}
+
+// The runs of folder made with these settings; the others are named and left out.
+std::vector<RunResult> RunsWith(const ResultsFolder& folder, const BatchSettings& settings) {
+  std::vector<std::string> problems;
+  std::vector<RunResult> runs;
+  for (RunResult& run : folder.Runs(problems)) {
+    if (run.settings == settings) {
+      runs.push_back(std::move(run));
+    } else {
+      problems.push_back(folder.RunFile(run.mode, run.seed) + ": made with other settings");
+    }
+  }
+  for (const std::string& problem : problems) {
+    std::cerr << "zotlings batch: left out " << problem << "\n";
+  }
+  return runs;
+}
+
+int WriteTables(const ResultsFolder& folder, const std::vector<RunResult>& runs) {
+  std::string error;
+  if (!folder.WriteTables(runs, error)) {
+    std::cerr << "zotlings batch: " << error << "\n";
+    return kBatchExitOutputFailure;
+  }
+  return kBatchExitOk;
+}
+
+int PrintCommands(const char* program, const BatchOptions& options) {
+  for (int mode : options.modes) {
+    for (std::uint32_t seed : options.seeds) {
+      std::string line = ShellWord(program) + " batch --mode " + std::to_string(mode) +
+                         " --seeds " + std::to_string(seed) + " --frames " +
+                         std::to_string(options.frames) + " --every " +
+                         std::to_string(options.every);
+      if (!options.keys.empty()) line += " --keys " + ShellWord(options.keys);
+      line += " --jobs 1 --out " + ShellWord(options.out);
+      std::cout << line << "\n";
+    }
+  }
+  return std::cout.flush() ? kBatchExitOk : kBatchExitOutputFailure;
+}
+
+int Collect(const BatchOptions& options) {
+  std::optional<BatchSettings> settings;
+  std::map<std::pair<int, std::uint32_t>, RunResult> merged;
+  for (const std::string& path : options.collect) {
+    const ResultsFolder from(path);
+    std::string error;
+    const auto held = from.Settings(error);
+    if (!held) {
+      std::cerr << "zotlings batch: --collect: " << error << "\n";
+      return kBatchExitUsage;
+    }
+    if (settings && !(*settings == *held)) {
+      std::cerr << "zotlings batch: --collect: " << path
+                << " holds runs made with other settings than " << options.collect.front() << "\n";
+      return kBatchExitUsage;
+    }
+    settings = held;
+    for (RunResult& run : RunsWith(from, *held)) {
+      merged.try_emplace({run.mode, run.seed}, std::move(run));
+    }
+  }
+  const ResultsFolder out(options.out);
+  std::string error;
+  if (!out.Prepare(*settings, error)) {
+    std::cerr << "zotlings batch: " << error << "\n";
+    return kBatchExitUsage;
+  }
+  std::vector<RunResult> runs;
+  for (auto& [key, run] : merged) {
+    if (!out.Finished(run.mode, run.seed, *settings) && !out.Keep(run, error)) {
+      std::cerr << "zotlings batch: " << error << "\n";
+      return kBatchExitOutputFailure;
+    }
+  }
+  const int code = WriteTables(out, RunsWith(out, *settings));
+  if (code == kBatchExitOk) {
+    std::cerr << "zotlings batch: " << merged.size() << " runs from " << options.collect.size()
+              << " folders in " << options.out << "\n";
+  }
+  return code;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string FirstLine(const std::string& text) {
+  const std::string line = text.substr(0, text.find('\n'));
+  return line.size() > 300 ? line.substr(0, 300) + "..." : line;
+}
+
+// Keeps a run that ended well; otherwise says why it failed. False for a failed run.
+bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSettings& settings,
+                  BatchProgress& progress, std::string& writeError) {
+  const RunRequest& run = end.request;
+  const std::string stats = folder.WorkFile(run.mode, run.seed, ".csv");
+  const std::string name = "mode " + std::to_string(run.mode) + " seed " + std::to_string(run.seed);
+  std::string problem;
+  if (end.killedBySignal) {
+    problem = "killed by signal " + std::to_string(*end.killedBySignal);
+  } else if (end.exitCode != 0) {
+    problem = "exit code " + std::to_string(end.exitCode);
+  } else {
+    auto result = SummarizeRun(ReadWhole(stats), run.mode, run.seed, settings, problem);
+    if (result) {
+      result->seconds = end.seconds;
+      if (folder.Keep(*result, writeError)) {
+        std::error_code ec;
+        std::filesystem::remove(stats, ec);
+        std::filesystem::remove(run.errorLog, ec);
+        progress.RunEnded(false);
+        return true;
+      }
+      problem = writeError;
+    } else {
+      problem = "its figures: " + problem;
+    }
+  }
+  const std::string message = FirstLine(ReadWhole(run.errorLog));
+  progress.Say("zotlings batch: " + name + " failed, " + problem +
+               (message.empty() ? std::string() : ": " + message));
+  progress.RunEnded(true);
+  return false;
+}
+}  // namespace
+
+int RunBatch(const char* program, int argc, const char* const* argv) {
+  BatchOptions options;
+  if (const auto code = ParseBatchOptions(argc, argv, options)) return *code;
+  if (!options.collect.empty()) return Collect(options);
+  if (options.printCommands) return PrintCommands(program, options);
+
+  const BatchSettings settings = SettingsOf(options);
+  const ResultsFolder folder(options.out);
+  std::string error;
+  if (!folder.Prepare(settings, error)) {
+    std::cerr << "zotlings batch: " << error << "\n";
+    return kBatchExitUsage;
+  }
+  std::vector<RunRequest> pending;
+  std::size_t finishedBefore = 0;
+  for (int mode : options.modes) {
+    for (std::uint32_t seed : options.seeds) {
+      if (folder.Finished(mode, seed, settings)) {
+        ++finishedBefore;
+        continue;
+      }
+      const std::string keys =
+          std::to_string(mode) + (options.keys.empty() ? "" : " " + options.keys);
+      pending.push_back(
+          {mode,
+           seed,
+           {"--headless", "--seed", std::to_string(seed), "--keys", keys, "--frames",
+            std::to_string(options.frames), "--stats", folder.WorkFile(mode, seed, ".csv")},
+           folder.WorkFile(mode, seed, ".err")});
+    }
+  }
+  if (finishedBefore > 0) {
+    std::cerr << "zotlings batch: " << finishedBefore << " runs already finished in " << options.out
+              << "\n";
+  }
+
+  BatchProgress progress(pending.size(), isatty(STDERR_FILENO) == 1);
+  std::size_t failed = 0;
+  bool writeFailed = false;
+  {
+    RunLauncher launcher;
+    std::size_t next = 0;
+    while (next < pending.size() || launcher.Running() > 0) {
+      while (launcher.StopSignal() == 0 && !writeFailed && next < pending.size() &&
+             launcher.Running() < options.jobs) {
+        if (!launcher.Start(pending[next], error)) {
+          progress.Say("zotlings batch: " + error);
+          return kBatchExitUsage;
+        }
+        ++next;
+      }
+      if (launcher.Running() == 0) break;
+      using namespace std::chrono_literals;
+      for (const RunEnd& end :
+           launcher.Wait(progress.Terminal() ? std::optional(1000ms) : std::nullopt)) {
+        // A run that a stop ended, by its own orderly exit or before it could catch the
+        // signal, is not a failure: the next batch does it again.
+        const int stop = launcher.StopSignal();
+        if (stop != 0 && (end.exitCode == 128 + stop || end.killedBySignal == stop)) {
+          std::error_code ec;
+          std::filesystem::remove(folder.WorkFile(end.request.mode, end.request.seed, ".csv"), ec);
+          std::filesystem::remove(end.request.errorLog, ec);
+          continue;
+        }
+        std::string writeError;
+        if (!TakeEndedRun(end, folder, settings, progress, writeError)) {
+          ++failed;
+          writeFailed |= !writeError.empty();
+        }
+      }
+      progress.Redraw();
+    }
+    progress.Finish();
+    if (launcher.StopSignal() != 0) {
+      WriteTables(folder, RunsWith(folder, settings));
+      std::cerr << "zotlings batch: stopped; the finished runs are kept in " << options.out
+                << ", and the same command goes on from there\n";
+      return 128 + launcher.StopSignal();
+    }
+  }
+  const int code = WriteTables(folder, RunsWith(folder, settings));
+  if (code != kBatchExitOk || writeFailed) return kBatchExitOutputFailure;
+  if (failed > 0) {
+    std::cerr << "zotlings batch: " << failed << " of " << pending.size() << " runs failed\n";
+    return kBatchExitRunsFailed;
+  }
+  return kBatchExitOk;
+}
+
+}  // namespace zot

@@ -1,0 +1,176 @@
+#include "port/batch/batch_options.h"
+
+#include <sched.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <iostream>
+#include <thread>
+
+#include "port/outputs/chart_scale.h"
+#include "port/run/key_script.h"
+
+namespace zot {
+
+namespace {
+std::optional<std::uint32_t> ParseSeed(std::string_view text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [last, problem] = std::from_chars(text.data(), end, value);
+  if (text.empty() || problem != std::errc() || last != end || value > 0xFFFFFFFFULL) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+// The cores this process may run on.
+unsigned UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+class BatchFormatter final : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_type_size() == 0 ? std::string() : " " + option->get_type_name();
+  }
+};
+}  // namespace
+
+std::optional<std::vector<std::uint32_t>> ParseSeedList(std::string_view text, std::string& error) {
+  std::vector<std::uint32_t> seeds;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view item = text.substr(start, comma - start);
+    const std::size_t dash = item.find('-');
+    const auto first = ParseSeed(item.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : ParseSeed(item.substr(dash + 1));
+    if (!first || !last) {
+      error = "'" + std::string(item) + "' is not a seed (0 to 4294967295) or a range of them";
+      return std::nullopt;
+    }
+    if (*last < *first) {
+      error = "the range '" + std::string(item) + "' runs backwards";
+      return std::nullopt;
+    }
+    if (*last - *first >= kMaxBatchRuns || seeds.size() + (*last - *first) >= kMaxBatchRuns) {
+      error = "more than " + std::to_string(kMaxBatchRuns) + " seeds";
+      return std::nullopt;
+    }
+    for (std::uint64_t seed = *first; seed <= *last; ++seed) {
+      seeds.push_back(static_cast<std::uint32_t>(seed));
+    }
+    start = comma + 1;
+  }
+  std::sort(seeds.begin(), seeds.end());
+  seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
+  return seeds;
+}
+
+std::string SeedListText(const std::vector<std::uint32_t>& seeds) {
+  std::string text;
+  for (std::size_t i = 0; i < seeds.size();) {
+    std::size_t j = i;
+    while (j + 1 < seeds.size() && seeds[j + 1] == seeds[j] + 1) ++j;
+    text += (text.empty() ? "" : ",") + std::to_string(seeds[i]);
+    if (j > i) text += "-" + std::to_string(seeds[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+long long DefaultSampleStep(long long frames) { return RoundNumberAtLeast((frames + 99) / 100); }
+
+std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options) {
+  CLI::App app{
+      "Zotlings batch: many seeded worlds, each a headless run of the program, on every core.\n"
+      "Writes runs.csv (a row a run), population.csv (every run's population every K\n"
+      "frames) and report.svg into the results folder, and keeps every finished run there:\n"
+      "the same command again goes on where an interrupted batch stopped.",
+      "zotlings batch"};
+  app.formatter(std::make_shared<BatchFormatter>());
+  app.get_formatter()->column_width(26);
+  app.footer(
+      "Exit codes: 0 every run finished, 2 bad command line, 3 a results file could not be\n"
+      "written, 4 some runs failed (each is named; the rest were finished), 130 Ctrl+C,\n"
+      "143 SIGTERM (the finished runs are kept).\n"
+      "Elsewhere: --print-commands gives one command line a run, for GNU parallel over ssh\n"
+      "or a cluster's job array; --collect DIR... --out DIR merges their folders.");
+  std::string modeText;
+  std::string seedText;
+  std::string keys;
+  unsigned jobs = UsableCores();
+  auto* modeOption = app.add_option("--mode", modeText, "The mode typed at the title: 1, 2 or 1,2")
+                         ->type_name("M");
+  auto* seedsOption =
+      app.add_option("--seeds", seedText, "Seeds and ranges, as 1-1000,2024")->type_name("LIST");
+  auto* framesOption = app.add_option("--frames", options.frames, "Main-loop frames of every run")
+                           ->check(CLI::Range(1LL, 1'000'000'000LL).description(""))
+                           ->type_name("N");
+  auto* keysOption =
+      app.add_option("--keys", keys, "A key script typed after the mode, in every run")
+          ->type_name("SCRIPT");
+  auto* everyOption = app.add_option("--every", options.every,
+                                     "population.csv: every K frames (default: about 100 a run)")
+                          ->check(CLI::Range(1LL, 1'000'000'000LL).description(""))
+                          ->type_name("K");
+  app.add_option("--jobs", jobs, "Runs at once (default: every core)")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
+  app.add_option("--out", options.out, "The results folder")->required()->type_name("DIR");
+  auto* printOption = app.add_flag("--print-commands", options.printCommands,
+                                   "Print one command line a run instead of running them");
+  auto* collectOption = app.add_option("--collect", options.collect,
+                                       "Merge the runs of these results folders into --out")
+                            ->type_name("DIR...");
+  for (CLI::Option* runOption :
+       {modeOption, seedsOption, framesOption, keysOption, everyOption, printOption}) {
+    collectOption->excludes(runOption);
+  }
+
+  const auto fail = [](const std::string& message) {
+    std::cerr << "zotlings batch: " << message
+              << "\nRun 'zotlings batch --help' for the options.\n";
+    return kBatchExitUsage;
+  };
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return fail(e.what());
+  }
+  options.jobs = jobs;
+  if (!options.collect.empty()) {
+    return std::nullopt;
+  }
+  for (const CLI::Option* wanted : {modeOption, seedsOption, framesOption}) {
+    if (!*wanted) return fail(wanted->get_name() + " is required");
+  }
+  if (modeText == "1" || modeText == "2") {
+    options.modes = {modeText[0] - '0'};
+  } else if (modeText == "1,2" || modeText == "2,1") {
+    options.modes = {1, 2};
+  } else {
+    return fail("--mode: '" + modeText + "' is not 1, 2 or 1,2");
+  }
+  std::string error;
+  auto seeds = ParseSeedList(seedText, error);
+  if (!seeds) return fail("--seeds: " + error);
+  options.seeds = std::move(*seeds);
+  if (options.seeds.size() * options.modes.size() > kMaxBatchRuns) {
+    return fail("more than " + std::to_string(kMaxBatchRuns) + " runs");
+  }
+  if (!ParseKeyScript(keys, error)) return fail("--keys: " + error);
+  options.keys = keys;
+  if (options.every == 0) options.every = DefaultSampleStep(options.frames);
+  return std::nullopt;
+}
+
+}  // namespace zot

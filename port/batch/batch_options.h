@@ -1,0 +1,46 @@
+#pragma once
+// The command line of `zotlings batch`: many seeded headless runs of the program, on
+// every core, gathered into one folder of tables and a report.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zot {
+
+struct BatchOptions {
+  std::vector<int> modes;            // 1, 2 or both, each typed at the title
+  std::vector<std::uint32_t> seeds;  // ascending, each once
+  long long frames = 0;              // main-loop frames of every run
+  std::string keys;                  // typed after the mode's key, in every run
+  long long every = 0;               // population sampled every this many frames
+  unsigned jobs = 1;                 // runs at once
+  std::string out;                   // the results folder
+  bool printCommands = false;        // one command line a run, nothing run
+  std::vector<std::string> collect;  // folders of results to merge into out
+};
+
+// Exit codes of a batch.
+constexpr int kBatchExitOk = 0;
+constexpr int kBatchExitUsage = 2;
+constexpr int kBatchExitOutputFailure = 3;  // a results file could not be written
+constexpr int kBatchExitRunsFailed = 4;     // some runs failed; the others were finished
+
+// More runs than this in one batch are refused: the list is held in memory.
+constexpr std::size_t kMaxBatchRuns = 1'000'000;
+
+// "1-1000,2024": numbers and ranges separated by commas; ascending and each once after.
+std::optional<std::vector<std::uint32_t>> ParseSeedList(std::string_view text, std::string& error);
+// The seeds back as a short text of ranges: "1-3,7".
+std::string SeedListText(const std::vector<std::uint32_t>& seeds);
+
+// The sampling step when none is given: the least of 1, 2, 5, 10, 20, ... that keeps a
+// run to about a hundred samples.
+long long DefaultSampleStep(long long frames);
+
+// argv[0] is "batch". Fills options, or returns the exit code to stop with (after --help,
+// or with a message on standard error).
+std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options);
+
+}  // namespace zot

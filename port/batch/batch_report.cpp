@@ -1,0 +1,205 @@
+#include "port/batch/batch_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "port/batch/batch_options.h"
+#include "port/outputs/chart_scale.h"
+
+namespace zot {
+
+namespace {
+constexpr double kPanelWidth = 360, kPanelHeight = 230, kMarginLeft = 70, kGap = 40;
+constexpr double kHeaderHeight = 70, kRowHeight = 330;
+constexpr const char* kColour = "#b03a2e";
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        // Control codes have no place in XML text.
+        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+  }
+  return out;
+}
+
+std::string Number(double value) {
+  std::ostringstream text;
+  text << std::round(value * 10) / 10;
+  return text.str();
+}
+
+// The value at quantile q of sorted values, between neighbours.
+double Quantile(const std::vector<long>& sorted, double q) {
+  const double at = q * static_cast<double>(sorted.size() - 1);
+  const std::size_t below = static_cast<std::size_t>(at);
+  const std::size_t above = std::min(below + 1, sorted.size() - 1);
+  return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
+}
+
+// The top of a count's scale: four round steps, so that every tick is a whole number.
+double CountTop(long most) {
+  return 4.0 * static_cast<double>(RoundNumberAtLeast((std::max(most, 1L) + 3) / 4));
+}
+
+// A panel's frame: where it is and what its axes run to.
+struct Panel {
+  double left, top;
+  double xTop, yTop;
+  double X(double x) const { return left + kPanelWidth * x / xTop; }
+  double Y(double y) const { return top + kPanelHeight - kPanelHeight * y / yTop; }
+};
+
+void DrawAxes(std::ostringstream& svg, const Panel& p, const std::string& title,
+              const std::string& xLabel, const std::string& yLabel, bool percent) {
+  const double bottom = p.top + kPanelHeight;
+  svg << "<text x=\"" << Number(p.left + kPanelWidth / 2) << "\" y=\"" << Number(p.top - 12)
+      << "\" text-anchor=\"middle\" font-weight=\"bold\">" << Escaped(title) << "</text>\n"
+      << "<g stroke=\"black\" fill=\"none\"><polyline points=\"" << Number(p.left) << ","
+      << Number(p.top) << " " << Number(p.left) << "," << Number(bottom) << " "
+      << Number(p.left + kPanelWidth) << "," << Number(bottom) << "\"/></g>\n";
+  for (int tick = 0; tick <= 4; ++tick) {
+    const double x = p.left + kPanelWidth * tick / 4;
+    const double y = bottom - kPanelHeight * tick / 4;
+    const double yValue = p.yTop * tick / 4;
+    svg << "<text x=\"" << Number(x) << "\" y=\"" << Number(bottom + 17)
+        << "\" text-anchor=\"middle\">" << Number(p.xTop * tick / 4) << "</text>\n"
+        << "<text x=\"" << Number(p.left - 6) << "\" y=\"" << Number(y + 4)
+        << "\" text-anchor=\"end\">" << (percent ? Number(yValue * 100) + "%" : Number(yValue))
+        << "</text>\n"
+        << "<line x1=\"" << Number(p.left) << "\" y1=\"" << Number(y) << "\" x2=\""
+        << Number(p.left + kPanelWidth) << "\" y2=\"" << Number(y) << "\" stroke=\"#ddd\"/>\n";
+  }
+  svg << "<text x=\"" << Number(p.left + kPanelWidth / 2) << "\" y=\"" << Number(bottom + 36)
+      << "\" text-anchor=\"middle\">" << Escaped(xLabel) << "</text>\n"
+      << "<text transform=\"translate(" << Number(p.left - 48) << ","
+      << Number(p.top + kPanelHeight / 2) << ") rotate(-90)\" text-anchor=\"middle\">"
+      << Escaped(yLabel) << "</text>\n";
+}
+
+void DrawPopulation(std::ostringstream& svg, const std::vector<const RunResult*>& runs, double left,
+                    double top, long long frames) {
+  std::map<long long, std::vector<long>> byFrame;
+  for (const RunResult* r : runs) {
+    for (const auto& [frame, population] : r->population) byFrame[frame].push_back(population);
+  }
+  struct Point {
+    long long frame;
+    double low, median, high;
+  };
+  std::vector<Point> points;
+  long most = 0;
+  for (auto& [frame, values] : byFrame) {
+    std::sort(values.begin(), values.end());
+    points.push_back(
+        {frame, Quantile(values, 0.25), Quantile(values, 0.5), Quantile(values, 0.75)});
+    most = std::max(most, values.back());
+  }
+  const Panel p{left, top, static_cast<double>(frames), CountTop(most)};
+  svg << "<polygon fill=\"" << kColour << "\" fill-opacity=\"0.25\" stroke=\"none\" points=\"";
+  for (const Point& point : points)
+    svg << Number(p.X(point.frame)) << "," << Number(p.Y(point.high)) << " ";
+  for (auto it = points.rbegin(); it != points.rend(); ++it) {
+    svg << Number(p.X(it->frame)) << "," << Number(p.Y(it->low)) << " ";
+  }
+  svg << "\"/>\n<polyline fill=\"none\" stroke=\"" << kColour
+      << "\" stroke-width=\"1.5\" points=\"";
+  for (const Point& point : points)
+    svg << Number(p.X(point.frame)) << "," << Number(p.Y(point.median)) << " ";
+  svg << "\"/>\n";
+  DrawAxes(svg, p, "Median population, quartiles shaded", "main-loop frame", "live Zotlings",
+           false);
+}
+
+void DrawAlive(std::ostringstream& svg, const std::vector<const RunResult*>& runs, double left,
+               double top, long long frames) {
+  std::vector<long long> extinctions;
+  for (const RunResult* r : runs) {
+    if (r->extinctFrame) extinctions.push_back(*r->extinctFrame);
+  }
+  std::sort(extinctions.begin(), extinctions.end());
+  const Panel p{left, top, static_cast<double>(frames), 1.0};
+  const double total = static_cast<double>(runs.size());
+  // A step down at each extinction.
+  svg << "<polyline fill=\"none\" stroke=\"" << kColour << "\" stroke-width=\"1.5\" points=\""
+      << Number(p.X(0)) << "," << Number(p.Y(1)) << " ";
+  double alive = total;
+  for (long long frame : extinctions) {
+    svg << Number(p.X(frame)) << "," << Number(p.Y(alive / total)) << " ";
+    alive -= 1;
+    svg << Number(p.X(frame)) << "," << Number(p.Y(alive / total)) << " ";
+  }
+  svg << Number(p.X(frames)) << "," << Number(p.Y(alive / total)) << "\"/>\n";
+  DrawAxes(svg, p, "Worlds still alive", "main-loop frame", "share of worlds", true);
+}
+
+void DrawPeaks(std::ostringstream& svg, const std::vector<const RunResult*>& runs, double left,
+               double top) {
+  constexpr int kBins = 20;
+  long most = 1;
+  for (const RunResult* r : runs) most = std::max(most, r->peak);
+  const long long range = RoundNumberAtLeast(most + 1, 10);
+  std::vector<long> bins(kBins);
+  for (const RunResult* r : runs) ++bins[static_cast<std::size_t>(r->peak * kBins / range)];
+  const long tallest = *std::max_element(bins.begin(), bins.end());
+  const Panel p{left, top, static_cast<double>(range), CountTop(tallest)};
+  for (int bin = 0; bin < kBins; ++bin) {
+    const double x0 = p.X(static_cast<double>(range) * bin / kBins);
+    const double x1 = p.X(static_cast<double>(range) * (bin + 1) / kBins);
+    svg << "<rect x=\"" << Number(x0) << "\" y=\"" << Number(p.Y(bins[bin])) << "\" width=\""
+        << Number(x1 - x0 - 1) << "\" height=\"" << Number(p.Y(0) - p.Y(bins[bin])) << "\" fill=\""
+        << kColour << "\"/>\n";
+  }
+  DrawAxes(svg, p, "Peak population", "most Zotlings alive at once", "worlds", false);
+}
+
+std::string ModeName(int mode) { return mode == 1 ? "Mode 1, 320 x 200" : "Mode 2, 640 x 480"; }
+}  // namespace
+
+std::string BatchReportSvg(const std::vector<RunResult>& runs) {
+  std::map<int, std::vector<const RunResult*>> byMode;
+  for (const RunResult& r : runs) byMode[r.mode].push_back(&r);
+  const double width = kMarginLeft + 3 * kPanelWidth + 2 * (kGap + kMarginLeft) + kGap;
+  const double height = kHeaderHeight + kRowHeight * std::max<std::size_t>(byMode.size(), 1);
+  const BatchSettings settings = runs.empty() ? BatchSettings{} : runs.front().settings;
+  std::ostringstream svg;
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+      << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+      << "<text x=\"" << width / 2 << "\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">"
+      << Escaped("Zotlings batch: " + std::to_string(runs.size()) + " worlds of " +
+                 std::to_string(settings.frames) + " frames" +
+                 (settings.keys.empty() ? std::string() : ", keys '" + settings.keys + "'"))
+      << "</text>\n";
+  double top = kHeaderHeight;
+  for (const auto& [mode, modeRuns] : byMode) {
+    std::vector<std::uint32_t> seeds;
+    for (const RunResult* r : modeRuns) seeds.push_back(r->seed);
+    std::string seedText = SeedListText(seeds);
+    if (seedText.size() > 60) seedText = seedText.substr(0, 57) + "...";
+    svg << "<text x=\"20\" y=\"" << Number(top + 10) << "\" font-size=\"15\">"
+        << Escaped(ModeName(mode) + ": " + std::to_string(modeRuns.size()) + " worlds, seeds " +
+                   seedText)
+        << "</text>\n";
+    const double panelTop = top + 50;
+    double left = kMarginLeft;
+    DrawPopulation(svg, modeRuns, left, panelTop, settings.frames);
+    left += kPanelWidth + kGap + kMarginLeft;
+    DrawAlive(svg, modeRuns, left, panelTop, settings.frames);
+    left += kPanelWidth + kGap + kMarginLeft;
+    DrawPeaks(svg, modeRuns, left, panelTop);
+    top += kRowHeight;
+  }
+  svg << "</svg>\n";
+  return svg.str();
+}
+
+}  // namespace zot

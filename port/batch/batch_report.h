@@ -1,0 +1,14 @@
+#pragma once
+// report.svg: for each mode in the runs, the median population over the frames with its
+// quartile band, the share of worlds still alive, and a histogram of the peak population.
+#include <string>
+#include <vector>
+
+#include "port/batch/run_result.h"
+
+namespace zot {
+
+// runs: ordered by mode, then seed, all made with the same settings.
+std::string BatchReportSvg(const std::vector<RunResult>& runs);
+
+}  // namespace zot

@@ -1,0 +1,146 @@
+#include "port/batch/results_folder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "port/batch/batch_report.h"
+#include "port/batch/batch_tables.h"
+#include "port/outputs/json_text.h"
+#include "port/outputs/output_files.h"
+
+namespace zot {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Run files are small: anything much larger is not one.
+constexpr std::uintmax_t kMaxRunFileBytes = 64 * 1024 * 1024;
+
+std::optional<nlohmann::json> ReadJson(const fs::path& path, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > kMaxRunFileBytes || ec) {
+    error = "not a file of results";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) {
+    error = "not JSON";
+    return std::nullopt;
+  }
+  return json;
+}
+
+nlohmann::ordered_json SettingsJson(const BatchSettings& s) {
+  return {{"frames", s.frames}, {"keys", s.keys}, {"every", s.every}};
+}
+
+std::string SettingsText(const BatchSettings& s) {
+  return "--frames " + std::to_string(s.frames) + " --every " + std::to_string(s.every) +
+         " --keys '" + s.keys + "'";
+}
+}  // namespace
+
+std::optional<BatchSettings> ResultsFolder::Settings(std::string& error) const {
+  const fs::path file = fs::path(path_) / "batch.json";
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
+    error = path_ + " holds no batch";
+    return std::nullopt;
+  }
+  auto json = ReadJson(file, error);
+  try {
+    if (json) {
+      return BatchSettings{json->at("frames").get<long long>(), json->at("keys").get<std::string>(),
+                           json->at("every").get<long long>()};
+    }
+  } catch (const nlohmann::json::exception&) {
+  }
+  error = file.string() + " is not a batch's settings";
+  return std::nullopt;
+}
+
+bool ResultsFolder::Prepare(const BatchSettings& settings, std::string& error) const {
+  std::error_code ec;
+  fs::create_directories(fs::path(path_) / "runs", ec);
+  if (!ec) fs::create_directories(fs::path(path_) / "work", ec);
+  if (ec) {
+    error = "cannot make " + path_ + ": " + ec.message();
+    return false;
+  }
+  if (fs::exists(fs::path(path_) / "batch.json", ec)) {
+    std::string problem;
+    const auto held = Settings(problem);
+    if (!held) {
+      error = problem;
+      return false;
+    }
+    if (!(*held == settings)) {
+      error = path_ + " holds runs made with " + SettingsText(*held) + ", not " +
+              SettingsText(settings) + ": give another --out";
+      return false;
+    }
+    return true;
+  }
+  return WriteFileAtomically((fs::path(path_) / "batch.json").string(),
+                             JsonText(SettingsJson(settings)) + "\n", error);
+}
+
+std::string ResultsFolder::RunFile(int mode, std::uint32_t seed) const {
+  return (fs::path(path_) / "runs" / RunFileName(mode, seed)).string();
+}
+
+std::string ResultsFolder::WorkFile(int mode, std::uint32_t seed, const std::string& ending) const {
+  return (fs::path(path_) / "work" /
+          ("mode" + std::to_string(mode) + "-seed" + std::to_string(seed) + ending))
+      .string();
+}
+
+bool ResultsFolder::Finished(int mode, std::uint32_t seed, const BatchSettings& settings) const {
+  std::string error;
+  const auto json = ReadJson(RunFile(mode, seed), error);
+  if (!json) return false;
+  const auto result = RunResultFromJson(*json, error);
+  return result && result->mode == mode && result->seed == seed && result->settings == settings;
+}
+
+bool ResultsFolder::Keep(const RunResult& result, std::string& error) const {
+  return WriteFileAtomically(RunFile(result.mode, result.seed),
+                             JsonText(RunResultJson(result)) + "\n", error);
+}
+
+std::vector<RunResult> ResultsFolder::Runs(std::vector<std::string>& problems) const {
+  std::vector<RunResult> runs;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(path_) / "runs", ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::string error;
+    auto json = ReadJson(entry.path(), error);
+    auto result = json ? RunResultFromJson(*json, error) : std::nullopt;
+    if (result && entry.path().filename() != RunFileName(result->mode, result->seed)) {
+      error = "names another run";
+      result.reset();
+    }
+    if (!result) {
+      problems.push_back(entry.path().string() + ": " + error);
+      continue;
+    }
+    runs.push_back(std::move(*result));
+  }
+  std::sort(runs.begin(), runs.end(), [](const RunResult& a, const RunResult& b) {
+    return a.mode != b.mode ? a.mode < b.mode : a.seed < b.seed;
+  });
+  return runs;
+}
+
+bool ResultsFolder::WriteTables(const std::vector<RunResult>& runs, std::string& error) const {
+  const fs::path folder(path_);
+  return WriteFileAtomically((folder / "runs.csv").string(), RunsCsv(runs), error) &&
+         WriteFileAtomically((folder / "population.csv").string(), PopulationCsv(runs), error) &&
+         WriteFileAtomically((folder / "report.svg").string(), BatchReportSvg(runs), error);
+}
+
+}  // namespace zot

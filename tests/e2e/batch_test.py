@@ -1,0 +1,224 @@
+"""Batches end to end: many seeded headless runs, their tables, report, resumption and merging."""
+import csv
+import io
+import os
+import signal
+import subprocess
+import sys
+import time
+import unittest
+import xml.etree.ElementTree as ET
+
+from support import Scratch, read_json, run
+
+BINARY = None
+SVG = "{http://www.w3.org/2000/svg}"
+
+
+def batch(*args, timeout=120):
+    return run(BINARY, "batch", *args, timeout=timeout)
+
+
+def read_rows(path):
+    with open(path, newline="") as f:
+        return list(csv.DictReader(f))
+
+
+def without_seconds(path):
+    """runs.csv but for its run times, which no two batches share."""
+    return [{k: v for k, v in row.items() if k != "seconds"} for row in read_rows(path)]
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class BatchTest(unittest.TestCase):
+    def setUp(self):
+        self.scratch = Scratch()
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def folder(self, name):
+        return self.scratch.file(name)
+
+    def assertSameTables(self, one, other):
+        self.assertEqual(without_seconds(os.path.join(one, "runs.csv")),
+                         without_seconds(os.path.join(other, "runs.csv")))
+        for name in ("population.csv", "report.svg"):
+            self.assertEqual(read_bytes(os.path.join(one, name)),
+                             read_bytes(os.path.join(other, name)), name)
+
+    def test_rows_agree_with_single_runs_of_the_same_seeds(self):
+        out = self.folder("out")
+        code, _, err = batch("--mode", "1,2", "--seeds", "3-4,9", "--frames", "600",
+                             "--keys", "wait:200 right", "--every", "50", "--out", out)
+        self.assertEqual(code, 0, err)
+        rows = {(row["mode"], row["seed"]): row for row in read_rows(os.path.join(out, "runs.csv"))}
+        self.assertEqual(sorted(rows), [(m, s) for m in "12" for s in ("3", "4", "9")])
+        samples = {}
+        for row in read_rows(os.path.join(out, "population.csv")):
+            samples.setdefault((row["mode"], row["seed"]), []).append(
+                (int(row["frame"]), int(row["population"])))
+        for (mode, seed), row in rows.items():
+            with self.subTest(mode=mode, seed=seed):
+                stats, dump = self.folder(f"s{mode}-{seed}.csv"), self.folder(f"d{mode}-{seed}.json")
+                code, _, err = run(BINARY, "--headless", "--seed", seed, "--keys",
+                                   f"{mode} wait:200 right", "--frames", "600",
+                                   "--stats", stats, "--dump", dump)
+                self.assertEqual(code, 0, err)
+                frames = read_rows(stats)
+                state = read_json(dump)
+                population = [int(f["population"]) for f in frames]
+                self.assertEqual(int(row["frames"]), state["frames"])
+                self.assertEqual(int(row["final_population"]), state["ZotlingCount"])
+                self.assertEqual(int(row["final_food"]), int(frames[-1]["food"]))
+                for column in ("births", "deaths_hunger", "deaths_age", "deaths_fight",
+                               "deaths_field"):
+                    self.assertEqual(int(row[column]), sum(int(f[column]) for f in frames), column)
+                self.assertEqual(int(row["peak_population"]), max(population))
+                self.assertEqual(int(row["peak_frame"]), population.index(max(population)) + 1)
+                extinct = population.index(0) + 1 if 0 in population else None
+                self.assertEqual(row["extinct_frame"], str(extinct) if extinct else "")
+                self.assertEqual(samples[(mode, seed)],
+                                 [(f, population[f - 1]) for f in range(1, 601) if f == 1 or f % 50 == 0])
+
+    def test_a_failed_run_is_named_and_the_others_finish(self):
+        out = self.folder("out")
+        # The run's figures cannot be written where a folder stands in their way.
+        os.makedirs(os.path.join(out, "work", "mode1-seed4.csv"))
+        args = ("--mode", "1", "--seeds", "2-6", "--frames", "300", "--jobs", "2", "--out", out)
+        code, _, err = batch(*args)
+        self.assertEqual(code, 4, err)
+        self.assertIn("mode 1 seed 4 failed, exit code 2", err)
+        self.assertEqual([row["seed"] for row in read_rows(os.path.join(out, "runs.csv"))],
+                         ["2", "3", "5", "6"])
+        # Once the cause is gone, the same command does the failed run alone.
+        os.rmdir(os.path.join(out, "work", "mode1-seed4.csv"))
+        code, _, err = batch(*args)
+        self.assertEqual(code, 0, err)
+        self.assertIn("4 runs already finished", err)
+        self.assertEqual(err.count("runs, 0 failed"), 1, err)
+        self.assertEqual([row["seed"] for row in read_rows(os.path.join(out, "runs.csv"))],
+                         ["2", "3", "4", "5", "6"])
+
+    def test_an_interrupted_batch_resumed_equals_one_never_stopped_and_halves_merge(self):
+        args = ("--mode", "1", "--seeds", "1-8", "--frames", "2500", "--jobs", "2")
+        whole, resumed = self.folder("whole"), self.folder("resumed")
+        code, _, err = batch(*args, "--out", whole)
+        self.assertEqual(code, 0, err)
+
+        process = subprocess.Popen([BINARY, "batch", *args, "--out", resumed],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE)
+        runs = os.path.join(resumed, "runs")
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and (
+                not os.path.isdir(runs) or len(os.listdir(runs)) < 2):
+            time.sleep(0.02)
+        process.send_signal(signal.SIGINT)
+        err = process.communicate(timeout=60)[1].decode()
+        self.assertEqual(process.returncode, 130, err)
+        self.assertIn("stopped", err)
+        kept = sorted(os.listdir(runs))
+        self.assertTrue(2 <= len(kept) < 8, kept)
+        for name in kept:  # each whole
+            read_json(os.path.join(runs, name))
+        self.assertEqual(len(read_rows(os.path.join(resumed, "runs.csv"))), len(kept))
+        self.assertEqual([name for name in os.listdir(os.path.join(resumed, "work"))], [])
+
+        code, _, err = batch(*args, "--out", resumed)
+        self.assertEqual(code, 0, err)
+        self.assertIn(f"{len(kept)} runs already finished", err)
+        self.assertSameTables(whole, resumed)
+
+        # Halves made apart and merged give the whole.
+        first, second, merged = self.folder("a"), self.folder("b"), self.folder("merged")
+        for folder, seeds in ((first, "1-3"), (second, "4-8")):
+            code, _, err = batch("--mode", "1", "--seeds", seeds, "--frames", "2500",
+                                 "--out", folder)
+            self.assertEqual(code, 0, err)
+        code, _, err = batch("--collect", first, second, "--out", merged)
+        self.assertEqual(code, 0, err)
+        self.assertSameTables(whole, merged)
+        self.assertEqual(without_seconds(os.path.join(merged, "runs.csv")),
+                         without_seconds(os.path.join(first, "runs.csv"))[:3]
+                         + without_seconds(os.path.join(second, "runs.csv")))
+
+    def test_the_report_is_svg_with_its_texts(self):
+        out = self.folder("out")
+        code, _, err = batch("--mode", "2,1", "--seeds", "5-7", "--frames", "300",
+                             "--keys", "wait:10 < &", "--out", out)
+        self.assertEqual(code, 0, err)
+        root = ET.parse(os.path.join(out, "report.svg")).getroot()
+        self.assertEqual(root.tag, SVG + "svg")
+        texts = [t.text for t in root.iter(SVG + "text")]
+        self.assertIn("Zotlings batch: 6 worlds of 300 frames, keys 'wait:10 < &'", texts)
+        for text in ("Mode 1, 320 x 200: 3 worlds, seeds 5-7", "Mode 2, 640 x 480: 3 worlds, seeds 5-7"):
+            self.assertIn(text, texts)
+        for title in ("Median population, quartiles shaded", "Worlds still alive", "Peak population"):
+            self.assertEqual(texts.count(title), 2, title)
+        self.assertIn("main-loop frame", texts)
+        self.assertIn("100%", texts)
+        self.assertEqual(len(list(root.iter(SVG + "polygon"))), 2)
+
+    def test_printed_commands_each_make_their_run(self):
+        out = self.folder("out dir'; touch pwned; '")
+        keys = "wait:20 ' ; $ ` \" space"
+        code, printed, err = batch("--mode", "1,2", "--seeds", "7,9", "--frames", "200",
+                                   "--keys", keys, "--print-commands", "--out", out)
+        self.assertEqual(code, 0, err)
+        lines = printed.splitlines()
+        self.assertEqual(len(lines), 4)
+        self.assertFalse(os.path.exists(out))
+        for line in lines:
+            done = subprocess.run(["sh", "-c", line], cwd=self.scratch.path, capture_output=True,
+                                  stdin=subprocess.DEVNULL, timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertFalse(os.path.exists(self.folder("pwned")))
+        self.assertEqual(sorted(os.listdir(os.path.join(out, "runs"))),
+                         ["mode1-seed7.json", "mode1-seed9.json", "mode2-seed7.json",
+                          "mode2-seed9.json"])
+        self.assertEqual(read_json(os.path.join(out, "batch.json"))["keys"], keys)
+        self.assertEqual(len(read_rows(os.path.join(out, "runs.csv"))), 4)
+
+    def test_bad_command_lines_are_refused(self):
+        out = self.folder("out")
+        code, _, err = batch("--mode", "1", "--seeds", "1", "--frames", "100", "--out", out)
+        self.assertEqual(code, 0, err)
+        cases = [
+            (("--mode", "3", "--seeds", "1", "--frames", "10"), "'3' is not 1, 2 or 1,2"),
+            (("--mode", "1", "--seeds", "9-2", "--frames", "10"), "runs backwards"),
+            (("--mode", "1", "--seeds", "1,x", "--frames", "10"), "'x' is not a seed"),
+            (("--mode", "1", "--seeds", "4294967296", "--frames", "10"), "is not a seed"),
+            (("--mode", "1", "--seeds", "0-4294967295", "--frames", "10"), "more than 1000000"),
+            (("--mode", "1", "--seeds", "1", "--frames", "0"), "--frames"),
+            (("--mode", "1", "--seeds", "1"), "--frames is required"),
+            (("--mode", "1", "--seeds", "1", "--frames", "10", "--keys", "wait:x"), "--keys"),
+            (("--collect", out, "--seeds", "1"), "excludes"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                code, _, err = batch(*args, "--out", self.folder("other"))
+                self.assertEqual(code, 2, err)
+                self.assertIn(message, err)
+        code, _, err = batch("--mode", "1", "--seeds", "1", "--frames", "10")
+        self.assertEqual(code, 2)
+        self.assertIn("--out is required", err)
+        # A folder of another experiment is not mixed into.
+        code, _, err = batch("--mode", "1", "--seeds", "2", "--frames", "200", "--out", out)
+        self.assertEqual(code, 2)
+        self.assertIn("holds runs made with --frames 100", err)
+        code, _, err = batch("--collect", out, self.folder("nothing"), "--out", self.folder("m"))
+        self.assertEqual(code, 2)
+        self.assertIn("holds no batch", err)
+        code, help_text, _ = batch("--help")
+        self.assertEqual(code, 0)
+        self.assertIn("--print-commands", help_text)
+
+
+if __name__ == "__main__":
+    BINARY = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
