@@ -111,7 +111,8 @@ int Collect(const BatchOptions& options) {
   const int code = WriteTables(out, RunsWith(out, *settings));
   if (code == kBatchExitOk) {
     std::cerr << "zotlings batch: " << merged.size() << " runs from " << options.collect.size()
-              << " folders in " << options.out << "\n";
+              << (options.collect.size() == 1 ? " folder" : " folders") << " in " << options.out
+              << "\n";
   }
   return code;
 }

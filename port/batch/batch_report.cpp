@@ -101,7 +101,7 @@ void DrawPopulation(std::ostringstream& svg, const std::vector<const RunResult*>
     std::sort(values.begin(), values.end());
     points.push_back(
         {frame, Quantile(values, 0.25), Quantile(values, 0.5), Quantile(values, 0.75)});
-    most = std::max(most, values.back());
+    most = std::max(most, static_cast<long>(std::ceil(points.back().high)));
   }
   const Panel p{left, top, static_cast<double>(frames), CountTop(most)};
   svg << "<polygon fill=\"" << kColour << "\" fill-opacity=\"0.25\" stroke=\"none\" points=\"";

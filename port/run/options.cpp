@@ -103,7 +103,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       "Replays: --save-replay FILE keeps any run, in the window or not, as its seed and keys;\n"
       "--replay FILE plays it back exactly, in the window or with --headless.\n"
       "States: --save-state FILE keeps the world a run ends in, as a PNG picture of it;\n"
-      "--load-state FILE goes on from there, exactly as if the run had never stopped.");
+      "--load-state FILE goes on from there, exactly as if the run had never stopped.\n"
+      "Batches: zotlings batch runs many seeded worlds at once; zotlings batch --help.");
   std::uint64_t seed = 0;
   std::string keys;
   app.add_flag("--headless", options.headless, "Run without a window; keys from --keys only");
@@ -133,8 +134,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
                  "With --record, one picture every N frames (default 1)")
       ->check(CLI::Range(1LL, 1'000'000'000LL).description(""))
       ->type_name("N");
-  app.add_option("--stats", options.stats, "Write every frame's figures as CSV")
-      ->type_name("FILE");
+  app.add_option("--stats", options.stats, "Write every frame's figures as CSV")->type_name("FILE");
   app.add_option("--plot", options.plot, "At the end, draw population and food over time (SVG)")
       ->type_name("FILE");
   app.add_option("--save-replay", options.saveReplay,
