@@ -1,22 +1,25 @@
 // Benchmarks of one simulation pass over prepared worlds of N live Zotlings on the
-// 320 x 200 screen with food, with the pixel index and with the straightforward search.
+// 320 x 200 screen with food: the fast pass, its floor (its generator draws alone) and the
+// straightforward pass with the reference search and drawing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <vector>
 
-#include "gfx/driver_file.h"
 #include "gfx/dos_path.h"
+#include "gfx/driver_file.h"
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
 #include "gfx/svga256_start.h"
 #include "shell/food_growth.h"
 #include "shell/world_setup.h"
 #include "sim/occupancy.h"
+#include "sim/status_bar.h"
 #include "sim/tick.h"
 #include "sim/zotling_table.h"
 
@@ -33,11 +36,13 @@ struct World {
   std::uint32_t seed;
 };
 
+// clang-format off
 #define ZOT_EACH_FIELD(DO)                                                                 \
   DO(PosX, posX) DO(PosY, posY) DO(BodyColour, bodyColour) DO(GroundColour, groundColour)  \
   DO(SeenColour, seenColour) DO(Sight, sight) DO(Satiety, satiety) DO(Age, age)            \
   DO(FoodX, foodX) DO(FoodY, foodY) DO(MateFound, mateFound) DO(PreyFound, preyFound)      \
   DO(FoodTargeted, foodTargeted)
+// clang-format on
 
 void OpenLowResolution() {
   static const std::filesystem::path drive = [] {
@@ -46,7 +51,8 @@ void OpenLowResolution() {
     std::filesystem::create_directories(folder / "rux");
     const auto bytes = EncodeDriverFile(DriverInfo{"SVGA256", {{320, 200, 256}}});
     std::ofstream(folder / "rux" / "SVGA256.BGI", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return folder;
   }();
   SetDataFolder(drive);
@@ -63,7 +69,8 @@ World Prepare(int n) {
   std::mt19937 rng(static_cast<unsigned>(n));
   auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
   for (int slot = 1; slot <= n; ++slot) {
-    SetPosition(slot, static_cast<std::int16_t>(pick(20, 300)), static_cast<std::int16_t>(pick(20, 170)));
+    SetPosition(slot, static_cast<std::int16_t>(pick(20, 300)),
+                static_cast<std::int16_t>(pick(20, 170)));
     BodyColour[slot] = static_cast<std::int16_t>(pick(2, 15));
     Sight[slot] = static_cast<std::int16_t>(pick(30, 60));
     Satiety[slot] = static_cast<std::int16_t>(pick(-20, 60));
@@ -84,7 +91,8 @@ World Prepare(int n) {
 }
 
 void Restore(const World& w) {
-  std::memcpy(const_cast<std::uint8_t*>(Graphics().pixels.data()), w.pixels.data(), w.pixels.size());
+  std::memcpy(const_cast<std::uint8_t*>(Graphics().pixels.data()), w.pixels.data(),
+              w.pixels.size());
 #define ZOT_LOAD(global, field) std::memcpy(global.values, w.field, sizeof w.field);
   ZOT_EACH_FIELD(ZOT_LOAD)
   RebuildOccupancy();
@@ -99,18 +107,47 @@ void RunPasses(benchmark::State& state, bool straightforward, std::int16_t speed
   const int n = static_cast<int>(state.range(0));
   const World world = Prepare(n);
   UseStraightforwardSearch(straightforward);
+  UseStraightforwardDrawing(straightforward);
   TickDelay = speed;
+  std::uint64_t draws = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Restore(world);
+    const std::uint64_t drawsBefore = RandomDraws;
     state.ResumeTiming();
     Tick();
     benchmark::ClobberMemory();
+    draws = RandomDraws - drawsBefore;
   }
   UseStraightforwardSearch(false);
+  UseStraightforwardDrawing(false);
   TickDelay = 0;
   state.SetItemsProcessed(state.iterations() * n);  // items: Zotling updates
   state.counters["updates_per_pass"] = n;
+  state.counters["draws_per_pass"] = static_cast<double>(draws);
+}
+
+// The generator draws that the pass over the same world makes, counted in a pass of it.
+std::uint64_t DrawsOfPass(int n) {
+  static std::map<int, std::uint64_t> counted;
+  if (!counted.contains(n)) {
+    Restore(Prepare(n));
+    const std::uint64_t before = RandomDraws;
+    Tick();
+    counted[n] = RandomDraws - before;
+  }
+  return counted[n];
+}
+
+// The floor of a pass: only its generator draws, back to back, on the same generator.
+void BM_PassFloor(benchmark::State& state) {
+  const std::uint64_t draws = DrawsOfPass(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (std::uint64_t k = 0; k < draws; ++k) {
+      benchmark::DoNotOptimize(Random(400));
+    }
+  }
+  state.counters["draws_per_pass"] = static_cast<double>(draws);
 }
 
 void BM_Pass(benchmark::State& state) { RunPasses(state, false, 0); }
@@ -119,6 +156,7 @@ void BM_PassStraightforward(benchmark::State& state) { RunPasses(state, true, 0)
 void BM_PassAtSpeed5(benchmark::State& state) { RunPasses(state, false, 5); }
 
 BENCHMARK(BM_Pass)->Arg(6)->Arg(50)->Arg(200)->Arg(500);
+BENCHMARK(BM_PassFloor)->Arg(6)->Arg(50)->Arg(200)->Arg(500);
 BENCHMARK(BM_PassStraightforward)->Arg(6)->Arg(50)->Arg(200)->Arg(500);
 BENCHMARK(BM_PassAtSpeed5)->Arg(100)->UseRealTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

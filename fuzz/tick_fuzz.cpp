@@ -1,7 +1,8 @@
 // One pass of Tick from any table: any count from 0 to 500, any field values, stale slots
 // and positions anywhere. Every access of a slot outside 1 to 500 stops the run (this
-// build checks the table's accesses), and the pass must give the same table, screen and
-// generator with the pixel index as with the straightforward search.
+// build checks the table's accesses), and the pass must give the same table, screen, view
+// and generator with the pixel index and the status bar drawn only where it changes as
+// with the straightforward search and drawing.
 //
 // Input, little-endian, missing bytes read as 0:
 //   mode (1 byte: 0-2 the VGA modes, 3 the 320x200 driver), ZotlingCount (2, taken
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "gfx/dos_path.h"
@@ -63,26 +65,30 @@ struct Table {
       jitter, delay;
   std::uint32_t seed;
   std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t> view;
+  std::string numberText;
   bool operator==(const Table&) const = default;
 };
 
-#define ZOT_EACH(DO)                                                                             \
-  DO(posX, PosX)                                                                                 \
-  DO(posY, PosY)                                                                                 \
-  DO(bodyColour, BodyColour) DO(groundColour, GroundColour) DO(seenColour, SeenColour)           \
-      DO(sight, Sight) DO(satiety, Satiety) DO(age, Age) DO(foodX, FoodX) DO(foodY, FoodY)       \
-          DO(mateFound, MateFound) DO(preyFound, PreyFound) DO(foodTargeted, FoodTargeted)       \
-              DO(count, ZotlingCount) DO(current, CurrentZotling) DO(other, OtherZotling)        \
-                  DO(scanRound, ScanRound) DO(scanX, ScanX) DO(scanY, ScanY)                     \
-                      DO(mateIndex, MateIndex) DO(preyIndex, PreyIndex)                          \
-                          DO(watched, WatchedZotling) DO(jitter, JitterDir) DO(delay, TickDelay) \
-                              DO(seed, RandSeed)
+// clang-format off
+#define ZOT_EACH(DO)                                                                    \
+  DO(posX, PosX) DO(posY, PosY) DO(bodyColour, BodyColour) DO(groundColour, GroundColour) \
+  DO(seenColour, SeenColour) DO(sight, Sight) DO(satiety, Satiety) DO(age, Age)           \
+  DO(foodX, FoodX) DO(foodY, FoodY) DO(mateFound, MateFound) DO(preyFound, PreyFound)     \
+  DO(foodTargeted, FoodTargeted) DO(count, ZotlingCount) DO(current, CurrentZotling)      \
+  DO(other, OtherZotling) DO(scanRound, ScanRound) DO(scanX, ScanX) DO(scanY, ScanY)      \
+  DO(mateIndex, MateIndex) DO(preyIndex, PreyIndex) DO(watched, WatchedZotling)           \
+  DO(jitter, JitterDir) DO(delay, TickDelay) DO(seed, RandSeed)
+// clang-format on
 
 Table Save() {
   Table t;
 #define ZOT_SAVE(field, global) t.field = global;
   ZOT_EACH(ZOT_SAVE)
   t.pixels = Graphics().pixels;
+  const auto* view = static_cast<const std::uint8_t*>(ViewImage);
+  if (view != nullptr) t.view.assign(view, view + ViewImageSize);
+  t.numberText = NumberText;
   return t;
 }
 
@@ -91,6 +97,10 @@ void Load(const Table& t) {
   ZOT_EACH(ZOT_LOAD)
   std::memcpy(const_cast<std::uint8_t*>(Graphics().pixels.data()), t.pixels.data(),
               t.pixels.size());
+  NumberText = t.numberText;
+  FreeMem(ViewImage, ViewImageSize);  // every pass begins without a view, as the first does
+  ViewImage = nullptr;
+  ViewImageSize = 0;
   RebuildOccupancy();
 }
 
@@ -183,6 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Table before = Save();
 
   UseStraightforwardSearch(false);
+  UseStraightforwardDrawing(false);
   Tick();
   const Table indexed = Save();
   if (ZotlingCount < 0 || ZotlingCount > MaxZotlings) std::abort();
@@ -190,9 +201,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (cost.referenceComparisons <= kMostComparisons) {
     Load(before);
     UseStraightforwardSearch(true);
+    UseStraightforwardDrawing(true);
     Tick();
     UseStraightforwardSearch(false);
-    if (!(Save() == indexed)) std::abort();  // the index and the reference search disagree
+    UseStraightforwardDrawing(false);
+    if (!(Save() == indexed)) std::abort();  // the fast and the straightforward pass disagree
   }
 
   FreeMem(ViewImage, ViewImageSize);

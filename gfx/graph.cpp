@@ -20,11 +20,15 @@ using graph_internal::State;
 namespace graph_internal {
 GraphState State;
 
+const GraphicsScreen& Screen = State.screen;
+
+void ModeNotOpen() {
+  WriteLn("BGI Error: Graphics not initialized (use InitGraph)");
+  Halt(1);
+}
+
 void RequireOpenMode() {
-  if (!State.screen.open) {
-    WriteLn("BGI Error: Graphics not initialized (use InitGraph)");
-    Halt(1);
-  }
+  if (!State.screen.open) ModeNotOpen();
 }
 }  // namespace graph_internal
 
@@ -214,9 +218,9 @@ void CloseGraph() {
 const GraphicsScreen& Graphics() { return State.screen; }
 
 GraphicsSettings CurrentGraphicsSettings() {
-  GraphicsSettings settings{State.colour,      State.lineStyle, State.linePattern,
-                            State.lineThickness, State.text,    State.result,
-                            State.driverFileName, {}};
+  GraphicsSettings settings{
+      State.colour, State.lineStyle, State.linePattern,    State.lineThickness,
+      State.text,   State.result,    State.driverFileName, {}};
   for (const graph_internal::UserDriver& driver : State.userDrivers) {
     settings.userDrivers.push_back(driver.name);
   }

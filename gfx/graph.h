@@ -61,7 +61,8 @@ void Line(int x1, int y1, int x2, int y2);
 void FillEllipse(int x, int y, int xRadius, int yRadius);
 void SetRGBPalette(int entry, int red, int green, int blue);
 void PutPixel(int x, int y, int colour);
-std::uint8_t GetPixel(int x, int y);
+// The colour at x, y; 0 off the screen. Inline: the senses read a pixel for every probe.
+inline std::uint8_t GetPixel(int x, int y);
 
 struct TextSettingsType {
   int font = 0;
@@ -87,10 +88,25 @@ struct GraphicsScreen {
   int width = 0;
   int height = 0;
   int colours = 0;
-  std::vector<std::uint8_t> pixels;  // width * height colour numbers, row by row
+  std::vector<std::uint8_t> pixels;   // width * height colour numbers, row by row
   std::uint8_t palette[256][3] = {};  // 0-63 levels
 };
 const GraphicsScreen& Graphics();
+
+namespace graph_internal {
+extern const GraphicsScreen& Screen;  // the library's own, as Graphics() gives it
+[[noreturn]] void ModeNotOpen();      // the library's error for drawing without a mode
+}  // namespace graph_internal
+
+inline std::uint8_t GetPixel(int x, int y) {
+  const GraphicsScreen& s = graph_internal::Screen;
+  if (!s.open) graph_internal::ModeNotOpen();
+  if (x < 0 || y < 0 || x >= s.width || y >= s.height) {
+    return 0;
+  }
+  return s.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
+                  static_cast<std::size_t>(x)];
+}
 
 // The library's settings beside the screen, to keep a run and carry it on later.
 struct GraphicsSettings {

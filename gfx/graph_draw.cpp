@@ -211,15 +211,6 @@ void PutPixel(int x, int y, int colour) {
   MarkScreenChanged();
 }
 
-std::uint8_t GetPixel(int x, int y) {
-  RequireOpenMode();
-  const GraphicsScreen& s = State.screen;
-  if (x < 0 || y < 0 || x >= s.width || y >= s.height) {
-    return 0;
-  }
-  return s.pixels[static_cast<std::size_t>(y) * s.width + x];
-}
-
 int TextWidth(std::string_view text) {
   RequireOpenMode();
   return 8 * State.text.charSize * static_cast<int>(text.size());

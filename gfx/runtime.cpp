@@ -33,7 +33,10 @@ std::string FailingAddress(const char* file, unsigned line) {
 
 [[noreturn]] void Halt(int exitCode) { throw ProgramExit{exitCode}; }
 
+std::uint64_t RandomDraws = 0;
+
 std::uint16_t Random(int n) {
+  ++RandomDraws;
   RandSeed = RandSeed * 134775813u + 1u;
   const std::uint64_t range = static_cast<std::uint32_t>(n) & 0xFFFFu;
   return static_cast<std::uint16_t>((static_cast<std::uint64_t>(RandSeed) * range) >> 32);

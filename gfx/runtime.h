@@ -21,6 +21,8 @@ extern std::uint32_t RandSeed;
 
 // A whole number from 0 to n - 1, n taken modulo 65536; Random(0) advances and gives 0.
 std::uint16_t Random(int n);
+// Every draw of Random counted, for measurements; nothing reads it otherwise.
+extern std::uint64_t RandomDraws;
 
 // Seeds RandSeed from the time of day, or from the fixed seed when one was set.
 void Randomize();

@@ -1,5 +1,9 @@
 #include "sim/status_bar.h"
 
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
 #include "sim/tick.h"
@@ -36,14 +40,113 @@ void DrawNumber(const NumberField& field, long value) {
 void DrawSymbol(int x, char symbol) { OutTextXY(x, StatusRow(), std::string_view(&symbol, 1)); }
 }  // namespace
 
-void ClearStatusFields() {
-  SetColor(0);
-  for (const NumberField& field : {kPopulation, kSpeed, kWatched, kAge, kSatiety}) {
-    OutTextXY(field.x, StatusRow(), std::string(static_cast<std::size_t>(field.cells), kFullBlock));
+// Drawing the fields again changes no pixel when they would show the same numbers and
+// their pixels are still the ones a clearing and drawing left, with nothing drawn in
+// between: each field is painted over in full before its number, and the symbols only set
+// pixels to their own colours. So the bar keeps the numbers it last drew and its pixels,
+// and draws only when either differs. Text placed other than from its top left corner
+// falls outside those pixels: then the bar is always drawn.
+namespace {
+bool straightforwardDrawing = false;
+
+constexpr int kBarColumns = 243;  // up to the end of the last symbol, at 235
+constexpr int kBarRows = 8;
+
+// What decides the bar's pixels besides the ones beneath it.
+struct BarKey {
+  int width, row, colours;
+  std::array<long, 5> numbers;
+  bool operator==(const BarKey&) const = default;
+};
+
+struct ShownBar {
+  bool valid = false;
+  BarKey key{};
+  std::string lastNumberText;
+  std::vector<std::uint8_t> pixels;      // the bar's rows as a clearing and drawing left them
+  std::vector<std::uint8_t> afterClear;  // the bar's rows as the last clearing left them
+};
+ShownBar shown;
+bool clearSkipped = false;
+
+BarKey CurrentKey() {
+  const int w = WatchedZotling;
+  const bool inTable = IsSlot(w);  // 0 only while no Zotling lives
+  return {
+      Graphics().width,
+      StatusRow(),
+      Graphics().colours,
+      {ZotlingCount, TickDelay, WatchedZotling, inTable ? Age[w] : 0, inTable ? Satiety[w] : 0}};
+}
+
+// The bar's rows on the screen, or nullptr where they do not lie whole on it or text is
+// placed other than from its top left corner.
+const std::uint8_t* BarPixels() {
+  if (straightforwardDrawing) return nullptr;
+  TextSettingsType text;
+  GetTextSettings(text);
+  const GraphicsScreen& s = Graphics();
+  const int row = StatusRow();
+  if (text.horiz != LeftText || text.vert != TopText || row < 0 || row + kBarRows > s.height ||
+      s.width < kBarColumns) {
+    return nullptr;
+  }
+  return &s.pixels[static_cast<std::size_t>(row) * s.width];
+}
+
+bool BarEquals(const std::uint8_t* pixels, const std::vector<std::uint8_t>& kept) {
+  const int width = Graphics().width;
+  for (int y = 0; y < kBarRows; ++y) {
+    if (std::memcmp(pixels + static_cast<std::size_t>(y) * width,
+                    &kept[static_cast<std::size_t>(y) * kBarColumns], kBarColumns) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void CopyBar(const std::uint8_t* pixels, std::vector<std::uint8_t>& kept) {
+  const int width = Graphics().width;
+  kept.resize(static_cast<std::size_t>(kBarColumns) * kBarRows);
+  for (int y = 0; y < kBarRows; ++y) {
+    std::memcpy(&kept[static_cast<std::size_t>(y) * kBarColumns],
+                pixels + static_cast<std::size_t>(y) * width, kBarColumns);
   }
 }
 
+bool BarUnchanged() {
+  const std::uint8_t* pixels = shown.valid ? BarPixels() : nullptr;
+  return pixels != nullptr && CurrentKey() == shown.key && BarEquals(pixels, shown.pixels);
+}
+}  // namespace
+
+void UseStraightforwardDrawing(bool straightforward) {
+  straightforwardDrawing = straightforward;
+  shown.valid = false;
+}
+
+void ClearStatusFields() {
+  SetColor(0);
+  clearSkipped = BarUnchanged();
+  if (clearSkipped) return;
+  for (const NumberField& field : {kPopulation, kSpeed, kWatched, kAge, kSatiety}) {
+    OutTextXY(field.x, StatusRow(), std::string(static_cast<std::size_t>(field.cells), kFullBlock));
+  }
+  shown.valid = false;
+  if (const std::uint8_t* pixels = BarPixels()) CopyBar(pixels, shown.afterClear);
+}
+
 void DrawStatusFields() {
+  if (clearSkipped && BarUnchanged()) {
+    SetColor(5);
+    NumberText = shown.lastNumberText;
+    return;
+  }
+  // Kept only when nothing was drawn into the bar since its clearing.
+  const std::uint8_t* pixels = BarPixels();
+  const bool pure = !clearSkipped && pixels != nullptr && !shown.afterClear.empty() &&
+                    BarEquals(pixels, shown.afterClear);
+  shown.valid = false;
   const int w = WatchedZotling;
   const bool inTable = IsSlot(w);  // 0 only while no Zotling lives
   SetColor(15);
@@ -60,6 +163,12 @@ void DrawStatusFields() {
   DrawSymbol(145, 5);
   DrawNumber(kSatiety, inTable ? Satiety[w] : 0);
   DrawSymbol(235, 26);
+  if (pure) {
+    shown.valid = true;
+    shown.key = CurrentKey();
+    shown.lastNumberText = NumberText;
+    CopyBar(pixels, shown.pixels);
+  }
 }
 
 void CaptureView() {

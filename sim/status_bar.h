@@ -19,4 +19,8 @@ void DrawStatusFields();
 // Copies the square around the watched Zotling into ViewImage.
 void CaptureView();
 
+// The bar and the view are drawn again only where that could change a pixel; with the
+// straightforward drawing they are drawn in full every time, as a reference.
+void UseStraightforwardDrawing(bool straightforward);
+
 }  // namespace zot

@@ -1,4 +1,5 @@
-// Whole seeded runs with either search of the Zotlings on a pixel: the same runs.
+// Whole seeded runs with the fast search and drawing and with the straightforward ones:
+// the same runs.
 #include "gfx/driver_file.h"
 #include "gfx/svga256_start.h"
 #include "shell/main_loop.h"
@@ -17,6 +18,7 @@ class WholeRunEquivalenceTest : public SimTest, public ::testing::WithParamInter
   struct Outcome {
     std::string dump;
     std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> view;
     std::uint32_t seed;
     int highest;
   };
@@ -26,6 +28,7 @@ class WholeRunEquivalenceTest : public SimTest, public ::testing::WithParamInter
     ResetKeyboard();
     ClearZotlingTable();
     UseStraightforwardSearch(straightforward);
+    UseStraightforwardDrawing(straightforward);
     if (GetParam() == 256) {
       Open256ColourMode();
     } else {
@@ -47,7 +50,8 @@ class WholeRunEquivalenceTest : public SimTest, public ::testing::WithParamInter
     }
     nlohmann::ordered_json dump;
     DumpProgramState(dump);
-    return {dump.dump(), Graphics().pixels, RandSeed, highest};
+    const auto* view = static_cast<const std::uint8_t*>(ViewImage);
+    return {dump.dump(), Graphics().pixels, {view, view + ViewImageSize}, RandSeed, highest};
   }
 
   void SetUp() override {
@@ -57,17 +61,19 @@ class WholeRunEquivalenceTest : public SimTest, public ::testing::WithParamInter
   }
   void TearDown() override {
     UseStraightforwardSearch(false);
+    UseStraightforwardDrawing(false);
     SimTest::TearDown();
   }
   TempFolder driveC;
 };
 
-TEST_P(WholeRunEquivalenceTest, EitherSearchGivesTheSameRun) {
+TEST_P(WholeRunEquivalenceTest, FastAndStraightforwardGiveTheSameRun) {
   const Outcome fast = Run(false);
   const Outcome reference = Run(true);
   EXPECT_EQ(fast.seed, reference.seed);
   EXPECT_TRUE(fast.dump == reference.dump);
   EXPECT_TRUE(fast.pixels == reference.pixels);
+  EXPECT_TRUE(fast.view == reference.view);
   EXPECT_GT(fast.highest, 40) << "a world crowded enough to share pixels";
 }
 

@@ -1,0 +1,197 @@
+// Passes over random tables, with the status bar drawn only where that could change a
+// pixel and with it drawn in full every time: the same screens, tables and generator.
+#include <random>
+
+#include "gfx/timing.h"
+#include "tests/sim/sim_fixture.h"
+
+namespace zot::testing {
+namespace {
+
+struct World {
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t> view;
+  std::string numberText;
+  std::uint32_t seed = 0;
+  std::vector<std::int16_t> fields;  // every slot's fields and the counters, in a row
+
+  bool operator==(const World&) const = default;
+};
+
+World Capture() {
+  World w{Graphics().pixels, {}, NumberText, RandSeed, {}};
+  const auto* view = static_cast<const std::uint8_t*>(ViewImage);
+  if (view != nullptr) w.view.assign(view, view + ViewImageSize);
+  for (int slot = 1; slot <= MaxZotlings; ++slot) {
+    w.fields.insert(w.fields.end(),
+                    {PosX[slot], PosY[slot], BodyColour[slot], GroundColour[slot], SeenColour[slot],
+                     Sight[slot], Satiety[slot], Age[slot], FoodX[slot], FoodY[slot],
+                     MateFound[slot], PreyFound[slot], FoodTargeted[slot]});
+  }
+  w.fields.insert(w.fields.end(), {ZotlingCount, CurrentZotling, OtherZotling, ScanRound, ScanX,
+                                   ScanY, MateIndex, PreyIndex, WatchedZotling, TickDelay});
+  return w;
+}
+
+struct Case {
+  unsigned seed;
+  // No probes, deaths or births: the bar's numbers stay the same for long stretches, so
+  // that what is drawn into it between passes meets a bar that is not drawn again.
+  bool quiet;
+};
+
+class DrawingEquivalenceTest : public SimTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    SimTest::SetUp();
+    SetDelaysSkipped(true);  // the speed shows in the bar; the passes need not wait for it
+  }
+  void TearDown() override {
+    SetDelaysSkipped(false);
+    UseStraightforwardDrawing(false);
+    SimTest::TearDown();
+  }
+
+  static void OpenMode(std::int16_t mode) {
+    std::int16_t driver = VGA;
+    InitGraph(driver, mode, "");
+    ASSERT_EQ(GraphResult(), grOk);
+  }
+
+  // In a quiet world a stale slot beyond the live ones, whose numbers no pass changes.
+  static std::int16_t Watched(std::mt19937& draw, bool quiet) {
+    const int low = quiet ? ZotlingCount + 1 : 0, high = quiet ? MaxZotlings : ZotlingCount;
+    return static_cast<std::int16_t>(std::uniform_int_distribution<int>(low, high)(draw));
+  }
+
+  // A table of live and stale slots over food and debris; some Zotlings stand in the
+  // status bar's rows, some off the screen.
+  static void FillWorld(std::mt19937& draw, bool quiet) {
+    auto between = [&draw](int low, int high) {
+      return static_cast<std::int16_t>(std::uniform_int_distribution<int>(low, high)(draw));
+    };
+    const int width = GetMaxX() + 1, height = GetMaxY() + 1;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const int kind = between(0, 99);
+        if (kind < 30) PutPixel(x, y, FoodColour);
+        if (kind == 99) PutPixel(x, y, between(2, 15));
+      }
+    ClearZotlingTable();
+    for (int slot = 1; slot <= MaxZotlings; ++slot) {
+      const int where = between(0, quiet ? 99 : 9);
+      const std::int16_t y = where == 0             ? between(height - 12, height - 1)
+                             : where == 1 && !quiet ? between(-20, height + 20)
+                             : quiet                ? between(20, height - 40)
+                                                    : between(1, height - 20);
+      Put(slot, {.x = quiet ? between(10, width - 10) : between(-5, width + 5),
+                 .y = y,
+                 .bodyColour = between(2, 15),
+                 .sight = quiet ? std::int16_t{0} : between(0, 12),
+                 .satiety = quiet ? between(21, 300) : between(-5, 300),
+                 .age = quiet ? between(500, 2000) : between(-2, 400)});
+      FoodX[slot] = between(0, width);
+      FoodY[slot] = between(0, height);
+      FoodTargeted[slot] = static_cast<std::uint8_t>(between(0, 1));
+    }
+    ZotlingCount = between(1, quiet ? MaxZotlings - 1 : MaxZotlings);
+    WatchedZotling = Watched(draw, quiet);
+    TickDelay = between(0, 9);
+    RandSeed = static_cast<std::uint32_t>(draw());
+    RebuildOccupancy();
+  }
+
+  // Passes with the world disturbed between them as a player and the food growth do:
+  // pixels drawn into the bar, the speed and the watched Zotling changed, text placed
+  // from its centre for a while, the mode opened again.
+  static World Run(const Case& c, bool straightforward) {
+    UseStraightforwardDrawing(straightforward);
+    OpenMode(VGAHi);
+    NumberText.clear();
+    std::mt19937 draw(c.seed);
+    FillWorld(draw, c.quiet);
+    for (int pass = 0; pass < 12; ++pass) {
+      const int row = GetMaxY() - 10;
+      for (int k = 0; k < 6; ++k) {
+        PutPixel(static_cast<int>(draw() % 250), row + static_cast<int>(draw() % 8),
+                 static_cast<int>(draw() % 16));
+      }
+      switch (pass % 6) {
+        case 2:
+          TickDelay = static_cast<std::int16_t>(draw() % 10);
+          WatchedZotling = Watched(draw, c.quiet);
+          break;
+        case 3: SetTextJustify(CenterText, CenterText); break;
+        case 4: SetTextJustify(LeftText, TopText); break;
+        case 5:
+          if (pass == 5) {
+            OpenMode(VGALo);
+            FillWorld(draw, c.quiet);
+          }
+          break;
+      }
+      Tick();
+    }
+    return Capture();
+  }
+};
+
+TEST_P(DrawingEquivalenceTest, DrawingOnlyWhatChangesGivesTheSamePasses) {
+  const World fast = Run(GetParam(), false);
+  const World reference = Run(GetParam(), true);
+  EXPECT_EQ(fast.seed, reference.seed);
+  EXPECT_EQ(fast.numberText, reference.numberText);
+  EXPECT_TRUE(fast.fields == reference.fields);
+  EXPECT_TRUE(fast.view == reference.view);
+  EXPECT_TRUE(fast.pixels == reference.pixels);
+}
+
+// The bar's own steps as a pass makes them, a clearing, a Zotling plotted, a drawing, with
+// everything else that can meet the bar in between: pixels drawn in and around it, the
+// numbers changed or kept, text placed from elsewhere than its top left corner, the last
+// number shown replaced as a loaded state replaces it.
+TEST_F(DrawingEquivalenceTest, TheBarAnswersEverythingDrawnAroundIt) {
+  auto run = [](bool straightforward) {
+    UseStraightforwardDrawing(straightforward);
+    OpenMode(VGAMed);
+    Live({{.satiety = 40, .age = 900}, {.satiety = 7, .age = 12}});
+    TickDelay = 0;
+    NumberText.clear();
+    std::mt19937 draw(99);
+    const int row = GetMaxY() - 10;
+    std::vector<std::vector<std::uint8_t>> shown;
+    auto pixelNear = [&] {
+      PutPixel(static_cast<int>(draw() % 260), row - 8 + static_cast<int>(draw() % 16),
+               static_cast<int>(draw() % 3 == 0 ? 0 : draw() % 16));
+    };
+    for (int step = 0; step < 400; ++step) {
+      const unsigned what = draw() % 16;
+      if (what == 0) pixelNear();
+      if (what == 1) Age[1] = static_cast<std::int16_t>(Age[1] - 1);
+      if (what == 2) WatchedZotling = static_cast<std::int16_t>(draw() % 3);
+      if (what == 3) TickDelay = static_cast<std::int16_t>(draw() % 10);
+      if (what == 4) SetTextJustify(static_cast<int>(draw() % 3), static_cast<int>(draw() % 3));
+      if (what == 5) SetTextJustify(LeftText, TopText);
+      if (what == 6) NumberText = "7";
+      ClearStatusFields();
+      if (draw() % 4 == 0) pixelNear();
+      DrawStatusFields();
+      shown.push_back(Graphics().pixels);
+      shown.back().insert(shown.back().end(), NumberText.begin(), NumberText.end());
+      shown.back().push_back(static_cast<std::uint8_t>(CurrentGraphicsSettings().colour));
+    }
+    return shown;
+  };
+  const auto fast = run(false);
+  const auto reference = run(true);
+  for (std::size_t step = 0; step < fast.size(); ++step) {
+    ASSERT_TRUE(fast[step] == reference[step]) << "after step " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomTables, DrawingEquivalenceTest,
+                         ::testing::Values(Case{1, false}, Case{2, false}, Case{3, true},
+                                           Case{4, true}, Case{5, true}, Case{6, true}));
+
+}  // namespace
+}  // namespace zot::testing
