@@ -28,7 +28,8 @@ namespace {
 
 // Everything a pass reads and writes, to start each measured pass from the same world.
 struct World {
-  std::vector<std::uint8_t> pixels;
+  GraphicsScreen screen;
+  GraphicsSettings settings;
   std::int16_t posX[kSlots], posY[kSlots], bodyColour[kSlots], groundColour[kSlots],
       seenColour[kSlots], sight[kSlots], satiety[kSlots], age[kSlots], foodX[kSlots], foodY[kSlots];
   std::uint8_t mateFound[kSlots], preyFound[kSlots], foodTargeted[kSlots];
@@ -79,7 +80,8 @@ World Prepare(int n) {
   ZotlingCount = static_cast<std::int16_t>(n);
   WatchedZotling = 1;
   World w;
-  w.pixels = Graphics().pixels;
+  w.screen = Graphics();
+  w.settings = CurrentGraphicsSettings();
 #define ZOT_SAVE(global, field) std::memcpy(w.field, global.values, sizeof w.field);
   ZOT_EACH_FIELD(ZOT_SAVE)
   w.count = ZotlingCount;
@@ -91,8 +93,7 @@ World Prepare(int n) {
 }
 
 void Restore(const World& w) {
-  std::memcpy(const_cast<std::uint8_t*>(Graphics().pixels.data()), w.pixels.data(),
-              w.pixels.size());
+  RestoreGraphics(w.screen, w.settings);  // through the library, which counts what it draws
 #define ZOT_LOAD(global, field) std::memcpy(global.values, w.field, sizeof w.field);
   ZOT_EACH_FIELD(ZOT_LOAD)
   RebuildOccupancy();
@@ -139,13 +140,14 @@ std::uint64_t DrawsOfPass(int n) {
   return counted[n];
 }
 
-// The floor of a pass: only its generator draws, back to back, on the same generator.
+// The floor of a pass: only its generator draws, back to back, on the same generator, with
+// nothing between them that would keep its state from staying in a register.
 void BM_PassFloor(benchmark::State& state) {
   const std::uint64_t draws = DrawsOfPass(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    for (std::uint64_t k = 0; k < draws; ++k) {
-      benchmark::DoNotOptimize(Random(400));
-    }
+    std::uint32_t sum = 0;
+    for (std::uint64_t k = 0; k < draws; ++k) sum += Random(400);
+    benchmark::DoNotOptimize(sum);
   }
   state.counters["draws_per_pass"] = static_cast<double>(draws);
 }

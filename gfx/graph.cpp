@@ -19,6 +19,7 @@ using graph_internal::State;
 
 namespace graph_internal {
 GraphState State;
+WatchedArea Watched;
 
 const GraphicsScreen& Screen = State.screen;
 
@@ -112,7 +113,7 @@ void OpenMode(const std::string& driverName, int mode, const DriverMode& m) {
   State.linePattern = 0xFFFF;
   State.lineThickness = NormWidth;
   State.text = TextSettingsType{};
-  MarkScreenChanged();
+  graph_internal::Drawn();
 }
 
 // Opens driver number `driver` in `mode`, loading its file when it is a user driver.
@@ -212,7 +213,7 @@ void CloseGraph() {
     return;
   }
   State.screen.open = false;
-  MarkScreenChanged();
+  graph_internal::Drawn();
 }
 
 const GraphicsScreen& Graphics() { return State.screen; }
@@ -240,9 +241,21 @@ void RestoreGraphics(const GraphicsScreen& screen, const GraphicsSettings& setti
   for (const std::string& name : settings.userDrivers) {
     State.userDrivers.push_back({name, nullptr});
   }
-  MarkScreenChanged();
+  graph_internal::Drawn();
 }
 
-void ResetGraphics() { State = graph_internal::GraphState{}; }
+void ResetGraphics() {
+  State = graph_internal::GraphState{};
+  ++graph_internal::Watched.drawings;
+}
+
+void WatchScreenArea(int left, int top, int right, int bottom) {
+  graph_internal::Watched.left = left;
+  graph_internal::Watched.top = top;
+  graph_internal::Watched.right = right;
+  graph_internal::Watched.bottom = bottom;
+}
+
+std::uint64_t DrawingsInWatchedArea() { return graph_internal::Watched.drawings; }
 
 }  // namespace zot

@@ -125,16 +125,14 @@ void EllipseOutline(int xr, int yr, Visit visit) {
   }
 }
 
-int RowBytes(int width) {
-  return State.screen.colours == 256 ? width : (width + 1) / 2;
-}
+int RowBytes(int width) { return State.screen.colours == 256 ? width : (width + 1) / 2; }
 
 }  // namespace
 
 void ClearDevice() {
   RequireOpenMode();
   std::fill(State.screen.pixels.begin(), State.screen.pixels.end(), 0);
-  MarkScreenChanged();
+  graph_internal::Drawn();
 }
 
 std::int16_t GetMaxX() {
@@ -174,7 +172,7 @@ void Line(int x1, int y1, int x2, int y2) {
   } else {
     PatternLine(x1, y1, x2, y2, 0, 0);
   }
-  MarkScreenChanged();
+  graph_internal::Drawn();
 }
 
 void FillEllipse(int x, int y, int xRadius, int yRadius) {
@@ -193,7 +191,7 @@ void FillEllipse(int x, int y, int xRadius, int yRadius) {
     }
   }
   EllipseOutline(xRadius, yRadius, [&](int px, int py) { Plot(x + px, y + py, State.colour); });
-  MarkScreenChanged();
+  graph_internal::Drawn();
 }
 
 void SetRGBPalette(int entry, int red, int green, int blue) {
@@ -202,13 +200,13 @@ void SetRGBPalette(int entry, int red, int green, int blue) {
   rgb[0] = static_cast<std::uint8_t>(red & 63);
   rgb[1] = static_cast<std::uint8_t>(green & 63);
   rgb[2] = static_cast<std::uint8_t>(blue & 63);
-  MarkScreenChanged();
+  graph_internal::Drawn();
 }
 
 void PutPixel(int x, int y, int colour) {
   RequireOpenMode();
   Plot(x, y, colour);
-  MarkScreenChanged();
+  graph_internal::DrawnAt(x, y);
 }
 
 int TextWidth(std::string_view text) {
@@ -245,7 +243,8 @@ void OutTextXY(int x, int y, std::string_view text) {
     y -= 7;
   }
   GraphicsScreen& s = State.screen;
-  const std::uint64_t colour = 0x0101010101010101ull * static_cast<std::uint8_t>(State.colour & ColourMask());
+  const std::uint64_t colour =
+      0x0101010101010101ull * static_cast<std::uint8_t>(State.colour & ColourMask());
   constexpr std::uint8_t kFullBlock = 219;
   for (std::size_t k = 0; k < text.size(); ++k) {
     const int left = x + 8 * static_cast<int>(k);
@@ -291,7 +290,7 @@ void OutTextXY(int x, int y, std::string_view text) {
       }
     }
   }
-  MarkScreenChanged();
+  graph_internal::Drawn();
 }
 
 std::size_t ImageSize(int x1, int y1, int x2, int y2) {
@@ -367,7 +366,7 @@ void PutImage(int x, int y, const void* buffer, int op) {
       }
     }
   }
-  MarkScreenChanged();
+  graph_internal::Drawn();
 }
 
 }  // namespace zot

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/devices.h"
 #include "gfx/graph.h"
 
 namespace zot::graph_internal {
@@ -26,6 +27,28 @@ struct GraphState {
 };
 
 extern GraphState State;
+
+// The area a caller watches and the drawings that may have changed a pixel in it. Kept
+// apart from the state, which a reset replaces: a count is never taken back, so that one
+// read before a reset never matches one read after it.
+struct WatchedArea {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  std::uint64_t drawings = 0;
+};
+extern WatchedArea Watched;
+
+// Every drawing ends with one of these two: the first for any drawing, the second for a
+// single pixel, which counts only inside the watched area.
+inline void Drawn() {
+  MarkScreenChanged();
+  ++Watched.drawings;
+}
+inline void DrawnAt(int x, int y) {
+  MarkScreenChanged();
+  if (x >= Watched.left && x <= Watched.right && y >= Watched.top && y <= Watched.bottom) {
+    ++Watched.drawings;
+  }
+}
 
 // Ends the program, as the library does, when no mode is open.
 void RequireOpenMode();

@@ -1,7 +1,7 @@
 #include "gfx/pixel_string.h"
 
 #include <array>
-#include <string>
+#include <string_view>
 
 #include "gfx/graph.h"
 
@@ -13,8 +13,8 @@ constexpr int kTransparent = -1;
 constexpr std::array<int, 256> MakeAlphabet() {
   std::array<int, 256> colour{};
   colour.fill(kTransparent);
-  for (int i = 0; i < 16; ++i) colour['a' + i] = i;       // a..p: 0..15
-  for (int i = 0; i < 9; ++i) colour['1' + i] = 29 - i;   // 1..9: 29..21
+  for (int i = 0; i < 16; ++i) colour['a' + i] = i;      // a..p: 0..15
+  for (int i = 0; i < 9; ++i) colour['1' + i] = 29 - i;  // 1..9: 29..21
   colour['z'] = 42;
   colour['y'] = 43;
   colour['x'] = 44;
@@ -29,7 +29,7 @@ constexpr std::array<int, 256> kAlphabet = MakeAlphabet();
 }  // namespace
 
 void DrawPixelString(std::int16_t x, std::int16_t y, std::string_view text) {
-  const std::string row(text.substr(0, kPixelStringMaxLength));
+  const std::string_view row = text.substr(0, kPixelStringMaxLength);
   if (row.empty()) {
     return;
   }

@@ -55,10 +55,12 @@ struct Index {
   }
 };
 
-Index& TheIndex() {
-  static Index index;
-  return index;
-}
+// Built before the program starts (the table it files is all zeros then) rather than at
+// first use: a guarded first use would put a call that can throw in every search, which
+// the web build pays for in each of them.
+Index theIndex;
+
+Index& TheIndex() { return theIndex; }
 
 bool At(int slot, std::int16_t x, std::int16_t y) { return PosX[slot] == x && PosY[slot] == y; }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <vector>
 
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
@@ -16,7 +15,8 @@ void* ViewImage = nullptr;
 std::size_t ViewImageSize = 0;
 
 namespace {
-constexpr char kFullBlock = static_cast<char>(219);
+// Enough full blocks for the widest field.
+constexpr std::string_view kFullBlocks = "\xDB\xDB\xDB\xDB\xDB\xDB";
 
 struct NumberField {
   int x;
@@ -29,6 +29,8 @@ constexpr NumberField kSpeed{50, 1};       // 0 to 9
 constexpr NumberField kWatched{75, 3};     // 0 to 500
 constexpr NumberField kAge{110, 6};        // any 16-bit number, "-32768" at the most
 constexpr NumberField kSatiety{155, 6};
+static_assert(kAge.cells <= static_cast<int>(kFullBlocks.size()) &&
+              kSatiety.cells <= static_cast<int>(kFullBlocks.size()));
 
 int StatusRow() { return GetMaxY() - 10; }
 
@@ -44,12 +46,15 @@ void DrawSymbol(int x, char symbol) { OutTextXY(x, StatusRow(), std::string_view
 // their pixels are still the ones a clearing and drawing left, with nothing drawn in
 // between: each field is painted over in full before its number, and the symbols only set
 // pixels to their own colours. So the bar keeps the numbers it last drew and its pixels,
-// and draws only when either differs. Text placed other than from its top left corner
-// falls outside those pixels: then the bar is always drawn.
+// and draws only when either differs. The graphics library counts what is drawn into the
+// bar: while nothing is, the pixels need no comparing. Text placed other than from its
+// top left corner falls outside those pixels: then the bar is always drawn.
 namespace {
 bool straightforwardDrawing = false;
 
-constexpr int kBarColumns = 243;  // up to the end of the last symbol, at 235
+// Up to the end of the last symbol, at 235, and on to a whole number of 8-byte words.
+constexpr int kBarColumns = 256;
+static_assert(kBarColumns % 8 == 0);
 constexpr int kBarRows = 8;
 
 // What decides the bar's pixels besides the ones beneath it.
@@ -59,15 +64,19 @@ struct BarKey {
   bool operator==(const BarKey&) const = default;
 };
 
+using BarRows = std::array<std::uint8_t, kBarColumns * kBarRows>;
+
 struct ShownBar {
-  bool valid = false;
+  bool valid = false;  // the bar's pixels and numbers as a clearing and drawing left them
   BarKey key{};
   std::string lastNumberText;
-  std::vector<std::uint8_t> pixels;      // the bar's rows as a clearing and drawing left them
-  std::vector<std::uint8_t> afterClear;  // the bar's rows as the last clearing left them
+  BarRows pixels{};
+  std::uint64_t drawings = 0;  // the library's count when the pixels were last seen on screen
 };
 ShownBar shown;
 bool clearSkipped = false;
+bool clearedWhole = false;  // the last clearing drew with the bar's rows whole on the screen
+std::uint64_t drawingsAfterClear = 0;
 
 BarKey CurrentKey() {
   const int w = WatchedZotling;
@@ -94,20 +103,30 @@ const std::uint8_t* BarPixels() {
   return &s.pixels[static_cast<std::size_t>(row) * s.width];
 }
 
-bool BarEquals(const std::uint8_t* pixels, const std::vector<std::uint8_t>& kept) {
+// Word by word: a library memcmp may go byte by byte, as the web build's does.
+bool RowEquals(const std::uint8_t* row, const std::uint8_t* kept) {
+  for (int x = 0; x < kBarColumns; x += 8) {
+    std::uint64_t shownWord, keptWord;
+    std::memcpy(&shownWord, row + x, 8);
+    std::memcpy(&keptWord, kept + x, 8);
+    if (shownWord != keptWord) return false;
+  }
+  return true;
+}
+
+bool BarEquals(const std::uint8_t* pixels, const BarRows& kept) {
   const int width = Graphics().width;
   for (int y = 0; y < kBarRows; ++y) {
-    if (std::memcmp(pixels + static_cast<std::size_t>(y) * width,
-                    &kept[static_cast<std::size_t>(y) * kBarColumns], kBarColumns) != 0) {
+    if (!RowEquals(pixels + static_cast<std::size_t>(y) * width,
+                   &kept[static_cast<std::size_t>(y) * kBarColumns])) {
       return false;
     }
   }
   return true;
 }
 
-void CopyBar(const std::uint8_t* pixels, std::vector<std::uint8_t>& kept) {
+void CopyBar(const std::uint8_t* pixels, BarRows& kept) {
   const int width = Graphics().width;
-  kept.resize(static_cast<std::size_t>(kBarColumns) * kBarRows);
   for (int y = 0; y < kBarRows; ++y) {
     std::memcpy(&kept[static_cast<std::size_t>(y) * kBarColumns],
                 pixels + static_cast<std::size_t>(y) * width, kBarColumns);
@@ -116,7 +135,13 @@ void CopyBar(const std::uint8_t* pixels, std::vector<std::uint8_t>& kept) {
 
 bool BarUnchanged() {
   const std::uint8_t* pixels = shown.valid ? BarPixels() : nullptr;
-  return pixels != nullptr && CurrentKey() == shown.key && BarEquals(pixels, shown.pixels);
+  if (pixels == nullptr || !(CurrentKey() == shown.key)) return false;
+  const std::uint64_t drawings = DrawingsInWatchedArea();
+  if (drawings != shown.drawings) {
+    if (!BarEquals(pixels, shown.pixels)) return false;
+    shown.drawings = drawings;
+  }
+  return true;
 }
 }  // namespace
 
@@ -129,11 +154,15 @@ void ClearStatusFields() {
   SetColor(0);
   clearSkipped = BarUnchanged();
   if (clearSkipped) return;
-  for (const NumberField& field : {kPopulation, kSpeed, kWatched, kAge, kSatiety}) {
-    OutTextXY(field.x, StatusRow(), std::string(static_cast<std::size_t>(field.cells), kFullBlock));
-  }
   shown.valid = false;
-  if (const std::uint8_t* pixels = BarPixels()) CopyBar(pixels, shown.afterClear);
+  clearedWhole = BarPixels() != nullptr;
+  if (clearedWhole) {
+    WatchScreenArea(0, StatusRow(), kBarColumns - 1, StatusRow() + kBarRows - 1);
+  }
+  for (const NumberField& field : {kPopulation, kSpeed, kWatched, kAge, kSatiety}) {
+    OutTextXY(field.x, StatusRow(), kFullBlocks.substr(0, static_cast<std::size_t>(field.cells)));
+  }
+  drawingsAfterClear = DrawingsInWatchedArea();
 }
 
 void DrawStatusFields() {
@@ -143,9 +172,8 @@ void DrawStatusFields() {
     return;
   }
   // Kept only when nothing was drawn into the bar since its clearing.
-  const std::uint8_t* pixels = BarPixels();
-  const bool pure = !clearSkipped && pixels != nullptr && !shown.afterClear.empty() &&
-                    BarEquals(pixels, shown.afterClear);
+  const bool pure = !clearSkipped && clearedWhole && BarPixels() != nullptr &&
+                    DrawingsInWatchedArea() == drawingsAfterClear;
   shown.valid = false;
   const int w = WatchedZotling;
   const bool inTable = IsSlot(w);  // 0 only while no Zotling lives
@@ -167,7 +195,8 @@ void DrawStatusFields() {
     shown.valid = true;
     shown.key = CurrentKey();
     shown.lastNumberText = NumberText;
-    CopyBar(pixels, shown.pixels);
+    CopyBar(BarPixels(), shown.pixels);
+    shown.drawings = DrawingsInWatchedArea();
   }
 }
 

@@ -16,11 +16,16 @@ extern std::size_t ViewImageSize;
 void ClearStatusFields();
 // Draws the six symbols and the five numbers in their colours.
 void DrawStatusFields();
+// The two go in pairs, as a pass makes them, with at most single pixels plotted between:
+// when the bar would show the same numbers over the same pixels, the clearing leaves it as
+// it is and the drawing adds nothing, which leaves every pixel as clearing and drawing it
+// would (the numbers come back over a plotted pixel as they would over the cleared field).
+// The numbers, the text placement and the mode stay between a clearing and its drawing.
 // Copies the square around the watched Zotling into ViewImage.
 void CaptureView();
 
-// The bar and the view are drawn again only where that could change a pixel; with the
-// straightforward drawing they are drawn in full every time, as a reference.
+// The bar is drawn again only where that could change a pixel; with the straightforward
+// drawing it is cleared and drawn in full every time, as a reference.
 void UseStraightforwardDrawing(bool straightforward);
 
 }  // namespace zot

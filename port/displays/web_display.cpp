@@ -85,7 +85,12 @@ class WebDevices final : public Display, public KeySource, public Clock {
     }
     BeginFrame();
   }
-  void SetCaptionDetail(const std::string& detail) override { zotlings_caption(detail.c_str()); }
+  // Kept until the browser can show it: the population changes nearly every frame.
+  void SetCaptionDetail(const std::string& detail) override {
+    if (detail == captionDetail_) return;
+    captionDetail_ = detail;
+    captionChanged_ = true;
+  }
 
   void Poll() override {
     StopIfAsked();
@@ -117,6 +122,10 @@ class WebDevices final : public Display, public KeySource, public Clock {
   }
 
   void Show() {
+    if (captionChanged_) {
+      captionChanged_ = false;
+      zotlings_caption(captionDetail_.c_str());
+    }
     if (!ScreenChanged) return;
     ScreenChanged = false;
     const GraphicsScreen& s = Graphics();
@@ -185,6 +194,8 @@ class WebDevices final : public Display, public KeySource, public Clock {
     lastHandBack_ = emscripten_get_now();
   }
 
+  std::string captionDetail_;
+  bool captionChanged_ = false;
   std::vector<std::uint32_t> rgba_;
   std::uint32_t colours_[256] = {};
   double lastHandBack_ = 0;

@@ -146,10 +146,10 @@ TEST_P(DrawingEquivalenceTest, DrawingOnlyWhatChangesGivesTheSamePasses) {
   EXPECT_TRUE(fast.pixels == reference.pixels);
 }
 
-// The bar's own steps as a pass makes them, a clearing, a Zotling plotted, a drawing, with
-// everything else that can meet the bar in between: pixels drawn in and around it, the
-// numbers changed or kept, text placed from elsewhere than its top left corner, the last
-// number shown replaced as a loaded state replaces it.
+// The bar's own steps as a pass makes them, a clearing, pixels plotted, a drawing, with
+// everything else that can meet the bar between drawings: pixels drawn in and around it,
+// the numbers changed or kept, text placed from elsewhere than its top left corner, the
+// last number shown replaced as a loaded state replaces it.
 TEST_F(DrawingEquivalenceTest, TheBarAnswersEverythingDrawnAroundIt) {
   auto run = [](bool straightforward) {
     UseStraightforwardDrawing(straightforward);

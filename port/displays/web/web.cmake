@@ -3,6 +3,10 @@
 # exceptions and Asyncify keep that shape in the page.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Instructions every current browser has: 16-bit sign extension, which the creatures'
+# fields use everywhere, and memory.copy and memory.fill for memcpy and memset.
+add_compile_options(-msign-ext -mbulk-memory)
+add_link_options(-msign-ext -mbulk-memory)
 
 # nlohmann-json is header-only: its folder alone, without the rest of the host's headers.
 set(WEB_INCLUDE "${CMAKE_BINARY_DIR}/host-include")
