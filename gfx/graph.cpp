@@ -219,9 +219,8 @@ void CloseGraph() {
 const GraphicsScreen& Graphics() { return State.screen; }
 
 GraphicsSettings CurrentGraphicsSettings() {
-  GraphicsSettings settings{
-      State.colour, State.lineStyle, State.linePattern,    State.lineThickness,
-      State.text,   State.result,    State.driverFileName, {}};
+  GraphicsSettings settings;
+  static_cast<GraphicsLibrarySettings&>(settings) = State;
   for (const graph_internal::UserDriver& driver : State.userDrivers) {
     settings.userDrivers.push_back(driver.name);
   }
@@ -230,13 +229,7 @@ GraphicsSettings CurrentGraphicsSettings() {
 
 void RestoreGraphics(const GraphicsScreen& screen, const GraphicsSettings& settings) {
   State.screen = screen;
-  State.colour = settings.colour;
-  State.lineStyle = settings.lineStyle;
-  State.linePattern = settings.linePattern;
-  State.lineThickness = settings.lineThickness;
-  State.text = settings.text;
-  State.result = settings.result;
-  State.driverFileName = settings.driverFileName;
+  static_cast<GraphicsLibrarySettings&>(State) = settings;
   State.userDrivers.clear();
   for (const std::string& name : settings.userDrivers) {
     State.userDrivers.push_back({name, nullptr});

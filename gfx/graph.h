@@ -108,15 +108,18 @@ inline std::uint8_t GetPixel(int x, int y) {
                   static_cast<std::size_t>(x)];
 }
 
-// The library's settings beside the screen, to keep a run and carry it on later.
-struct GraphicsSettings {
+// The library's settings beside the screen, as it keeps them itself.
+struct GraphicsLibrarySettings {
   int colour = 0;
   int lineStyle = SolidLn;
   std::uint16_t linePattern = 0xFFFF;
   int lineThickness = NormWidth;
   TextSettingsType text;
   int result = grOk;
-  std::string driverFileName;            // the file of the last driver load
+  std::string driverFileName;  // the file of the last driver load, for the error texts
+};
+// The same with the registered drivers' names, to keep a run and carry it on later.
+struct GraphicsSettings : GraphicsLibrarySettings {
   std::vector<std::string> userDrivers;  // registered, in the order of their numbers
 };
 GraphicsSettings CurrentGraphicsSettings();

@@ -14,15 +14,8 @@ struct UserDriver {
   DetectRoutine detect;
 };
 
-struct GraphState {
+struct GraphState : GraphicsLibrarySettings {
   GraphicsScreen screen;
-  int colour = 0;
-  int lineStyle = SolidLn;
-  std::uint16_t linePattern = 0xFFFF;
-  int lineThickness = NormWidth;
-  TextSettingsType text;
-  int result = grOk;
-  std::string driverFileName;  // the file of the last driver load, for the error texts
   std::vector<UserDriver> userDrivers;
 };
 

@@ -103,13 +103,7 @@ void RemovePrey() { FillFromLast(PreyIndex); }
 void RemoveCurrent() { FillFromLast(CurrentZotling); }
 
 void ClearZotlingTable() {
-  for (auto* field : {&PosX, &PosY, &BodyColour, &GroundColour, &SeenColour, &Sight, &Satiety, &Age,
-                      &FoodX, &FoodY}) {
-    field->Clear();
-  }
-  for (auto* flag : {&MateFound, &PreyFound, &FoodTargeted}) {
-    flag->Clear();
-  }
+  ForEachSlotField([](auto& field) { field.Clear(); });
   ZotlingCount = CurrentZotling = OtherZotling = ScanRound = ScanX = ScanY = 0;
   MateIndex = PreyIndex = WatchedZotling = 0;
   RebuildOccupancy();

@@ -63,6 +63,24 @@ extern SlotArray<std::int16_t> Age;
 extern SlotArray<std::int16_t> FoodX;
 extern SlotArray<std::int16_t> FoodY;
 
+// Calls visit with each of the per-slot fields above, in their order.
+template <typename Visit>
+void ForEachSlotField(Visit&& visit) {
+  visit(PosX);
+  visit(PosY);
+  visit(BodyColour);
+  visit(GroundColour);
+  visit(SeenColour);
+  visit(Sight);
+  visit(Satiety);
+  visit(MateFound);
+  visit(PreyFound);
+  visit(FoodTargeted);
+  visit(Age);
+  visit(FoodX);
+  visit(FoodY);
+}
+
 extern std::int16_t ZotlingCount;
 extern std::int16_t CurrentZotling;
 extern std::int16_t OtherZotling;

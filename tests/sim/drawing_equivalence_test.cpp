@@ -13,7 +13,7 @@ struct World {
   std::vector<std::uint8_t> view;
   std::string numberText;
   std::uint32_t seed = 0;
-  std::vector<std::int16_t> fields;  // every slot's fields and the counters, in a row
+  std::vector<std::int16_t> fields;  // every field of every slot, then the counters
 
   bool operator==(const World&) const = default;
 };
@@ -22,12 +22,9 @@ World Capture() {
   World w{Graphics().pixels, {}, NumberText, RandSeed, {}};
   const auto* view = static_cast<const std::uint8_t*>(ViewImage);
   if (view != nullptr) w.view.assign(view, view + ViewImageSize);
-  for (int slot = 1; slot <= MaxZotlings; ++slot) {
-    w.fields.insert(w.fields.end(),
-                    {PosX[slot], PosY[slot], BodyColour[slot], GroundColour[slot], SeenColour[slot],
-                     Sight[slot], Satiety[slot], Age[slot], FoodX[slot], FoodY[slot],
-                     MateFound[slot], PreyFound[slot], FoodTargeted[slot]});
-  }
+  ForEachSlotField([&w](const auto& field) {
+    for (int slot = 1; slot <= MaxZotlings; ++slot) w.fields.push_back(field[slot]);
+  });
   w.fields.insert(w.fields.end(), {ZotlingCount, CurrentZotling, OtherZotling, ScanRound, ScanX,
                                    ScanY, MateIndex, PreyIndex, WatchedZotling, TickDelay});
   return w;
