@@ -14,6 +14,7 @@
 #include "gfx/dos_path.h"
 #include "gfx/driver_file.h"
 #include "gfx/graph.h"
+#include "gfx/held_generator.h"
 #include "gfx/runtime.h"
 #include "gfx/svga256_start.h"
 #include "shell/food_growth.h"
@@ -107,21 +108,18 @@ void Restore(const World& w) {
 void RunPasses(benchmark::State& state, bool straightforward, std::int16_t speed) {
   const int n = static_cast<int>(state.range(0));
   const World world = Prepare(n);
-  UseStraightforwardSearch(straightforward);
-  UseStraightforwardDrawing(straightforward);
+  UseStraightforwardPass(straightforward);
   TickDelay = speed;
   std::uint64_t draws = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Restore(world);
-    const std::uint64_t drawsBefore = RandomDraws;
     state.ResumeTiming();
     Tick();
     benchmark::ClobberMemory();
-    draws = RandomDraws - drawsBefore;
+    draws = DrawsBetween(world.seed, RandSeed);
   }
-  UseStraightforwardSearch(false);
-  UseStraightforwardDrawing(false);
+  UseStraightforwardPass(false);
   TickDelay = 0;
   state.SetItemsProcessed(state.iterations() * n);  // items: Zotling updates
   state.counters["updates_per_pass"] = n;
@@ -132,10 +130,10 @@ void RunPasses(benchmark::State& state, bool straightforward, std::int16_t speed
 std::uint64_t DrawsOfPass(int n) {
   static std::map<int, std::uint64_t> counted;
   if (!counted.contains(n)) {
-    Restore(Prepare(n));
-    const std::uint64_t before = RandomDraws;
+    const World world = Prepare(n);
+    Restore(world);
     Tick();
-    counted[n] = RandomDraws - before;
+    counted[n] = DrawsBetween(world.seed, RandSeed);
   }
   return counted[n];
 }
@@ -146,7 +144,8 @@ void BM_PassFloor(benchmark::State& state) {
   const std::uint64_t draws = DrawsOfPass(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::uint32_t sum = 0;
-    for (std::uint64_t k = 0; k < draws; ++k) sum += Random(400);
+    HeldGenerator generator;
+    for (std::uint64_t k = 0; k < draws; ++k) sum += generator.Random(400);
     benchmark::DoNotOptimize(sum);
   }
   state.counters["draws_per_pass"] = static_cast<double>(draws);

@@ -192,19 +192,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (cost.indexComparisons > kMostComparisons) return 0;
   const Table before = Save();
 
-  UseStraightforwardSearch(false);
-  UseStraightforwardDrawing(false);
+  UseStraightforwardPass(false);
   Tick();
   const Table indexed = Save();
   if (ZotlingCount < 0 || ZotlingCount > MaxZotlings) std::abort();
 
   if (cost.referenceComparisons <= kMostComparisons) {
     Load(before);
-    UseStraightforwardSearch(true);
-    UseStraightforwardDrawing(true);
+    UseStraightforwardPass(true);
     Tick();
-    UseStraightforwardSearch(false);
-    UseStraightforwardDrawing(false);
+    UseStraightforwardPass(false);
     if (!(Save() == indexed)) std::abort();  // the fast and the straightforward pass disagree
   }
 

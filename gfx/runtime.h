@@ -21,8 +21,9 @@ extern std::uint32_t RandSeed;
 
 // A whole number from 0 to n - 1, n taken modulo 65536; Random(0) advances and gives 0.
 std::uint16_t Random(int n);
-// Every draw of Random counted, for measurements; nothing reads it otherwise.
-extern std::uint64_t RandomDraws;
+// How many draws lead from the generator state `from` to `to` (every state is reached
+// within 2^32 draws), for measurements.
+std::uint32_t DrawsBetween(std::uint32_t from, std::uint32_t to);
 
 // Seeds RandSeed from the time of day, or from the fixed seed when one was set.
 void Randomize();

@@ -1,8 +1,7 @@
 #include "sim/senses.h"
 
-#include <algorithm>
-
 #include "gfx/graph.h"
+#include "gfx/held_generator.h"
 #include "gfx/runtime.h"
 #include "sim/occupancy.h"
 #include "sim/zotling_table.h"
@@ -10,35 +9,64 @@
 namespace zot {
 
 namespace {
+bool straightforward = false;
 
-// One coordinate: drawn from 0 up to position + Sight - 1 until above position - Sight.
-std::int16_t DrawCoordinate(std::int16_t position, std::int16_t sight) {
-  const auto low = static_cast<std::int16_t>(position - sight);
-  const auto range = static_cast<std::uint16_t>(static_cast<std::int16_t>(position + sight));
-  // The largest coordinate a draw can give; draws of 32768 and more read as negative.
-  const int highest = range == 0 ? 0 : std::min<int>(range - 1, 32767);
-  if (highest <= low) {
-    // Within Sight of -32768 the bounds wrap and no draw could ever stand: the probe
-    // falls on the Zotling's own coordinate instead of drawing for ever.
-    return position;
+// One coordinate of a Zotling's probes: drawn from 0 up to position + Sight - 1 until
+// above position - Sight, set up once for all the probes of a scan.
+class CoordinateDraw {
+ public:
+  // Within Sight of -32768 the bounds wrap and no draw could ever stand: the probe falls
+  // on the Zotling's own coordinate instead of drawing for ever.
+  CoordinateDraw(std::int16_t position, std::int16_t sight)
+      : position_(position),
+        n_(static_cast<std::int16_t>(position + sight)),
+        low_(static_cast<std::int16_t>(position - sight)),
+        draws_(n_, low_, position) {}
+
+  [[gnu::always_inline]] std::int16_t Draw(HeldGenerator& generator) const {
+    return generator.Draw(draws_);
   }
-  std::int16_t value;
-  do {
-    value = static_cast<std::int16_t>(Random(static_cast<std::int16_t>(position + sight)));
-  } while (value <= low);
-  return value;
-}
+
+  // The reference: one draw of Random at a time.
+  std::int16_t DrawOneAtATime() const {
+    if (!draws_.CanStand()) return position_;
+    std::int16_t value;
+    do {
+      value = static_cast<std::int16_t>(Random(n_));
+    } while (value <= low_);
+    return value;
+  }
+
+ private:
+  std::int16_t position_;
+  std::int16_t n_;
+  std::int16_t low_;
+  RandomAbove draws_;
+};
 
 // Makes Sight probes (read once), testing each; ScanRound counts them. With Sight below 1
-// nothing is drawn and ScanRound keeps its value.
+// nothing is drawn and ScanRound keeps its value. Only the probes draw meanwhile.
 template <typename Test>
-void ForEachProbe(Test test) {
+[[gnu::noinline]] void ForEachProbe(Test test) {
   const int i = CurrentZotling;
   const std::int16_t probes = Sight[i];
+  if (probes < 1) return;
+  const CoordinateDraw x(PosX[i], Sight[i]);
+  const CoordinateDraw y(PosY[i], Sight[i]);
+  if (straightforward) {
+    for (int round = 1; round <= probes; ++round) {
+      ScanRound = static_cast<std::int16_t>(round);
+      ScanX = x.DrawOneAtATime();
+      ScanY = y.DrawOneAtATime();
+      test(i);
+    }
+    return;
+  }
+  HeldGenerator generator;
   for (int round = 1; round <= probes; ++round) {
     ScanRound = static_cast<std::int16_t>(round);
-    ScanX = DrawCoordinate(PosX[i], Sight[i]);
-    ScanY = DrawCoordinate(PosY[i], Sight[i]);
+    ScanX = x.Draw(generator);
+    ScanY = y.Draw(generator);
     test(i);
   }
 }
@@ -70,6 +98,8 @@ void ScanForFood() {
     }
   });
 }
+
+void UseStraightforwardProbes(bool on) { straightforward = on; }
 
 void ScanForMate() { ScanForZotling(MateFound, MateIndex); }
 

@@ -12,4 +12,7 @@ void ScanForMate();
 // The same for PreyFound and PreyIndex, on a random half of its calls.
 void ScanForPrey();
 
+// Makes every probe draw its coordinates one draw at a time (for comparisons).
+void UseStraightforwardProbes(bool straightforward);
+
 }  // namespace zot

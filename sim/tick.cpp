@@ -45,7 +45,6 @@ void Approach(std::int16_t tx, std::int16_t ty) {
 
 bool StandsOn(int i, int j) { return PosX[i] == PosX[j] && PosY[i] == PosY[j]; }
 
-
 void ApproachMate(int i) {
   if (!(ZotlingCount < MaxZotlings && Satiety[i] > kMateApproachAbove && MateFound[i] != 0) ||
       !IsSlot(MateIndex)) {
@@ -131,6 +130,12 @@ void Update(int i) {
   CaptureView();
 }
 }  // namespace
+
+void UseStraightforwardPass(bool straightforward) {
+  UseStraightforwardSearch(straightforward);
+  UseStraightforwardProbes(straightforward);
+  UseStraightforwardDrawing(straightforward);
+}
 
 void Tick() {
   const std::int16_t passLength = ZotlingCount;

@@ -12,4 +12,8 @@ extern std::int16_t JitterDir;
 
 void Tick();
 
+// Makes the pass search, probe and draw the straightforward way (for comparisons): every
+// slot compared, one draw at a time, the status bar drawn in full.
+void UseStraightforwardPass(bool straightforward);
+
 }  // namespace zot

@@ -27,8 +27,7 @@ class WholeRunEquivalenceTest : public SimTest, public ::testing::WithParamInter
     ResetGraphics();
     ResetKeyboard();
     ClearZotlingTable();
-    UseStraightforwardSearch(straightforward);
-    UseStraightforwardDrawing(straightforward);
+    UseStraightforwardPass(straightforward);
     if (GetParam() == 256) {
       Open256ColourMode();
     } else {
@@ -60,8 +59,7 @@ class WholeRunEquivalenceTest : public SimTest, public ::testing::WithParamInter
     SetDataFolder(driveC.path());
   }
   void TearDown() override {
-    UseStraightforwardSearch(false);
-    UseStraightforwardDrawing(false);
+    UseStraightforwardPass(false);
     SimTest::TearDown();
   }
   TempFolder driveC;
