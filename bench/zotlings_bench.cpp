@@ -14,7 +14,6 @@
 #include "gfx/dos_path.h"
 #include "gfx/driver_file.h"
 #include "gfx/graph.h"
-#include "gfx/held_generator.h"
 #include "gfx/runtime.h"
 #include "gfx/svga256_start.h"
 #include "shell/food_growth.h"
@@ -144,8 +143,7 @@ void BM_PassFloor(benchmark::State& state) {
   const std::uint64_t draws = DrawsOfPass(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::uint32_t sum = 0;
-    HeldGenerator generator;
-    for (std::uint64_t k = 0; k < draws; ++k) sum += generator.Random(400);
+    for (std::uint64_t k = 0; k < draws; ++k) sum += Random(400);
     benchmark::DoNotOptimize(sum);
   }
   state.counters["draws_per_pass"] = static_cast<double>(draws);

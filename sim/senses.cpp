@@ -1,7 +1,7 @@
 #include "sim/senses.h"
 
+#include "gfx/draws_ahead.h"
 #include "gfx/graph.h"
-#include "gfx/held_generator.h"
 #include "gfx/runtime.h"
 #include "sim/occupancy.h"
 #include "sim/zotling_table.h"
@@ -15,20 +15,18 @@ bool straightforward = false;
 // above position - Sight, set up once for all the probes of a scan.
 class CoordinateDraw {
  public:
-  // Within Sight of -32768 the bounds wrap and no draw could ever stand: the probe falls
-  // on the Zotling's own coordinate instead of drawing for ever.
   CoordinateDraw(std::int16_t position, std::int16_t sight)
       : position_(position),
         n_(static_cast<std::int16_t>(position + sight)),
         low_(static_cast<std::int16_t>(position - sight)),
-        draws_(n_, low_, position) {}
+        draws_(n_, low_) {}
 
-  [[gnu::always_inline]] std::int16_t Draw(HeldGenerator& generator) const {
-    return generator.Draw(draws_);
-  }
+  const RandomAbove& Draws() const { return draws_; }
 
-  // The reference: one draw of Random at a time.
+  // One draw of Random at a time.
   std::int16_t DrawOneAtATime() const {
+    // Within Sight of -32768 the bounds wrap and no draw could ever stand: the probe
+    // falls on the Zotling's own coordinate instead of drawing for ever.
     if (!draws_.CanStand()) return position_;
     std::int16_t value;
     do {
@@ -45,7 +43,9 @@ class CoordinateDraw {
 };
 
 // Makes Sight probes (read once), testing each; ScanRound counts them. With Sight below 1
-// nothing is drawn and ScanRound keeps its value. Only the probes draw meanwhile.
+// nothing is drawn and ScanRound keeps its value. The tests draw nothing, so the probes'
+// draws can be made from states worked out ahead, where a bound on the state says which
+// draws stand: always but within Sight of the ends of the 16-bit range.
 template <typename Test>
 [[gnu::noinline]] void ForEachProbe(Test test) {
   const int i = CurrentZotling;
@@ -53,7 +53,7 @@ template <typename Test>
   if (probes < 1) return;
   const CoordinateDraw x(PosX[i], Sight[i]);
   const CoordinateDraw y(PosY[i], Sight[i]);
-  if (straightforward) {
+  if (straightforward || !x.Draws().HasThreshold() || !y.Draws().HasThreshold()) {
     for (int round = 1; round <= probes; ++round) {
       ScanRound = static_cast<std::int16_t>(round);
       ScanX = x.DrawOneAtATime();
@@ -62,11 +62,12 @@ template <typename Test>
     }
     return;
   }
-  HeldGenerator generator;
+  DrawsInTurn::States states;
+  DrawsInTurn draws(states, x.Draws(), y.Draws());
   for (int round = 1; round <= probes; ++round) {
     ScanRound = static_cast<std::int16_t>(round);
-    ScanX = x.Draw(generator);
-    ScanY = y.Draw(generator);
+    ScanX = draws.Draw<0>();
+    ScanY = draws.Draw<1>();
     test(i);
   }
 }
