@@ -4,6 +4,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 namespace zot {
@@ -47,7 +49,8 @@ RandomAbove::RandomAbove(int n, std::int16_t low)
 // Four interleaved runs of states, each four draws apart: the states of one step do not
 // wait on one another.
 DrawsInTurn::Standing DrawsInTurn::StatesAfter(std::uint32_t last, std::uint32_t firstThreshold,
-                                               std::uint32_t secondThreshold, States& states) {
+                                               std::uint32_t secondThreshold,
+                                               States& states) noexcept {
   std::uint32_t run[4];
   for (int k = 0; k < 4; ++k) run[k] = last * kSkip.factor[k + 1] + kSkip.increment[k + 1];
   std::uint64_t belowFirst = 0;
@@ -76,6 +79,21 @@ DrawsInTurn::Standing DrawsInTurn::StatesAfter(std::uint32_t last, std::uint32_t
     v = _mm_add_epi32(_mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
                                          _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0))),
                       increment);
+  }
+#elif defined(__wasm_simd128__)
+  const auto splat = [](std::uint32_t value) {
+    return wasm_i32x4_splat(static_cast<std::int32_t>(value));
+  };
+  const v128_t factor = splat(kSkip.factor[4]);
+  const v128_t increment = splat(kSkip.increment[4]);
+  const v128_t first = splat(firstThreshold);
+  const v128_t second = splat(secondThreshold);
+  v128_t v = wasm_v128_load(run);
+  for (int j = 0; j < 64; j += 4) {
+    wasm_v128_store(states + j, v);
+    belowFirst |= std::uint64_t{wasm_i32x4_bitmask(wasm_u32x4_lt(v, first))} << j;
+    belowSecond |= std::uint64_t{wasm_i32x4_bitmask(wasm_u32x4_lt(v, second))} << j;
+    v = wasm_i32x4_add(wasm_i32x4_mul(v, factor), increment);
   }
 #else
   for (int j = 0; j < 64; j += 4) {

@@ -70,8 +70,9 @@ class DrawsInTurn {
     std::uint64_t first, second;
   };
   // The 64 states after `last` into `states`, and which of them stand for each threshold.
+  // It cannot throw, which the web page's calls need to know to be direct ones.
   static Standing StatesAfter(std::uint32_t last, std::uint32_t firstThreshold,
-                              std::uint32_t secondThreshold, States& states);
+                              std::uint32_t secondThreshold, States& states) noexcept;
 
   void MakeStates() {
     const Standing standing = StatesAfter(last_, threshold_[0], threshold_[1], states_);

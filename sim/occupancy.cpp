@@ -102,7 +102,7 @@ std::int16_t NextSlotAtStraightforward(std::int16_t x, std::int16_t y, std::int1
   return 0;
 }
 
-std::int16_t HighestSlotAt(std::int16_t x, std::int16_t y, std::int16_t limit) {
+std::int16_t HighestSlotAt(std::int16_t x, std::int16_t y, std::int16_t limit) noexcept {
   if (straightforward) return HighestSlotAtStraightforward(x, y, limit);
   Index& index = TheIndex();
   const int cell = Index::CellAt(x, y);

@@ -12,8 +12,9 @@ void SetPosition(int slot, std::int16_t x, std::int16_t y);
 // Files every slot anew, after positions were written around SetPosition.
 void RebuildOccupancy();
 
-// The highest slot from 1 to limit standing on (x, y), or 0 when none does.
-std::int16_t HighestSlotAt(std::int16_t x, std::int16_t y, std::int16_t limit);
+// The highest slot from 1 to limit standing on (x, y), or 0 when none does. It cannot
+// throw, which lets the web page call it directly from inside the probes' loop.
+std::int16_t HighestSlotAt(std::int16_t x, std::int16_t y, std::int16_t limit) noexcept;
 // The lowest slot above `after` and not above limit standing on (x, y), or 0.
 std::int16_t NextSlotAt(std::int16_t x, std::int16_t y, std::int16_t after, std::int16_t limit);
 

@@ -4,9 +4,10 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # Instructions every current browser has: 16-bit sign extension, which the creatures'
-# fields use everywhere, and memory.copy and memory.fill for memcpy and memset.
-add_compile_options(-msign-ext -mbulk-memory)
-add_link_options(-msign-ext -mbulk-memory)
+# fields use everywhere, memory.copy and memory.fill for memcpy and memset, and 128-bit
+# vectors, in which the probes' generator states are made four at a time.
+add_compile_options(-msign-ext -mbulk-memory -msimd128)
+add_link_options(-msign-ext -mbulk-memory -msimd128)
 
 # nlohmann-json is header-only: its folder alone, without the rest of the host's headers.
 set(WEB_INCLUDE "${CMAKE_BINARY_DIR}/host-include")
