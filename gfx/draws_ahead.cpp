@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #elif defined(__wasm_simd128__)
 #include <wasm_simd128.h>
 #endif
@@ -15,17 +15,134 @@ constexpr std::uint32_t kFactor = 134775813u;
 
 // The state k draws after a state s is s * factor[k] + increment[k].
 struct SkipAhead {
-  std::uint32_t factor[5] = {};
-  std::uint32_t increment[5] = {};
+  std::uint32_t factor[9] = {};
+  std::uint32_t increment[9] = {};
   constexpr SkipAhead() {
     factor[0] = 1;
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= 8; ++k) {
       factor[k] = factor[k - 1] * kFactor;
       increment[k] = increment[k - 1] * kFactor + 1u;
     }
   }
 };
 constexpr SkipAhead kSkip;
+
+// Which states of 64 fall below each of two thresholds, with the states themselves.
+struct Below {
+  std::uint64_t first = 0, second = 0;
+};
+
+// The 64 states after `last`, in `width` interleaved runs of states `width` draws apart:
+// the states of one step do not wait on one another.
+template <int width>
+void StartRuns(std::uint32_t last, std::uint32_t* run) {
+  for (int k = 0; k < width; ++k) run[k] = last * kSkip.factor[k + 1] + kSkip.increment[k + 1];
+}
+
+Below StatesWithoutVectors(std::uint32_t last, std::uint32_t firstThreshold,
+                           std::uint32_t secondThreshold, std::uint32_t* states) {
+  std::uint32_t run[4];
+  StartRuns<4>(last, run);
+  Below below;
+  for (int j = 0; j < 64; j += 4) {
+    for (int k = 0; k < 4; ++k) {
+      states[j + k] = run[k];
+      below.first |= std::uint64_t{run[k] < firstThreshold} << (j + k);
+      below.second |= std::uint64_t{run[k] < secondThreshold} << (j + k);
+      run[k] = run[k] * kSkip.factor[4] + kSkip.increment[4];
+    }
+  }
+  return below;
+}
+
+#if defined(__x86_64__)
+// Four states to a register; unsigned comparisons as signed ones with the top bit flipped.
+Below StatesFourAtATime(std::uint32_t last, std::uint32_t firstThreshold,
+                        std::uint32_t secondThreshold, std::uint32_t* states) {
+  alignas(16) std::uint32_t run[4];
+  StartRuns<4>(last, run);
+  const __m128i factor = _mm_set1_epi32(static_cast<int>(kSkip.factor[4]));
+  const __m128i factorOdd = _mm_srli_epi64(factor, 32);
+  const __m128i increment = _mm_set1_epi32(static_cast<int>(kSkip.increment[4]));
+  const __m128i top = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  const __m128i first = _mm_set1_epi32(static_cast<int>(firstThreshold ^ 0x80000000u));
+  const __m128i second = _mm_set1_epi32(static_cast<int>(secondThreshold ^ 0x80000000u));
+  __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(run));
+  Below below;
+  for (int j = 0; j < 64; j += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(states + j), v);
+    const __m128i flipped = _mm_xor_si128(v, top);
+    const int underFirst = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(first, flipped)));
+    const int underSecond = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(second, flipped)));
+    below.first |= std::uint64_t{static_cast<std::uint8_t>(underFirst)} << j;
+    below.second |= std::uint64_t{static_cast<std::uint8_t>(underSecond)} << j;
+    // 32-bit products of each lane: the even lanes and the odd ones, put back together.
+    const __m128i even = _mm_mul_epu32(v, factor);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(v, 32), factorOdd);
+    v = _mm_add_epi32(_mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                                         _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0))),
+                      increment);
+  }
+  return below;
+}
+
+// Eight to a register, on processors that have 256-bit integer vectors.
+[[gnu::target("avx2")]] Below StatesEightAtATime(std::uint32_t last, std::uint32_t firstThreshold,
+                                                 std::uint32_t secondThreshold,
+                                                 std::uint32_t* states) {
+  alignas(32) std::uint32_t run[8];
+  StartRuns<8>(last, run);
+  const __m256i factor = _mm256_set1_epi32(static_cast<int>(kSkip.factor[8]));
+  const __m256i increment = _mm256_set1_epi32(static_cast<int>(kSkip.increment[8]));
+  const __m256i top = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+  const __m256i first = _mm256_set1_epi32(static_cast<int>(firstThreshold ^ 0x80000000u));
+  const __m256i second = _mm256_set1_epi32(static_cast<int>(secondThreshold ^ 0x80000000u));
+  __m256i v = _mm256_load_si256(reinterpret_cast<const __m256i*>(run));
+  Below below;
+  for (int j = 0; j < 64; j += 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + j), v);
+    const __m256i flipped = _mm256_xor_si256(v, top);
+    const int underFirst =
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(first, flipped)));
+    const int underSecond =
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(second, flipped)));
+    below.first |= std::uint64_t{static_cast<std::uint8_t>(underFirst)} << j;
+    below.second |= std::uint64_t{static_cast<std::uint8_t>(underSecond)} << j;
+    v = _mm256_add_epi32(_mm256_mullo_epi32(v, factor), increment);
+  }
+  return below;
+}
+
+const int kWidestVectors = __builtin_cpu_supports("avx2") ? 8 : 4;
+#elif defined(__wasm_simd128__)
+Below StatesFourAtATime(std::uint32_t last, std::uint32_t firstThreshold,
+                        std::uint32_t secondThreshold, std::uint32_t* states) {
+  alignas(16) std::uint32_t run[4];
+  StartRuns<4>(last, run);
+  const auto splat = [](std::uint32_t value) {
+    return wasm_i32x4_splat(static_cast<std::int32_t>(value));
+  };
+  const v128_t factor = splat(kSkip.factor[4]);
+  const v128_t increment = splat(kSkip.increment[4]);
+  const v128_t first = splat(firstThreshold);
+  const v128_t second = splat(secondThreshold);
+  v128_t v = wasm_v128_load(run);
+  Below below;
+  for (int j = 0; j < 64; j += 4) {
+    wasm_v128_store(states + j, v);
+    below.first |= std::uint64_t{wasm_i32x4_bitmask(wasm_u32x4_lt(v, first))} << j;
+    below.second |= std::uint64_t{wasm_i32x4_bitmask(wasm_u32x4_lt(v, second))} << j;
+    v = wasm_i32x4_add(wasm_i32x4_mul(v, factor), increment);
+  }
+  return below;
+}
+
+const int kWidestVectors = 4;
+#else
+const int kWidestVectors = 1;
+#endif
+
+int vectorsAllowed = 8;
 }  // namespace
 
 RandomAbove::RandomAbove(int n, std::int16_t low)
@@ -51,61 +168,24 @@ RandomAbove::RandomAbove(int n, std::int16_t low)
 DrawsInTurn::Standing DrawsInTurn::StatesAfter(std::uint32_t last, std::uint32_t firstThreshold,
                                                std::uint32_t secondThreshold,
                                                States& states) noexcept {
-  std::uint32_t run[4];
-  for (int k = 0; k < 4; ++k) run[k] = last * kSkip.factor[k + 1] + kSkip.increment[k + 1];
-  std::uint64_t belowFirst = 0;
-  std::uint64_t belowSecond = 0;
-#if defined(__SSE2__)
-  // Four states to a register; unsigned comparisons as signed ones with the top bit flipped.
-  const __m128i factor = _mm_set1_epi32(static_cast<int>(kSkip.factor[4]));
-  const __m128i factorOdd = _mm_srli_epi64(factor, 32);
-  const __m128i increment = _mm_set1_epi32(static_cast<int>(kSkip.increment[4]));
-  const __m128i top = _mm_set1_epi32(static_cast<int>(0x80000000u));
-  const __m128i first = _mm_set1_epi32(static_cast<int>(firstThreshold ^ 0x80000000u));
-  const __m128i second = _mm_set1_epi32(static_cast<int>(secondThreshold ^ 0x80000000u));
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run));
-  for (int j = 0; j < 64; j += 4) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(states + j), v);
-    const __m128i flipped = _mm_xor_si128(v, top);
-    const auto below = [&](__m128i threshold) {
-      return static_cast<std::uint64_t>(
-          _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(threshold, flipped))));
-    };
-    belowFirst |= below(first) << j;
-    belowSecond |= below(second) << j;
-    // 32-bit products of each lane: the even lanes and the odd ones, put back together.
-    const __m128i even = _mm_mul_epu32(v, factor);
-    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(v, 32), factorOdd);
-    v = _mm_add_epi32(_mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                                         _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0))),
-                      increment);
-  }
-#elif defined(__wasm_simd128__)
-  const auto splat = [](std::uint32_t value) {
-    return wasm_i32x4_splat(static_cast<std::int32_t>(value));
-  };
-  const v128_t factor = splat(kSkip.factor[4]);
-  const v128_t increment = splat(kSkip.increment[4]);
-  const v128_t first = splat(firstThreshold);
-  const v128_t second = splat(secondThreshold);
-  v128_t v = wasm_v128_load(run);
-  for (int j = 0; j < 64; j += 4) {
-    wasm_v128_store(states + j, v);
-    belowFirst |= std::uint64_t{wasm_i32x4_bitmask(wasm_u32x4_lt(v, first))} << j;
-    belowSecond |= std::uint64_t{wasm_i32x4_bitmask(wasm_u32x4_lt(v, second))} << j;
-    v = wasm_i32x4_add(wasm_i32x4_mul(v, factor), increment);
-  }
-#else
-  for (int j = 0; j < 64; j += 4) {
-    for (int k = 0; k < 4; ++k) {
-      states[j + k] = run[k];
-      belowFirst |= std::uint64_t{run[k] < firstThreshold} << (j + k);
-      belowSecond |= std::uint64_t{run[k] < secondThreshold} << (j + k);
-      run[k] = run[k] * kSkip.factor[4] + kSkip.increment[4];
-    }
-  }
+  const int width = std::min(kWidestVectors, vectorsAllowed);
+  Below below;
+#if defined(__x86_64__)
+  if (width >= 8) {
+    below = StatesEightAtATime(last, firstThreshold, secondThreshold, states);
+  } else
 #endif
-  return {~belowFirst, ~belowSecond};
+#if defined(__x86_64__) || defined(__wasm_simd128__)
+      if (width >= 4) {
+    below = StatesFourAtATime(last, firstThreshold, secondThreshold, states);
+  } else
+#endif
+  {
+    below = StatesWithoutVectors(last, firstThreshold, secondThreshold, states);
+  }
+  return {~below.first, ~below.second};
 }
+
+void LimitStateVectors(int lanes) { vectorsAllowed = lanes; }
 
 }  // namespace zot

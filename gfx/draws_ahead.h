@@ -91,4 +91,8 @@ class DrawsInTurn {
   States& states_;
 };
 
+// Test seam: the most states that making states ahead puts in one vector register (8, 4,
+// or 1 for none); the processor's widest is used up to that.
+void LimitStateVectors(int lanes);
+
 }  // namespace zot

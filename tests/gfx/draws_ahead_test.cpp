@@ -21,10 +21,23 @@ struct Bound {
   std::int16_t low;
 };
 
+// States made eight, four or one to a vector register, as far as the processor has them.
+class DrawsInTurnTest : public PlatformTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    LimitStateVectors(GetParam());
+  }
+  void TearDown() override {
+    LimitStateVectors(8);
+    PlatformTest::TearDown();
+  }
+};
+
 // Pairs of bounds of every kind that has a threshold, drawn in turn and in runs of one
 // bound, across many batches of states: the same values and the same generator state as
 // drawing one at a time, whatever number of draws ends the stretch.
-TEST_F(DrawsAheadTest, DrawsInTurnAreThoseOfOneAtATime) {
+TEST_P(DrawsInTurnTest, DrawsAreThoseOfOneAtATime) {
   const Bound bounds[] = {
       {400, 100},      // most stand
       {300, 250},      // few stand
@@ -65,6 +78,8 @@ TEST_F(DrawsAheadTest, DrawsInTurnAreThoseOfOneAtATime) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(VectorLanes, DrawsInTurnTest, ::testing::Values(8, 4, 1));
 
 TEST_F(DrawsAheadTest, BoundsWithoutAThresholdAreTold) {
   struct Case {
