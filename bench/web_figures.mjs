@@ -52,7 +52,9 @@ async function pageRun(query, until) {
 }
 
 // Frames a second at speed 0: the same seeded frames in the page and natively, in turn.
-const FRAMES = 3000;
+// Long enough that opening the page (about 0.1 s, timed with the page's frames) stays a
+// small part of the run: the native program runs 3,000 frames of this world in 0.15 s.
+const FRAMES = 12000;
 const pageRates = [];
 const nativeRates = [];
 for (let round = 0; round < 5; ++round) {
