@@ -74,7 +74,7 @@ class DrawsInTurn {
   static Standing StatesAfter(std::uint32_t last, std::uint32_t firstThreshold,
                               std::uint32_t secondThreshold, States& states) noexcept;
 
-  void MakeStates() {
+  [[gnu::always_inline]] void MakeStates() {
     const Standing standing = StatesAfter(last_, threshold_[0], threshold_[1], states_);
     standing_[0] = standing.first;
     standing_[1] = standing.second;
