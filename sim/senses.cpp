@@ -45,7 +45,8 @@ class CoordinateDraw {
 // Makes Sight probes (read once), testing each; ScanRound counts them. With Sight below 1
 // nothing is drawn and ScanRound keeps its value. The tests draw nothing, so the probes'
 // draws can be made from states worked out ahead, where a bound on the state says which
-// draws stand: always but within Sight of the ends of the 16-bit range.
+// draws stand: always but within Sight of the ends of the 16-bit range. A function of its
+// own, so that the draws' fields get registers of their own in its loop.
 template <typename Test>
 [[gnu::noinline]] void ForEachProbe(Test test) {
   const int i = CurrentZotling;
