@@ -113,7 +113,12 @@ Below StatesFourAtATime(std::uint32_t last, std::uint32_t firstThreshold,
   return below;
 }
 
-const int kWidestVectors = __builtin_cpu_supports("avx2") ? 8 : 4;
+// Asked while the program's statics are made: the processor's features are read first,
+// as other statics may be made before the run-time library reads them itself.
+const int kWidestVectors = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? 8 : 4;
+}();
 #elif defined(__wasm_simd128__)
 Below StatesFourAtATime(std::uint32_t last, std::uint32_t firstThreshold,
                         std::uint32_t secondThreshold, std::uint32_t* states) {
