@@ -19,7 +19,7 @@ using graph_internal::State;
 
 namespace graph_internal {
 GraphState State;
-WatchedArea Watched;
+WatchedArea Watched[kWatchedAreas];
 
 const GraphicsScreen& Screen = State.screen;
 
@@ -239,16 +239,17 @@ void RestoreGraphics(const GraphicsScreen& screen, const GraphicsSettings& setti
 
 void ResetGraphics() {
   State = graph_internal::GraphState{};
-  ++graph_internal::Watched.drawings;
+  for (graph_internal::WatchedArea& area : graph_internal::Watched) ++area.drawings;
 }
 
-void WatchScreenArea(int left, int top, int right, int bottom) {
-  graph_internal::Watched.left = left;
-  graph_internal::Watched.top = top;
-  graph_internal::Watched.right = right;
-  graph_internal::Watched.bottom = bottom;
+void WatchScreenArea(int area, int left, int top, int right, int bottom) {
+  graph_internal::WatchedArea& watched = graph_internal::Watched[area];
+  watched.left = left;
+  watched.top = top;
+  watched.right = right;
+  watched.bottom = bottom;
 }
 
-std::uint64_t DrawingsInWatchedArea() { return graph_internal::Watched.drawings; }
+std::uint64_t DrawingsInWatchedArea(int area) { return graph_internal::Watched[area].drawings; }
 
 }  // namespace zot

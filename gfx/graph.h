@@ -130,11 +130,12 @@ void RestoreGraphics(const GraphicsScreen& screen, const GraphicsSettings& setti
 // Forgets the open mode and every registered driver: a fresh library, for tests.
 void ResetGraphics();
 
-// Beyond the library: an area of the screen (edges included) to watch, and a count of the
-// drawings since the start that may have changed a pixel in it. A single pixel counts only
-// inside the area, every other drawing wherever it draws; pixels written other than
-// through the library are not counted. For a caller that keeps what it drew there.
-void WatchScreenArea(int left, int top, int right, int bottom);
-std::uint64_t DrawingsInWatchedArea();
+// Beyond the library: areas of the screen (edges included) to watch, each with a count of
+// the drawings since the start that may have changed a pixel in it. A single pixel counts
+// only inside an area, every other drawing wherever it draws; pixels written other than
+// through the library are not counted. For callers that keep what they drew or read there.
+constexpr int kWatchedAreas = 2;
+void WatchScreenArea(int area, int left, int top, int right, int bottom);
+std::uint64_t DrawingsInWatchedArea(int area);
 
 }  // namespace zot

@@ -21,25 +21,27 @@ struct GraphState : GraphicsLibrarySettings {
 
 extern GraphState State;
 
-// The area a caller watches and the drawings that may have changed a pixel in it. Kept
+// The areas callers watch and the drawings that may have changed a pixel in each. Kept
 // apart from the state, which a reset replaces: a count is never taken back, so that one
 // read before a reset never matches one read after it.
 struct WatchedArea {
   int left = 0, top = 0, right = -1, bottom = -1;
   std::uint64_t drawings = 0;
 };
-extern WatchedArea Watched;
+extern WatchedArea Watched[kWatchedAreas];
 
-// Every drawing ends with one of these two: the first for any drawing, the second for a
-// single pixel, which counts only inside the watched area.
+// Every drawing ends with one of these two: the first for any drawing, which counts in
+// every area, the second for a single pixel, which counts only in the areas it lies in.
 inline void Drawn() {
   MarkScreenChanged();
-  ++Watched.drawings;
+  for (WatchedArea& area : Watched) ++area.drawings;
 }
 inline void DrawnAt(int x, int y) {
   MarkScreenChanged();
-  if (x >= Watched.left && x <= Watched.right && y >= Watched.top && y <= Watched.bottom) {
-    ++Watched.drawings;
+  for (WatchedArea& area : Watched) {
+    if (x >= area.left && x <= area.right && y >= area.top && y <= area.bottom) {
+      ++area.drawings;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
@@ -51,6 +52,10 @@ void DrawSymbol(int x, char symbol) { OutTextXY(x, StatusRow(), std::string_view
 // top left corner falls outside those pixels: then the bar is always drawn.
 namespace {
 bool straightforwardDrawing = false;
+
+// The graphics library's watched areas: the bar's and the view's.
+constexpr int kBarArea = 0;
+constexpr int kViewArea = 1;
 
 // Up to the end of the last symbol, at 235, and on to a whole number of 8-byte words.
 constexpr int kBarColumns = 256;
@@ -136,18 +141,47 @@ void CopyBar(const std::uint8_t* pixels, BarRows& kept) {
 bool BarUnchanged() {
   const std::uint8_t* pixels = shown.valid ? BarPixels() : nullptr;
   if (pixels == nullptr || !(CurrentKey() == shown.key)) return false;
-  const std::uint64_t drawings = DrawingsInWatchedArea();
+  const std::uint64_t drawings = DrawingsInWatchedArea(kBarArea);
   if (drawings != shown.drawings) {
     if (!BarEquals(pixels, shown.pixels)) return false;
     shown.drawings = drawings;
   }
   return true;
 }
+
+// The last capture of the view: its square, the screen it read, the drawings in the square
+// up to it and the image it gave. With the same square of the same screen, no drawing in
+// it since and the image still as it was, a capture would copy the same bytes again.
+struct ViewSquare {
+  int x, y;
+  int width, height, colours;  // of the screen
+  bool operator==(const ViewSquare&) const = default;
+};
+
+ViewSquare SquareAround(int x, int y) {
+  const GraphicsScreen& screen = Graphics();
+  return {x, y, screen.width, screen.height, screen.colours};
+}
+
+struct ViewCapture {
+  bool valid = false;
+  ViewSquare square{};
+  std::uint64_t drawings = 0;
+  std::vector<std::uint8_t> image;
+
+  bool Holds(const ViewSquare& now) const {
+    return valid && square == now && DrawingsInWatchedArea(kViewArea) == drawings &&
+           image.size() == ViewImageSize &&
+           std::memcmp(image.data(), ViewImage, ViewImageSize) == 0;
+  }
+};
+ViewCapture captured;
 }  // namespace
 
 void UseStraightforwardDrawing(bool straightforward) {
   straightforwardDrawing = straightforward;
   shown.valid = false;
+  captured.valid = false;
 }
 
 void ClearStatusFields() {
@@ -157,12 +191,12 @@ void ClearStatusFields() {
   shown.valid = false;
   clearedWhole = BarPixels() != nullptr;
   if (clearedWhole) {
-    WatchScreenArea(0, StatusRow(), kBarColumns - 1, StatusRow() + kBarRows - 1);
+    WatchScreenArea(kBarArea, 0, StatusRow(), kBarColumns - 1, StatusRow() + kBarRows - 1);
   }
   for (const NumberField& field : {kPopulation, kSpeed, kWatched, kAge, kSatiety}) {
     OutTextXY(field.x, StatusRow(), kFullBlocks.substr(0, static_cast<std::size_t>(field.cells)));
   }
-  drawingsAfterClear = DrawingsInWatchedArea();
+  drawingsAfterClear = DrawingsInWatchedArea(kBarArea);
 }
 
 void DrawStatusFields() {
@@ -173,7 +207,7 @@ void DrawStatusFields() {
   }
   // Kept only when nothing was drawn into the bar since its clearing.
   const bool pure = !clearSkipped && clearedWhole && BarPixels() != nullptr &&
-                    DrawingsInWatchedArea() == drawingsAfterClear;
+                    DrawingsInWatchedArea(kBarArea) == drawingsAfterClear;
   shown.valid = false;
   const int w = WatchedZotling;
   const bool inTable = IsSlot(w);  // 0 only while no Zotling lives
@@ -196,7 +230,7 @@ void DrawStatusFields() {
     shown.key = CurrentKey();
     shown.lastNumberText = NumberText;
     CopyBar(BarPixels(), shown.pixels);
-    shown.drawings = DrawingsInWatchedArea();
+    shown.drawings = DrawingsInWatchedArea(kBarArea);
   }
 }
 
@@ -211,8 +245,17 @@ void CaptureView() {
     ViewImage = nullptr;
     ViewImage = GetMem(size);
     ViewImageSize = size;
+    captured.valid = false;  // a new block holds nothing yet
   }
+  const ViewSquare square = SquareAround(x, y);
+  if (!straightforwardDrawing && captured.Holds(square)) return;
+  WatchScreenArea(kViewArea, x - 10, y - 10, x + 10, y + 10);
   GetImage(x - 10, y - 10, x + 10, y + 10, ViewImage);
+  const auto* image = static_cast<const std::uint8_t*>(ViewImage);
+  captured.valid = true;
+  captured.square = square;
+  captured.drawings = DrawingsInWatchedArea(kViewArea);
+  captured.image.assign(image, image + ViewImageSize);
 }
 
 }  // namespace zot

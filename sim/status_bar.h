@@ -24,8 +24,8 @@ void DrawStatusFields();
 // Copies the square around the watched Zotling into ViewImage.
 void CaptureView();
 
-// The bar is drawn again only where that could change a pixel; with the straightforward
-// drawing it is cleared and drawn in full every time, as a reference.
+// The bar is drawn again, and the view copied again, only where that could change a byte;
+// with the straightforward drawing both are done in full every time, as a reference.
 void UseStraightforwardDrawing(bool straightforward);
 
 }  // namespace zot

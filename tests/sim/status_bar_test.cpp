@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include "gfx/fonts.h"
 #include "tests/sim/sim_fixture.h"
 
@@ -98,6 +101,36 @@ TEST_F(StatusBarTest, ViewOfAZotlingNearTheCornerHoldsZeroOffTheScreen) {
   void* const block = ViewImage;
   CaptureView();
   EXPECT_EQ(ViewImage, block);  // the same buffer while the mode stays
+}
+
+// A capture with nothing drawn since the last one may keep the image; whatever changed the
+// square, its place or the image in between, the view is the square as it is now.
+TEST_F(StatusBarTest, ViewIsTheSquareAsItIsWhateverChangedSinceTheLastCapture) {
+  Live({{.x = 50, .y = 50}});
+  WatchedZotling = 1;
+  const auto viewNow = [] {
+    std::vector<std::uint8_t> image(ImageSize(0, 0, 20, 20));
+    GetImage(PosX[1] - 10, PosY[1] - 10, PosX[1] + 10, PosY[1] + 10, image.data());
+    return image;
+  };
+  const auto view = [] {
+    const auto* bytes = static_cast<const std::uint8_t*>(ViewImage);
+    return std::vector<std::uint8_t>(bytes, bytes + ViewImageSize);
+  };
+  const std::function<void()> changes[] = {
+      [] {},                                                      // nothing
+      [] { PutPixel(45, 55, 7); },                                // a pixel inside the square
+      [] { PutPixel(200, 200, 7); },                              // one outside it
+      [] { SetPosition(1, 52, 49); },                             // the Zotling moved
+      [] { OutTextXY(40, 40, "x"); },                             // text over it
+      [] { static_cast<std::uint8_t*>(ViewImage)[20] ^= 0xFF; },  // the image written over
+  };
+  for (const auto& change : changes) {
+    CaptureView();
+    change();
+    CaptureView();
+    EXPECT_EQ(view(), viewNow());
+  }
 }
 
 }  // namespace
