@@ -34,7 +34,7 @@ std::string FailingAddress(const char* file, unsigned line) {
 [[noreturn]] void Halt(int exitCode) { throw ProgramExit{exitCode}; }
 
 std::uint16_t Random(int n) {
-  RandSeed = RandSeed * 134775813u + 1u;
+  RandSeed = RandSeed * kRandomFactor + 1u;
   const std::uint64_t range = static_cast<std::uint32_t>(n) & 0xFFFFu;
   return static_cast<std::uint16_t>((static_cast<std::uint64_t>(RandSeed) * range) >> 32);
 }
@@ -43,7 +43,7 @@ std::uint32_t DrawsBetween(std::uint32_t from, std::uint32_t to) {
   // Bit by bit from the lowest: the low b bits of the states alone follow the same
   // formula, with period 2^b, so each bit of the count is fixed by whether one step of
   // 2^b draws is needed to make bit b agree; the step doubles with each bit.
-  std::uint32_t factor = 134775813u;
+  std::uint32_t factor = kRandomFactor;
   std::uint32_t increment = 1u;
   std::uint32_t draws = 0;
   for (std::uint32_t bit = 1; bit != 0 && from != to; bit <<= 1) {

@@ -16,8 +16,9 @@ struct ProgramExit {
 
 [[noreturn]] void Halt(int exitCode);
 
-// The generator's state. Every draw sets RandSeed = RandSeed * 134775813 + 1 (mod 2^32).
+// The generator's state. Every draw sets RandSeed = RandSeed * kRandomFactor + 1 (mod 2^32).
 extern std::uint32_t RandSeed;
+constexpr std::uint32_t kRandomFactor = 134775813u;
 
 // A whole number from 0 to n - 1, n taken modulo 65536; Random(0) advances and gives 0.
 std::uint16_t Random(int n);
