@@ -11,8 +11,6 @@
 namespace zot {
 
 namespace {
-constexpr std::uint32_t kFactor = 134775813u;
-
 // The state k draws after a state s is s * factor[k] + increment[k].
 struct SkipAhead {
   std::uint32_t factor[9] = {};
@@ -20,8 +18,8 @@ struct SkipAhead {
   constexpr SkipAhead() {
     factor[0] = 1;
     for (int k = 1; k <= 8; ++k) {
-      factor[k] = factor[k - 1] * kFactor;
-      increment[k] = increment[k - 1] * kFactor + 1u;
+      factor[k] = factor[k - 1] * kRandomFactor;
+      increment[k] = increment[k - 1] * kRandomFactor + 1u;
     }
   }
 };
@@ -168,27 +166,25 @@ RandomAbove::RandomAbove(int n, std::int16_t low)
   }
 }
 
-// Four interleaved runs of states, each four draws apart: the states of one step do not
-// wait on one another.
+// With the widest vectors the processor has, up to the limit a test sets.
 DrawsInTurn::Standing DrawsInTurn::StatesAfter(std::uint32_t last, std::uint32_t firstThreshold,
                                                std::uint32_t secondThreshold,
                                                States& states) noexcept {
-  const int width = std::min(kWidestVectors, vectorsAllowed);
-  Below below;
+  [[maybe_unused]] const int width = std::min(kWidestVectors, vectorsAllowed);
+  const auto standing = [](const Below& below) -> Standing {
+    return {~below.first, ~below.second};
+  };
 #if defined(__x86_64__)
   if (width >= 8) {
-    below = StatesEightAtATime(last, firstThreshold, secondThreshold, states);
-  } else
+    return standing(StatesEightAtATime(last, firstThreshold, secondThreshold, states));
+  }
 #endif
 #if defined(__x86_64__) || defined(__wasm_simd128__)
-      if (width >= 4) {
-    below = StatesFourAtATime(last, firstThreshold, secondThreshold, states);
-  } else
-#endif
-  {
-    below = StatesWithoutVectors(last, firstThreshold, secondThreshold, states);
+  if (width >= 4) {
+    return standing(StatesFourAtATime(last, firstThreshold, secondThreshold, states));
   }
-  return {~below.first, ~below.second};
+#endif
+  return standing(StatesWithoutVectors(last, firstThreshold, secondThreshold, states));
 }
 
 void LimitStateVectors(int lanes) { vectorsAllowed = lanes; }

@@ -29,10 +29,11 @@ class RandomAbove {
   std::uint32_t threshold_ = 0;
 };
 
-// Draws above two bounds, taken in any order (the probes take them in turn), for a stretch
-// in which nothing else draws. The generator's states are made 64 at a time, together with
-// which of them stand for each bound; a draw then finds its state among the unused ones
-// with a bit scan. When the draws end, the generator is left at the last one made.
+// Draws above two bounds, both with a threshold (HasThreshold), taken in any order (the
+// probes take them in turn), for a stretch in which nothing else draws. The generator's states are
+// made 64 at a time, together with which of them stand for each bound; a draw then finds its state
+// among the unused ones with a bit scan. When the draws end, the generator is left at the last one
+// made.
 class DrawsInTurn {
  public:
   // Where the states made ahead are kept: by the caller, apart from the draws' own
