@@ -30,20 +30,10 @@ namespace {
 struct World {
   GraphicsScreen screen;
   GraphicsSettings settings;
-  std::int16_t posX[kSlots], posY[kSlots], bodyColour[kSlots], groundColour[kSlots],
-      seenColour[kSlots], sight[kSlots], satiety[kSlots], age[kSlots], foodX[kSlots], foodY[kSlots];
-  std::uint8_t mateFound[kSlots], preyFound[kSlots], foodTargeted[kSlots];
+  std::vector<std::vector<std::uint8_t>> slotFields;  // the bytes of each, in their order
   std::int16_t count, mateIndex, preyIndex, watched;
   std::uint32_t seed;
 };
-
-// clang-format off
-#define ZOT_EACH_FIELD(DO)                                                                 \
-  DO(PosX, posX) DO(PosY, posY) DO(BodyColour, bodyColour) DO(GroundColour, groundColour)  \
-  DO(SeenColour, seenColour) DO(Sight, sight) DO(Satiety, satiety) DO(Age, age)            \
-  DO(FoodX, foodX) DO(FoodY, foodY) DO(MateFound, mateFound) DO(PreyFound, preyFound)      \
-  DO(FoodTargeted, foodTargeted)
-// clang-format on
 
 void OpenLowResolution() {
   static const std::filesystem::path drive = [] {
@@ -82,8 +72,10 @@ World Prepare(int n) {
   World w;
   w.screen = Graphics();
   w.settings = CurrentGraphicsSettings();
-#define ZOT_SAVE(global, field) std::memcpy(w.field, global.values, sizeof w.field);
-  ZOT_EACH_FIELD(ZOT_SAVE)
+  ForEachSlotField([&](const auto& field) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(field.values);
+    w.slotFields.emplace_back(bytes, bytes + sizeof field.values);
+  });
   w.count = ZotlingCount;
   w.mateIndex = MateIndex;
   w.preyIndex = PreyIndex;
@@ -94,8 +86,10 @@ World Prepare(int n) {
 
 void Restore(const World& w) {
   RestoreGraphics(w.screen, w.settings);  // through the library, which counts what it draws
-#define ZOT_LOAD(global, field) std::memcpy(global.values, w.field, sizeof w.field);
-  ZOT_EACH_FIELD(ZOT_LOAD)
+  std::size_t next = 0;
+  ForEachSlotField([&](auto& field) {
+    std::memcpy(field.values, w.slotFields[next++].data(), sizeof field.values);
+  });
   RebuildOccupancy();
   ZotlingCount = w.count;
   MateIndex = w.mateIndex;
