@@ -127,6 +127,13 @@ std::string FirstLine(const std::string& text) {
   return line.size() > 300 ? line.substr(0, 300) + "..." : line;
 }
 
+// A run's statistics and error log, once it is kept or is to be made again.
+void RemoveWorkFiles(const ResultsFolder& folder, const RunRequest& run) {
+  std::error_code ec;
+  std::filesystem::remove(folder.WorkFile(run.mode, run.seed, ".csv"), ec);
+  std::filesystem::remove(run.errorLog, ec);
+}
+
 // Keeps a run that ended well; otherwise says why it failed. False for a failed run.
 bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSettings& settings,
                   BatchProgress& progress, std::string& writeError) {
@@ -143,9 +150,7 @@ bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSet
     if (result) {
       result->seconds = end.seconds;
       if (folder.Keep(*result, writeError)) {
-        std::error_code ec;
-        std::filesystem::remove(stats, ec);
-        std::filesystem::remove(run.errorLog, ec);
+        RemoveWorkFiles(folder, run);
         progress.RunEnded(false);
         return true;
       }
@@ -221,9 +226,7 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
         // signal, is not a failure: the next batch does it again.
         const int stop = launcher.StopSignal();
         if (stop != 0 && (end.exitCode == 128 + stop || end.killedBySignal == stop)) {
-          std::error_code ec;
-          std::filesystem::remove(folder.WorkFile(end.request.mode, end.request.seed, ".csv"), ec);
-          std::filesystem::remove(end.request.errorLog, ec);
+          RemoveWorkFiles(folder, end.request);
           continue;
         }
         std::string writeError;
