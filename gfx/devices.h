@@ -54,10 +54,10 @@ inline void SetCaptionDetail(const std::string& detail) {
   CurrentDisplay().SetCaptionDetail(detail);
 }
 
-// Set by every change to what the screens show; a display clears the first when it has
-// taken a picture to show, a recording the second when it has taken one.
-inline bool ScreenChanged = true;
-inline bool ScreenChangedSinceRecorded = true;
-inline void MarkScreenChanged() { ScreenChanged = ScreenChangedSinceRecorded = true; }
+// Counts every change to what the screens show, and never goes back: whoever shows or
+// records the screen keeps the count of its last picture and takes a new one when the
+// count moved. It starts above 0, so that a count kept from no picture at all differs.
+inline std::uint64_t ScreenChanges = 1;
+inline void MarkScreenChanged() { ++ScreenChanges; }
 
 }  // namespace zot

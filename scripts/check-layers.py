@@ -10,6 +10,11 @@ The layers, each seeing only itself and what lies below it:
 
 shell/main.cpp and shell/web_main.cpp, the program entries (desktop and web page), are the
 files that join the shell to the port.
+
+Inside the port, each folder is a library that sees only the folders below it (PORT_SEES),
+and only some may use a desktop library: SDL2 the displays, libpng and giflib the outputs,
+CLI11 the run's options and the batch's. The files at the top of port/ (the desktop
+program's session) see the whole port.
 tests/LAYER holds the tests of a layer, which see what the layer sees, the layer itself,
 and the fixtures of the tests below it.
 
@@ -27,9 +32,33 @@ SEES = {
     "port": {"gfx", "port"},
 }
 PROGRAM_ENTRIES = {"shell/main.cpp", "shell/web_main.cpp"}
+# The port's folders, each with the port's folders it may include from.
+PORT_SEES = {
+    "keys": {"keys"},
+    "outputs": {"outputs"},
+    "states": {"keys", "outputs", "states"},
+    "displays": {"outputs", "displays"},
+    "run": {"keys", "outputs", "states", "displays", "run"},
+    "batch": {"keys", "outputs", "batch"},
+}
+# The desktop libraries' headers and build targets, and the port's folders that may use each.
+PORT_DESKTOP = [
+    (re.compile(r"^(SDL[^/]*\.h|SDL2/)"), re.compile(r"\bSDL2::"), {"displays"}),
+    (re.compile(r"^(png\.h|pngconf\.h)"), re.compile(r"\bPNG::"), {"outputs"}),
+    (re.compile(r"^gif_lib\.h"), re.compile(r"\bGIF::"), {"outputs"}),
+    (re.compile(r"^CLI/"), re.compile(r"\bCLI11::"), {"run", "batch"}),
+]
 # Headers of the desktop libraries, which only the port may use.
 DESKTOP_HEADERS = re.compile(r"^(SDL[^/]*\.h|SDL2/|png\.h|pngconf\.h|gif_lib\.h|CLI/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def port_folder(source):
+    """The port's folder of a file of the port, or "" for one at the top of port/."""
+    parts = source.split("/")
+    if parts[0] == "tests":
+        parts = parts[1:]
+    return parts[1] if len(parts) > 2 and parts[0] == "port" else ""
 
 
 def allowed(source, layer, tested):
@@ -40,6 +69,27 @@ def allowed(source, layer, tested):
         return SEES[layer]
     below = SEES[layer]
     return below | {"tests/" + name for name in below}
+
+
+def port_fault(source, included):
+    """Why a file of the port may not include a file of another of the port's folders."""
+    folder = port_folder(source)
+    parts = included.split("/")
+    if source.startswith("tests/") or folder not in PORT_SEES or parts[0] != "port" or len(parts) < 3:
+        return None
+    if parts[1] not in PORT_SEES[folder]:
+        return (f"port/{folder} includes \"{included}\": it may include from the port only "
+                f"port/{', port/'.join(sorted(PORT_SEES[folder]))}")
+    return None
+
+
+def port_desktop_fault(folder, included=None, line=None):
+    """Why a folder of the port may not use a desktop library, by header or build target."""
+    for header, target, folders in PORT_DESKTOP:
+        used = header.match(included) if included is not None else target.search(line)
+        if used and folder not in folders:
+            return f"port/{folder} uses {used.group(0)}, which only port/{', port/'.join(sorted(folders))} may use"
+    return None
 
 
 # The build files of the layers below the port: none may link a desktop library.
@@ -62,6 +112,12 @@ def check(root):
                 if DESKTOP_LIBRARIES.search(line.split("#")[0]):
                     faults.append(f"{layer}/CMakeLists.txt:{number}: {layer} links a desktop "
                                   "library, which only the port may link")
+    for build in sorted((root / "port").rglob("CMakeLists.txt")):
+        folder = port_folder(build.relative_to(root).as_posix())
+        for number, line in enumerate(build.read_text().splitlines(), 1):
+            fault = port_desktop_fault(folder, line=line.split("#")[0])
+            if fault:
+                faults.append(f"{build.relative_to(root).as_posix()}:{number}: {fault}")
     for path in sources(root):
         source = path.relative_to(root).as_posix()
         parts = source.split("/")
@@ -79,7 +135,15 @@ def check(root):
                 if layer != "port" and DESKTOP_HEADERS.match(included):
                     faults.append(f"{source}:{number}: {layer} includes <{included}>, "
                                   "a desktop library's header, which only the port may use")
+                elif layer == "port" and not tested and source not in PROGRAM_ENTRIES:
+                    fault = port_desktop_fault(port_folder(source), included=included)
+                    if fault:
+                        faults.append(f"{source}:{number}: {fault}")
                 continue
+            if layer == "port" and not tested:
+                fault = port_fault(source, included)
+                if fault:
+                    faults.append(f"{source}:{number}: {fault}")
             first = included.split("/")[0]
             if first == "tests":
                 first = "/".join(included.split("/")[:2])

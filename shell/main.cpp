@@ -5,7 +5,7 @@
 
 #include "port/batch/batch.h"
 #include "port/run/options.h"
-#include "port/run/session.h"
+#include "port/desktop_session.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"

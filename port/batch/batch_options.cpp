@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "port/outputs/chart_scale.h"
-#include "port/run/key_script.h"
+#include "port/keys/key_script.h"
 
 namespace zot {
 

@@ -1,42 +1,94 @@
 #pragma once
-// The display backends: the real window or none at all (headless), chosen once at start.
-// The run's devices call into the backend so that the window stays alive, shows the
-// screen and delivers its keys.
-#include <chrono>
+// The display backends: the real window, the web page, or none at all (headless), one for
+// the whole session. A backend shows the screen and reports what the user did there: keys,
+// and requests such as a screenshot. What a request does is the session's to decide.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "gfx/graph.h"
+#include "gfx/keyboard.h"
 
 namespace zot {
 
-class DisplayBackend {
- public:
-  virtual ~DisplayBackend() = default;
-  // Takes waiting window events and shows the screen when the display is due. Cheap
-  // enough to be called at every KeyPressed.
-  virtual void Poll() = 0;
-  // Sleeps until a window event delivered a key; false when no key can ever come.
-  virtual bool WaitForKey() = 0;
-  // Sleeps until the deadline without burning the processor, keeping the window alive.
-  virtual void SleepUntil(std::chrono::steady_clock::time_point deadline) = 0;
-  // Words for the window's title beside the program's name; nothing without a window.
-  virtual void SetCaptionDetail(const std::string& /*detail*/) {}
-  // A short notice for the user, shown in the window's title for a moment.
-  virtual void ShowNotice(const std::string& /*notice*/) {}
+// What a user can ask of a display besides typing keys for the program.
+enum class DisplayRequest {
+  Screenshot,
+  SaveState,  // at the next frame boundary
+  LoadState,  // the newest saved state
+  Quit,       // the window was closed
+  Fullscreen,
+  SquarePixels,
+  IntegerScale,
 };
 
-// How the window shows the screen; each can also be switched with a key in the window.
+// A state file the user opened in a display that reads files itself (the page): the text
+// of its state chunk over the picture's pixels.
+struct OpenedStateFile {
+  std::string chunkText;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+// What a display tells the session, on the program's thread, as it takes it in.
+class DisplayReports {
+ public:
+  virtual ~DisplayReports() = default;
+  virtual void UserTyped(const Keystroke& key) = 0;
+  virtual void UserAsked(DisplayRequest request) = 0;
+  virtual void UserOpenedState(const OpenedStateFile& file) = 0;
+};
+
+// How the window shows the screen; the session switches each on the user's request.
 struct WindowSettings {
   bool squarePixels = false;  // otherwise a 4:3 picture, as the original was shown
   bool integerScale = false;
   bool fullscreen = false;
 };
 
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+  // Where the display reports; the session sets it before the program runs.
+  void ReportTo(DisplayReports& reports) { reports_ = &reports; }
+
+  // Runs the program to its end and gives its exit code: on this thread, or (the window)
+  // on a thread of its own while this one keeps the display.
+  virtual int Run(const std::function<int()>& program) { return program(); }
+  // Takes in what the user did since the last look and shows the screen when it is due.
+  // Cheap enough to be called at every KeyPressed.
+  virtual void Poll() = 0;
+  // Sleeps until the user did something, or for a moment at most, so that the session can
+  // look for a stop now and then; false when no key can ever come.
+  virtual bool WaitForKey() = 0;
+  // Delay: sleeps so long without burning the processor, keeping the display alive.
+  virtual void Pause(std::uint16_t milliseconds) = 0;
+  // Words for the window's title beside the program's name; nothing without a window.
+  virtual void SetCaptionDetail(const std::string& /*detail*/) {}
+  // A short notice for the user, shown for a moment.
+  virtual void ShowNotice(const std::string& /*notice*/) {}
+  virtual void ApplySettings(const WindowSettings& /*settings*/) {}
+  // A state saved on request, for a display that hands files to the user itself (the
+  // page); false when the session is to write it.
+  virtual bool TakeSavedState(const std::string& /*chunkText*/, const GraphicsScreen& /*screen*/) {
+    return false;
+  }
+  // The program has ended with this exit code.
+  virtual void ProgramEnded(int /*exitCode*/) {}
+
+ protected:
+  DisplayReports& Reports() { return *reports_; }
+
+ private:
+  DisplayReports* reports_ = nullptr;
+};
+
 // The window, or null with the reason in error when none can be opened.
 std::unique_ptr<DisplayBackend> MakeWindowDisplay(const WindowSettings& settings,
                                                   std::string& error);
 std::unique_ptr<DisplayBackend> MakeHeadlessDisplay();
-
-void UseDisplayBackend(std::unique_ptr<DisplayBackend> backend);
-DisplayBackend& CurrentDisplayBackend();
 
 }  // namespace zot

@@ -12,22 +12,16 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gfx/codepage852.h"
-#include "gfx/console.h"
 #include "gfx/devices.h"
-#include "gfx/graph.h"
 #include "gfx/keyboard.h"
-#include "gfx/runtime.h"
 #include "port/displays/display_backend.h"
-#include "port/outputs/output_files.h"
 #include "port/outputs/screen_picture.h"
-#include "port/run/replay.h"
-#include "port/run/stop_signals.h"
-#include "port/states/state_keeping.h"
 
 namespace zot {
 
@@ -63,42 +57,6 @@ std::optional<Keystroke> SpecialKeyOf(SDL_Keycode sym) {
     return Keystroke{true, static_cast<std::uint8_t>(59 + (sym - SDLK_F1))};
   }
   return std::nullopt;
-}
-
-// What the screen showed when it was handed over.
-struct Snapshot {
-  bool graphics = false;
-  int width = kTextPictureWidth;
-  int height = kTextPictureHeight;
-  std::vector<std::uint8_t> pixels;
-  std::uint8_t palette[256][3] = {};
-  TextScreen text;
-
-  void Take() {
-    const GraphicsScreen& s = Graphics();
-    graphics = s.open;
-    if (graphics) {
-      width = s.width;
-      height = s.height;
-      pixels = s.pixels;
-      std::copy(&s.palette[0][0], &s.palette[0][0] + 256 * 3, &palette[0][0]);
-    } else {
-      width = kTextPictureWidth;
-      height = kTextPictureHeight;
-      text = Console;
-    }
-  }
-};
-
-// Numbered screenshot files in the working directory, the first free number.
-std::string NextScreenshotName() {
-  for (int number = 1;; ++number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "zotlings-%04d.png", number);
-    if (access(name, F_OK) != 0) {
-      return name;
-    }
-  }
 }
 
 class WindowDisplay final : public DisplayBackend {
@@ -146,37 +104,35 @@ class WindowDisplay final : public DisplayBackend {
     if (now - lastCaption_ >= kCaptionInterval) {
       UpdateCaption(now);
     }
-    if (ScreenChanged && now - lastHandOver_ >= kHandOverInterval) {
+    if (ScreenChanges != handedOver_ && now - lastHandOver_ >= kHandOverInterval) {
       HandOver();
     }
   }
 
   bool WaitForKey() override {
     for (;;) {
-      if (ScreenChanged) {
+      if (ScreenChanges != handedOver_) {
         HandOver();
       }
       std::unique_lock lock(mutex_);
-      auto ready = [this] {
-        return !keys_.empty() || closed_ || screenshotsAsked_ > 0 || stateSavesAsked_ > 0 ||
-               stateLoadsAsked_ > 0;
-      };
+      auto ready = [this] { return !keys_.empty() || closed_ || !requests_.empty(); };
       // Wakes now and then: to drop a title's notice, and to see a stop signal.
       auto until = Clock::now() + kStopSignalCheck;
       if (Clock::now() < noticeUntil_) until = std::min(until, noticeUntil_);
       changed_.wait_until(lock, until, ready);
       const bool woken = ready();
       lock.unlock();
-      StopIfAsked();
       if (woken) {
         TakeKeys();
         return true;
       }
       UpdateCaption(Clock::now());
+      return true;  // a look for a stop signal, then the wait goes on
     }
   }
 
-  void SleepUntil(Clock::time_point deadline) override {
+  void Pause(std::uint16_t milliseconds) override {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
       Poll();
       const auto now = Clock::now();
@@ -184,7 +140,7 @@ class WindowDisplay final : public DisplayBackend {
         return;
       }
       auto wake = deadline;
-      if (ScreenChanged) {
+      if (ScreenChanges != handedOver_) {
         wake = std::min(wake, lastHandOver_ + kHandOverInterval);
       }
       std::this_thread::sleep_until(std::max(wake, now + std::chrono::microseconds(50)));
@@ -192,53 +148,43 @@ class WindowDisplay final : public DisplayBackend {
   }
 
  private:
-  // The program's thread: the keys typed in the window go into the keyboard buffer, and
-  // a closed window ends the program.
+  // The program's thread: the keys typed in the window and what the user asked for, in
+  // the order they came, with a closed window last.
   void TakeKeys() {
     std::deque<Keystroke> typed;
+    std::deque<DisplayRequest> asked;
     bool closed = false;
-    int screenshots = 0;
-    int stateSaves = 0;
-    int stateLoads = 0;
     {
       std::lock_guard lock(mutex_);
       typed.swap(keys_);
+      asked.swap(requests_);
       closed = closed_;
-      std::swap(screenshots, screenshotsAsked_);
-      std::swap(stateSaves, stateSavesAsked_);
-      std::swap(stateLoads, stateLoadsAsked_);
     }
-    if (!ReplayPlaying()) {  // a replay's keys alone drive the run while it plays
-      for (const Keystroke& key : typed) {
-        TypeKey(key);
-      }
+    for (const Keystroke& key : typed) {
+      Reports().UserTyped(key);
     }
-    for (; screenshots > 0; --screenshots) {
-      TakeScreenshot();
+    for (const DisplayRequest request : asked) {
+      Reports().UserAsked(request);
     }
     if (closed) {
-      NoteStopFromOutside();
-      Halt(0);
+      Reports().UserAsked(DisplayRequest::Quit);
     }
-    if (stateSaves > 0) {
-      AskToSaveNumberedState();
+  }
+
+  void ApplySettings(const WindowSettings& settings) override {
+    {
+      std::lock_guard lock(mutex_);
+      pendingSettings_ = settings;
     }
-    if (stateLoads > 0) {
-      LoadNewestNumberedState();
-    }
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
   }
 
   void ShowNotice(const std::string& notice) override {
     notice_ = notice;
     noticeUntil_ = Clock::now() + std::chrono::seconds(3);
     UpdateCaption(Clock::now());
-  }
-
-  // F12: the screen as --screenshot writes it, its name shown in the title for a while.
-  void TakeScreenshot() {
-    const std::string name = NextScreenshotName();
-    std::string error;
-    ShowNotice(WriteScreenshot(name, error) ? "saved " + name : error);
   }
 
   void UpdateCaption(Clock::time_point now) {
@@ -260,13 +206,13 @@ class WindowDisplay final : public DisplayBackend {
   void HandOver() {
     {
       std::lock_guard lock(mutex_);
-      pending_.Take();
+      pending_ = TakeScreenPicture();
       havePending_ = true;
     }
     SDL_Event wake{};
     wake.type = SDL_USEREVENT;
     SDL_PushEvent(&wake);
-    ScreenChanged = false;
+    handedOver_ = ScreenChanges;
     lastHandOver_ = Clock::now();
   }
 
@@ -290,6 +236,7 @@ class WindowDisplay final : public DisplayBackend {
         }
         bool fresh = false;
         std::string caption;
+        std::optional<WindowSettings> settings;
         {
           std::lock_guard lock(mutex_);
           if (havePending_) {
@@ -298,6 +245,10 @@ class WindowDisplay final : public DisplayBackend {
             fresh = true;
           }
           caption.swap(pendingCaption_);
+          settings.swap(pendingSettings_);
+        }
+        if (settings) {
+          Apply(*settings);
         }
         if (!caption.empty()) {
           SDL_SetWindowTitle(window_, caption.c_str());
@@ -393,30 +344,35 @@ class WindowDisplay final : public DisplayBackend {
   // Keys that the window itself uses; they never reach the program.
   bool WindowKey(const SDL_Keysym& key) {
     const bool alt = (key.mod & KMOD_ALT) != 0;
+    std::optional<DisplayRequest> request;
     if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
-      settings_.fullscreen = !settings_.fullscreen;
-      SDL_SetWindowFullscreen(window_, settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      exposed_ = true;
-      return true;
+      request = DisplayRequest::Fullscreen;
+    } else if (key.sym == SDLK_F11) {
+      request = key.mod & KMOD_SHIFT ? DisplayRequest::IntegerScale : DisplayRequest::SquarePixels;
+    } else if (key.sym == SDLK_F12) {
+      request = DisplayRequest::Screenshot;
+    } else if (key.sym == SDLK_F5) {
+      request = DisplayRequest::SaveState;
+    } else if (key.sym == SDLK_F9) {
+      request = DisplayRequest::LoadState;
     }
-    if (key.sym == SDLK_F11) {
-      (key.mod & KMOD_SHIFT ? settings_.integerScale : settings_.squarePixels) ^= true;
-      exposed_ = true;
-      return true;
+    if (!request) {
+      return false;
     }
-    for (const auto& [sym, asked] : {std::pair{SDLK_F12, &screenshotsAsked_},
-                                     std::pair{SDLK_F5, &stateSavesAsked_},
-                                     std::pair{SDLK_F9, &stateLoadsAsked_}}) {
-      if (key.sym == sym) {
-        {
-          std::lock_guard lock(mutex_);
-          ++*asked;
-        }
-        changed_.notify_all();
-        return true;
-      }
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(*request);
     }
-    return false;
+    changed_.notify_all();
+    return true;
+  }
+
+  void Apply(const WindowSettings& settings) {
+    if (settings.fullscreen != settings_.fullscreen) {
+      SDL_SetWindowFullscreen(window_, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    settings_ = settings;
+    exposed_ = true;
   }
 
   void Draw() {
@@ -425,11 +381,7 @@ class WindowDisplay final : public DisplayBackend {
     const int logicalHeight = settings_.squarePixels ? shown_.height : kLogicalHeight;
     SDL_RenderSetLogicalSize(renderer_, logicalWidth, logicalHeight);
     SDL_RenderSetIntegerScale(renderer_, settings_.integerScale ? SDL_TRUE : SDL_FALSE);
-    if (shown_.graphics) {
-      RenderIndexed(shown_.pixels, shown_.palette, picture_);
-    } else {
-      RenderTextScreen(shown_.text, picture_);
-    }
+    shown_.ToRgb(picture_);
     const int width = shown_.width;
     const int height = shown_.height;
     if (texture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
@@ -457,15 +409,15 @@ class WindowDisplay final : public DisplayBackend {
   bool stopping_ = false;
   bool closed_ = false;
   std::deque<Keystroke> keys_;
-  Snapshot pending_;
+  std::deque<DisplayRequest> requests_;
+  ScreenPicture pending_;
   bool havePending_ = false;
   std::string pendingCaption_;
-  int screenshotsAsked_ = 0;
-  int stateSavesAsked_ = 0;  // F5
-  int stateLoadsAsked_ = 0;  // F9
+  std::optional<WindowSettings> pendingSettings_;
   std::thread thread_;
 
   // The program's thread only.
+  std::uint64_t handedOver_ = 0;  // the screen's change count at the last hand-over
   Clock::time_point lastHandOver_{};
   Clock::time_point lastEvents_{};
   Clock::time_point lastCaption_{};
@@ -482,7 +434,7 @@ class WindowDisplay final : public DisplayBackend {
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
-  Snapshot shown_;
+  ScreenPicture shown_;
   std::vector<std::uint32_t> picture_;
   bool exposed_ = true;
 };

@@ -3,13 +3,12 @@
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
 #include "port/outputs/json_text.h"
-#include "port/run/frames.h"
 
 namespace zot {
 
-std::string StateDumpText(StateDumper dumpProgram) {
+std::string StateDumpText(long long framesBegun, StateDumper dumpProgram) {
   nlohmann::ordered_json dump;
-  dump["frames"] = FramesBegun();
+  dump["frames"] = framesBegun;
   dump["RandSeed"] = RandSeed;
   const GraphicsScreen& s = Graphics();
   nlohmann::ordered_json& graphics = dump["graphics"];

@@ -9,6 +9,6 @@ namespace zot {
 // Adds the program's own variables to the dump's top-level object.
 using StateDumper = void (*)(nlohmann::ordered_json& dump);
 
-std::string StateDumpText(StateDumper dumpProgram);
+std::string StateDumpText(long long framesBegun, StateDumper dumpProgram);
 
 }  // namespace zot

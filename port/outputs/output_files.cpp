@@ -9,9 +9,6 @@
 
 #include "gfx/codepage852.h"
 #include "gfx/console.h"
-#include "gfx/graph.h"
-#include "port/outputs/png_file.h"
-#include "port/outputs/screen_picture.h"
 
 namespace zot {
 
@@ -42,30 +39,26 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   return PutInPlace(temporary, path, written && closed, error);
 }
 
-bool WriteScreenshot(const std::string& path, std::string& error) {
-  std::string png;
-  bool encoded = false;
-  const GraphicsScreen& s = Graphics();
-  if (s.open) {
-    const std::vector<png_color> palette = ScreenPalette(s);
-    encoded = EncodePng(s.width, s.height, s.pixels, &palette, png);
-  } else {
-    std::vector<std::uint32_t> rgb;
-    RenderTextScreen(Console, rgb);
-    std::vector<std::uint8_t> rows;
-    rows.reserve(rgb.size() * 3);
-    for (std::uint32_t p : rgb) {
-      rows.push_back(static_cast<std::uint8_t>(p >> 16));
-      rows.push_back(static_cast<std::uint8_t>(p >> 8));
-      rows.push_back(static_cast<std::uint8_t>(p));
-    }
-    encoded = EncodePng(kTextPictureWidth, kTextPictureHeight, rows, nullptr, png);
+std::string NumberedFileName(int number, const std::string& ending) {
+  char name[32];
+  std::snprintf(name, sizeof name, "zotlings-%04d", number);
+  return name + ending;
+}
+
+std::string FirstFreeNumberedFile(const std::string& ending) {
+  for (int number = 1;; ++number) {
+    std::string name = NumberedFileName(number, ending);
+    if (access(name.c_str(), F_OK) != 0) return name;
   }
-  if (!encoded) {
-    error = "cannot encode the screenshot " + path;
-    return false;
+}
+
+std::optional<std::string> NewestNumberedFile(const std::string& ending) {
+  std::optional<std::string> newest;
+  for (int number = 1;; ++number) {
+    std::string name = NumberedFileName(number, ending);
+    if (access(name.c_str(), F_OK) != 0) return newest;
+    newest = std::move(name);
   }
-  return WriteFileAtomically(path, png, error);
 }
 
 std::string TextRowAsUtf8(int row) {

@@ -1,6 +1,8 @@
 #pragma once
-// The files a run writes when it ends: screenshot, text screen and state dump. Each is
-// written to a temporary name beside its target and renamed, so it is whole or absent.
+// Writing the run's files: each is written to a temporary name beside its target and
+// renamed, so it is whole or absent. The text screen as text, and the numbered files of
+// a display's keys.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,14 @@ std::string TemporaryPathFor(const std::string& path);
 bool PutInPlace(const std::string& temporary, const std::string& path, bool written,
                 std::string& error);
 
-// A PNG of the visible screen: indexed in graphics mode, RGB for the text screen.
-bool WriteScreenshot(const std::string& path, std::string& error);
+// Numbered files in the working directory, for the files a display's keys save:
+// zotlings-0001 and on, then the ending (".png", ".state.png").
+std::string NumberedFileName(int number, const std::string& ending);
+// The first number without a file.
+std::string FirstFreeNumberedFile(const std::string& ending);
+// The file of the highest number from 1 on without a gap; nothing when there is not one.
+std::optional<std::string> NewestNumberedFile(const std::string& ending);
+
 // The 25 rows of the text screen as UTF-8, trailing blanks cut.
 std::string TextScreenAsUtf8();
 // One row of the text screen, 0 at the top, without its trailing blanks.

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
-#include "gfx/console.h"
 #include "gfx/devices.h"
 #include "gfx/graph.h"
 #include "port/outputs/output_files.h"
@@ -22,37 +22,29 @@ constexpr int kCanvasWidth = 640;
 constexpr int kCanvasHeight = 480;
 constexpr int kDelayCentiseconds = 4;
 
-GifFileType* gif = nullptr;
-std::string target;
-std::string temporary;
-long long pictureEvery = 1;
-bool failed = false;
+}  // namespace
 
-void TakePicture() {
-  if (gif == nullptr || failed) {
+Recording::Recording(std::string path, long long every)
+    : target_(std::move(path)), every_(every < 1 ? 1 : every) {}
+
+void Recording::TakePicture() {
+  if (gif_ == nullptr || failed_) {
     return;
   }
+  const ScreenPicture picture = TakeScreenPicture();
   std::vector<std::uint8_t> canvas(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight, 0);
+  const int w = picture.width;
+  const int h = picture.height;
+  const int scale = w * 2 <= kCanvasWidth && h * 2 <= kCanvasHeight ? 2 : 1;
+  for (int y = 0; y < h * scale && y < kCanvasHeight; ++y) {
+    for (int x = 0; x < w * scale && x < kCanvasWidth; ++x) {
+      canvas[static_cast<std::size_t>(y) * kCanvasWidth + x] =
+          picture.indices[static_cast<std::size_t>(y / scale) * w + x / scale];
+    }
+  }
   std::vector<GifColorType> colours;
-  const GraphicsScreen& s = Graphics();
-  if (s.open) {
-    const int scale = s.width * 2 <= kCanvasWidth && s.height * 2 <= kCanvasHeight ? 2 : 1;
-    for (int y = 0; y < s.height * scale && y < kCanvasHeight; ++y) {
-      for (int x = 0; x < s.width * scale && x < kCanvasWidth; ++x) {
-        canvas[static_cast<std::size_t>(y) * kCanvasWidth + x] =
-            s.pixels[static_cast<std::size_t>(y / scale) * s.width + x / scale];
-      }
-    }
-    for (int i = 0; i < s.colours; ++i) {
-      colours.push_back({Level8(s.palette[i][0]), Level8(s.palette[i][1]), Level8(s.palette[i][2])});
-    }
-  } else {
-    std::vector<std::uint8_t> text;
-    RenderTextIndexed(Console, text);
-    std::memcpy(canvas.data(), text.data(), text.size());
-    for (const auto& c : kTextColours) {
-      colours.push_back({c[0], c[1], c[2]});
-    }
+  for (int c = 0; c < picture.colourCount; ++c) {
+    colours.push_back({picture.colours[c][0], picture.colours[c][1], picture.colours[c][2]});
   }
   ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
   GraphicsControlBlock control{};
@@ -62,74 +54,70 @@ void TakePicture() {
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
   bool ok = map != nullptr &&
-            EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-            EGifPutImageDesc(gif, 0, 0, kCanvasWidth, kCanvasHeight, false, map) == GIF_OK;
+            EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+            EGifPutImageDesc(gif_, 0, 0, kCanvasWidth, kCanvasHeight, false, map) == GIF_OK;
   for (int y = 0; ok && y < kCanvasHeight; ++y) {
-    ok = EGifPutLine(gif, &canvas[static_cast<std::size_t>(y) * kCanvasWidth], kCanvasWidth) == GIF_OK;
+    ok = EGifPutLine(gif_, &canvas[static_cast<std::size_t>(y) * kCanvasWidth], kCanvasWidth) ==
+         GIF_OK;
   }
   GifFreeMapObject(map);
-  failed = !ok;
-  ScreenChangedSinceRecorded = false;
+  failed_ = !ok;
+  pictureOf_ = ScreenChanges;
 }
-}  // namespace
 
-bool StartRecording(const std::string& path, long long every, std::string& error) {
-  target = path;
-  temporary = TemporaryPathFor(path);
-  pictureEvery = every < 1 ? 1 : every;
+bool Recording::Start(std::string& error) {
+  temporary_ = TemporaryPathFor(target_);
   int code = 0;
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  gif = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &code);
-  if (gif == nullptr) {
+  const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  gif_ = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &code);
+  if (gif_ == nullptr) {
     if (fd >= 0) {
       close(fd);
-      std::remove(temporary.c_str());
+      std::remove(temporary_.c_str());
     }
-    error = "cannot write " + path + (fd < 0 ? std::string(": ") + std::strerror(errno) : "");
+    error = "cannot write " + target_ + (fd < 0 ? std::string(": ") + std::strerror(errno) : "");
     return false;
   }
-  EGifSetGifVersion(gif, true);
+  EGifSetGifVersion(gif_, true);
   // The colour tables go with each picture; the canvas has none of its own.
-  if (EGifPutScreenDesc(gif, kCanvasWidth, kCanvasHeight, 8, 0, nullptr) != GIF_OK) {
-    error = "cannot write " + path;
+  if (EGifPutScreenDesc(gif_, kCanvasWidth, kCanvasHeight, 8, 0, nullptr) != GIF_OK) {
+    error = "cannot write " + target_;
     return false;
   }
   // Loop the animation for ever.
   const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
   const GifByteType loop[] = {1, 0, 0};
-  EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
-  EGifPutExtensionBlock(gif, sizeof application, application);
-  EGifPutExtensionBlock(gif, sizeof loop, loop);
-  EGifPutExtensionTrailer(gif);
+  EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE);
+  EGifPutExtensionBlock(gif_, sizeof application, application);
+  EGifPutExtensionBlock(gif_, sizeof loop, loop);
+  EGifPutExtensionTrailer(gif_);
   return true;
 }
 
-bool Recording() { return gif != nullptr; }
-
-void RecordFrameStart(long long framesBegun) {
-  if (gif != nullptr && framesBegun % pictureEvery == 0) {
+void Recording::FrameBegun(long long framesBegun) {
+  if (gif_ != nullptr && framesBegun % every_ == 0) {
     TakePicture();
   }
 }
 
-void RecordTextScreen() {
-  if (gif != nullptr && !Graphics().open && ScreenChangedSinceRecorded) {
+void Recording::KeyRead() {
+  if (gif_ != nullptr && !Graphics().open && ScreenChanges != pictureOf_) {
     TakePicture();
   }
 }
 
-bool FinishRecording(std::string& error) {
-  if (gif == nullptr) {
+bool Recording::Finish(std::string& error) {
+  if (gif_ == nullptr) {
     return true;
   }
-  if (ScreenChangedSinceRecorded) {
+  if (ScreenChanges != pictureOf_) {
     TakePicture();
   }
   int code = 0;
   errno = 0;
-  const bool closed = EGifCloseFile(gif, &code) == GIF_OK;
-  gif = nullptr;
-  return PutInPlace(temporary, target, !failed && closed, error);
+  const bool closed = EGifCloseFile(gif_, &code) == GIF_OK;
+  gif_ = nullptr;
+  return PutInPlace(temporary_, target_, !failed_ && closed, error);
 }
 
 }  // namespace zot

@@ -4,15 +4,33 @@
 // changed since the last picture (so that a recording starts at the title), and at the
 // end. Every picture fills a 640 x 480 canvas: the 320 x 200 mode doubled, the others as
 // they are, with the mode's palette.
+#include <cstdint>
 #include <string>
+
+#include "port/outputs/run_output.h"
+
+struct GifFileType;
 
 namespace zot {
 
-bool StartRecording(const std::string& path, long long every, std::string& error);
-bool Recording();
-void RecordFrameStart(long long framesBegun);
-void RecordTextScreen();
-// Takes the last picture and puts the file in place; false with a message on failure.
-bool FinishRecording(std::string& error);
+class Recording final : public RunOutput {
+ public:
+  Recording(std::string path, long long every);
+  bool Start(std::string& error) override;
+  void KeyRead() override;
+  void FrameBegun(long long framesBegun) override;
+  // Takes the last picture and puts the file in place.
+  bool Finish(std::string& error) override;
+
+ private:
+  void TakePicture();
+
+  std::string target_;
+  std::string temporary_;
+  long long every_;
+  GifFileType* gif_ = nullptr;
+  bool failed_ = false;
+  std::uint64_t pictureOf_ = 0;  // the screen's change count at the last picture
+};
 
 }  // namespace zot

@@ -2,15 +2,12 @@
 
 #include "gfx/console.h"
 #include "gfx/fonts.h"
+#include "gfx/graph.h"
 
 namespace zot {
 
 namespace {
-std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
-}
-}  // namespace
-
+// The text screen as colour numbers of the 16 text colours.
 void RenderTextIndexed(const TextScreen& text, std::vector<std::uint8_t>& indices) {
   indices.resize(static_cast<std::size_t>(kTextPictureWidth) * kTextPictureHeight);
   for (int row = 0; row < kTextRows; ++row) {
@@ -29,26 +26,38 @@ void RenderTextIndexed(const TextScreen& text, std::vector<std::uint8_t>& indice
     }
   }
 }
+}  // namespace
 
-void RenderTextScreen(const TextScreen& text, std::vector<std::uint32_t>& rgb) {
-  std::vector<std::uint8_t> indices;
-  RenderTextIndexed(text, indices);
-  rgb.resize(indices.size());
-  for (std::size_t i = 0; i < indices.size(); ++i) {
-    const std::uint8_t* c = kTextColours[indices[i]];
-    rgb[i] = Rgb(c[0], c[1], c[2]);
+ScreenPicture TakeScreenPicture() {
+  ScreenPicture picture;
+  const GraphicsScreen& s = Graphics();
+  picture.graphics = s.open;
+  if (s.open) {
+    picture.width = s.width;
+    picture.height = s.height;
+    picture.indices = s.pixels;
+    picture.colourCount = s.colours;
+    for (int c = 0; c < 256; ++c) {
+      for (int i = 0; i < 3; ++i) picture.colours[c][i] = Level8(s.palette[c][i]);
+    }
+    return picture;
   }
+  RenderTextIndexed(Console, picture.indices);
+  for (int c = 0; c < 16; ++c) {
+    for (int i = 0; i < 3; ++i) picture.colours[c][i] = kTextColours[c][i];
+  }
+  return picture;
 }
 
-void RenderIndexed(const std::vector<std::uint8_t>& pixels, const std::uint8_t palette[256][3],
-                   std::vector<std::uint32_t>& rgb) {
-  std::uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) {
-    colours[i] = Rgb(Level8(palette[i][0]), Level8(palette[i][1]), Level8(palette[i][2]));
+void ScreenPicture::ToRgb(std::vector<std::uint32_t>& rgb) const {
+  std::uint32_t table[256];
+  for (int c = 0; c < 256; ++c) {
+    table[c] =
+        std::uint32_t{colours[c][0]} << 16 | std::uint32_t{colours[c][1]} << 8 | colours[c][2];
   }
-  rgb.resize(pixels.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    rgb[i] = colours[pixels[i]];
+  rgb.resize(indices.size());
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    rgb[i] = table[indices[i]];
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// What the screen shows, as pictures for the window and the screenshot file.
+// What the screen shows, as one picture for every display and output: the window, the
+// page, the recording and the screenshot.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,13 +17,19 @@ inline std::uint8_t Level8(std::uint8_t level) {
   return static_cast<std::uint8_t>((level * 255 + 31) / 63);
 }
 
-// A text screen as colour numbers of the 16 text colours, kTextPictureWidth x
-// kTextPictureHeight.
-void RenderTextIndexed(const TextScreen& text, std::vector<std::uint8_t>& indices);
-// A text screen as 0xRRGGBB pixels, kTextPictureWidth x kTextPictureHeight.
-void RenderTextScreen(const TextScreen& text, std::vector<std::uint32_t>& rgb);
-// Colour numbers through a palette (0-63 levels) as 0xRRGGBB pixels.
-void RenderIndexed(const std::vector<std::uint8_t>& pixels, const std::uint8_t palette[256][3],
-                   std::vector<std::uint32_t>& rgb);
+// The screen as it shows now: the graphics mode's pixels with its palette, or the text
+// screen drawn in its font with the 16 text colours.
+struct ScreenPicture {
+  bool graphics = false;
+  int width = kTextPictureWidth;
+  int height = kTextPictureHeight;
+  std::vector<std::uint8_t> indices;                       // colour numbers, row by row
+  std::array<std::array<std::uint8_t, 3>, 256> colours{};  // red, green, blue, 0 to 255
+  int colourCount = 16;                                    // the colours of the mode
+
+  // The picture as 0xRRGGBB pixels.
+  void ToRgb(std::vector<std::uint32_t>& rgb) const;
+};
+ScreenPicture TakeScreenPicture();
 
 }  // namespace zot

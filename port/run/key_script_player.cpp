@@ -3,54 +3,39 @@
 #include <utility>
 
 #include "gfx/keyboard.h"
-#include "port/run/frames.h"
 
 namespace zot {
 
-namespace {
-KeyScript script;
-std::size_t nextSegment = 0;  // the segment that the running wait holds back
-long long releaseAfterFrames = 0;
-
-bool ScriptWaiting() { return nextSegment < script.segments.size(); }
-
-// Types the segment's keys; its successor's wait begins now.
-void ReleaseNextSegment(long long framesBegun) {
-  for (const Keystroke& key : script.segments[nextSegment].keys) {
+void KeyScriptPlayer::ReleaseNextSegment(long long framesBegun) {
+  for (const Keystroke& key : script_.segments[nextSegment_].keys) {
     TypeKey(key);
   }
-  ++nextSegment;
-  if (ScriptWaiting()) {
-    releaseAfterFrames = framesBegun + script.segments[nextSegment].waitFrames;
-  }
-}
-}  // namespace
-
-void StartKeyScript(KeyScript newScript) {
-  script = std::move(newScript);
-  nextSegment = 0;
-  if (ScriptWaiting()) {
-    ReleaseNextSegment(FramesBegun());
+  ++nextSegment_;
+  if (Waiting()) {
+    releaseAfterFrames_ = framesBegun + script_.segments[nextSegment_].waitFrames;
   }
 }
 
-void ReleaseScriptKeys(long long framesBegun) {
-  while (ScriptWaiting() && framesBegun >= releaseAfterFrames) {
+void KeyScriptPlayer::Start(KeyScript script, long long framesBegun) {
+  script_ = std::move(script);
+  nextSegment_ = 0;
+  if (Waiting()) {
     ReleaseNextSegment(framesBegun);
   }
 }
 
-bool ReleaseNextScriptKeysNow() {
-  if (!ScriptWaiting()) {
-    return false;
+void KeyScriptPlayer::Release(long long framesBegun) {
+  while (Waiting() && framesBegun >= releaseAfterFrames_) {
+    ReleaseNextSegment(framesBegun);
   }
-  ReleaseNextSegment(FramesBegun());
-  return true;
 }
 
-void ResetKeyScript() {
-  script = KeyScript{};
-  nextSegment = 0;
+bool KeyScriptPlayer::ReleaseNextNow(long long framesBegun) {
+  if (!Waiting()) {
+    return false;
+  }
+  ReleaseNextSegment(framesBegun);
+  return true;
 }
 
 }  // namespace zot

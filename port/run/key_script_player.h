@@ -1,18 +1,28 @@
 #pragma once
 // Plays the --keys script into the keyboard: its first keys at once, the rest as their
 // waits run out.
-#include "port/run/key_script.h"
+#include "port/keys/key_script.h"
 
 namespace zot {
 
-void StartKeyScript(KeyScript script);
-// Types the keys whose wait has run out; called just before a frame begins, with the
-// number of frames that have begun so far.
-void ReleaseScriptKeys(long long framesBegun);
-// For a keyboard read that would wait: the script's next keys now, since nothing else
-// could end the wait; false when the script has none left.
-bool ReleaseNextScriptKeysNow();
-// Forgets the script.
-void ResetKeyScript();
+class KeyScriptPlayer {
+ public:
+  // Types the keys before the first wait; the next wait counts from framesBegun.
+  void Start(KeyScript script, long long framesBegun);
+  // Types the keys whose wait has run out; called just before a frame begins, with the
+  // number of frames that have begun so far.
+  void Release(long long framesBegun);
+  // For a keyboard read that would wait: the script's next keys now, since nothing else
+  // could end the wait; false when the script has none left.
+  bool ReleaseNextNow(long long framesBegun);
+
+ private:
+  bool Waiting() const { return nextSegment_ < script_.segments.size(); }
+  void ReleaseNextSegment(long long framesBegun);
+
+  KeyScript script_;
+  std::size_t nextSegment_ = 0;  // the segment that the running wait holds back
+  long long releaseAfterFrames_ = 0;
+};
 
 }  // namespace zot

@@ -43,6 +43,56 @@ class OptionFormatter final : public CLI::Formatter {
 // Replays are small: a longer file is not one.
 constexpr std::uintmax_t kMaxReplayBytes = 64 * 1024 * 1024;
 
+// The options that make a world, the desktop's and the page's alike.
+struct WorldOptions {
+  std::uint64_t seed = 0;
+  std::string keys;
+  CLI::Option* seedOption = nullptr;
+  CLI::Option* keysOption = nullptr;
+};
+
+void AddWorldOptions(CLI::App& app, Options& options, WorldOptions& world) {
+  world.seedOption =
+      app.add_option("--seed", world.seed, "Seed the random generator with N (0 to 4294967295)")
+          ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295ULL}).description(""))
+          ->type_name("N");
+  world.keysOption = app.add_option("--keys", world.keys, "Type this key script (tokens below)")
+                         ->type_name("SCRIPT");
+  app.add_option("--frames", options.frames, "End with code 0 once N main-loop frames have run")
+      ->check(CLI::Range(0LL, 1'000'000'000'000LL).description(""))
+      ->type_name("N");
+}
+
+// Parses the command line into the app's options; the exit code when the program is to
+// stop right away.
+std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "zotlings: " << e.what() << "\nRun 'zotlings --help' for the options.\n";
+    return kExitUsage;
+  }
+  return std::nullopt;
+}
+
+bool TakeWorldOptions(const WorldOptions& world, Options& options) {
+  if (*world.seedOption) {
+    options.seed = static_cast<std::uint32_t>(world.seed);
+  }
+  if (*world.keysOption) {
+    std::string error;
+    auto script = ParseKeyScript(world.keys, error);
+    if (!script) {
+      std::cerr << "zotlings: --keys: " << error << "\n";
+      return false;
+    }
+    options.keys = std::move(*script);
+  }
+  return true;
+}
+
 bool ReadReplay(const std::string& path, Options& options, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -105,23 +155,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       "States: --save-state FILE keeps the world a run ends in, as a PNG picture of it;\n"
       "--load-state FILE goes on from there, exactly as if the run had never stopped.\n"
       "Batches: zotlings batch runs many seeded worlds at once; zotlings batch --help.");
-  std::uint64_t seed = 0;
-  std::string keys;
+  WorldOptions world;
   app.add_flag("--headless", options.headless, "Run without a window; keys from --keys only");
   app.add_flag("--fullscreen", options.fullscreen, "Start the window full screen (Alt+Enter)");
   app.add_flag("--square-pixels", options.squarePixels,
                "Square pixels instead of a 4:3 picture (F11)");
   app.add_flag("--integer-scale", options.integerScale,
                "Scale the picture by whole numbers only (Shift+F11)");
-  auto* seedOption =
-      app.add_option("--seed", seed, "Seed the random generator with N (0 to 4294967295)")
-          ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295ULL}).description(""))
-          ->type_name("N");
-  auto* keysOption =
-      app.add_option("--keys", keys, "Type this key script (tokens below)")->type_name("SCRIPT");
-  app.add_option("--frames", options.frames, "End with code 0 once N main-loop frames have run")
-      ->check(CLI::Range(0LL, 1'000'000'000'000LL).description(""))
-      ->type_name("N");
+  AddWorldOptions(app, options, world);
   app.add_option("--screenshot", options.screenshot, "At the end, write a PNG of the screen")
       ->type_name("FILE");
   app.add_option("--text", options.text, "At the end, write the text screen as UTF-8")
@@ -143,8 +184,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   std::string replayPath;
   auto* replayOption =
       app.add_option("--replay", replayPath, "Play a replay back (not with --keys or --seed)")
-          ->excludes(keysOption)
-          ->excludes(seedOption)
+          ->excludes(world.keysOption)
+          ->excludes(world.seedOption)
           ->type_name("FILE");
   app.add_option("--save-state", options.saveState,
                  "At the end, inside a world, write its state as a PNG")
@@ -154,25 +195,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       ->excludes(replayOption)
       ->type_name("FILE");
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "zotlings: " << e.what() << "\nRun 'zotlings --help' for the options.\n";
+  if (const auto code = Parse(app, argc, argv)) {
+    return code;
+  }
+  if (!TakeWorldOptions(world, options)) {
     return kExitUsage;
-  }
-  if (*seedOption) {
-    options.seed = static_cast<std::uint32_t>(seed);
-  }
-  if (*keysOption) {
-    std::string error;
-    auto script = ParseKeyScript(keys, error);
-    if (!script) {
-      std::cerr << "zotlings: --keys: " << error << "\n";
-      return kExitUsage;
-    }
-    options.keys = std::move(*script);
   }
   if (*replayOption) {
     std::string error;
@@ -200,6 +227,35 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       }
     }
   }
+  return std::nullopt;
+}
+
+std::optional<int> ParsePageOptions(int argc, const char* const* argv, Options& options) {
+  CLI::App app{"Zotlings in a web page", "zotlings"};
+  WorldOptions world;
+  AddWorldOptions(app, options, world);
+  std::string replayText;
+  auto* replayOption = app.add_option("--replay-text", replayText, "Play this replay back")
+                           ->excludes(world.keysOption)
+                           ->excludes(world.seedOption);
+  if (const auto code = Parse(app, argc, argv)) {
+    return code;
+  }
+  if (!TakeWorldOptions(world, options)) {
+    return kExitUsage;
+  }
+  if (*replayOption) {
+    std::string error;
+    options.replay = ParseReplay(replayText, error);
+    if (options.replay && options.replay->state) {
+      error = "the page plays replays that start at the title";
+    }
+    if (!error.empty()) {
+      std::cerr << "zotlings: replay: " << error << "\n";
+      return kExitUsage;
+    }
+  }
+  options.keepReplay = true;
   return std::nullopt;
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "port/run/key_script.h"
+#include "port/keys/key_script.h"
 #include "port/run/replay.h"
 #include "port/states/state_file.h"
 
@@ -37,10 +37,14 @@ struct Options {
   bool squarePixels = false;
   bool integerScale = false;
   bool fullscreen = false;
+  bool keepReplay = false;  // the page's: the session's replay may be asked for at any time
 };
 
 // Fills options from the command line. Returns the exit code when the program should
 // stop right away (after --help, or with a message on standard error for bad use).
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options);
+// The same for the web page, whose address gives --seed, --keys and --frames, and a replay
+// to play as --replay-text.
+std::optional<int> ParsePageOptions(int argc, const char* const* argv, Options& options);
 
 }  // namespace zot

@@ -2,29 +2,13 @@
 
 #include <charconv>
 #include <cstdio>
-#include <deque>
 
 #include "gfx/keyboard.h"
-#include "gfx/runtime.h"
-#include "port/run/frames.h"
 
 namespace zot {
 
 namespace {
 constexpr std::string_view kHeader = "zotlings replay 1";
-
-long long stepsSinceFrameBegan = 0;
-
-// The frame count is the frames' own; only the step is counted here.
-RunPoint Now() { return RunPoint{FramesBegun(), stepsSinceFrameBegan}; }
-
-std::deque<ReplayKey> toPlay;
-std::optional<RunPoint> playEnd;
-
-bool saving = false;
-Replay saved;
-std::vector<Keystroke> unseen;  // typed between keyboard calls: seen by the next one
-bool insideKeyboardCall = false;
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -65,15 +49,6 @@ std::string PointText(const RunPoint& p) {
   return std::to_string(p.frame) + "." + std::to_string(p.step);
 }
 
-void PlayNextKey() {
-  const Keystroke key = toPlay.front().key;
-  toPlay.pop_front();
-  TypeKey(key);
-}
-
-void ReleaseDueKeys() {
-  while (!toPlay.empty() && toPlay.front().point <= Now()) PlayNextKey();
-}
 }  // namespace
 
 std::optional<Replay> ParseReplay(std::string_view text, std::string& error) {
@@ -175,78 +150,67 @@ std::string FormatReplay(const Replay& replay) {
   return out;
 }
 
-void BeginStep(StepKind kind) {
-  ++stepsSinceFrameBegan;
-  if (kind == StepKind::KeyboardCall) {
-    insideKeyboardCall = true;
-    for (const Keystroke& key : unseen) saved.keys.push_back(ReplayKey{Now(), key});
-    unseen.clear();
-    ReleaseDueKeys();
-  }
-  if (playEnd && Now() >= *playEnd) {
-    playEnd.reset();
-    NoteStopFromOutside();
-    Halt(0);
-  }
+void ReplayPlayer::Start(const Replay& replay) {
+  toPlay_.assign(replay.keys.begin(), replay.keys.end());
+  end_ = replay.end;
 }
 
-void EndKeyboardCall() { insideKeyboardCall = false; }
-
-void FrameBegun() { stepsSinceFrameBegan = 0; }
-
-void StartReplay(Replay replay) {
-  toPlay.assign(replay.keys.begin(), replay.keys.end());
-  playEnd = replay.end;
+void ReplayPlayer::PlayNextKey() {
+  const Keystroke key = toPlay_.front().key;
+  toPlay_.pop_front();
+  TypeKey(key);
 }
 
-bool ReplayPlaying() { return !toPlay.empty() || playEnd.has_value(); }
+void ReplayPlayer::ReleaseDue(const RunPoint& now) {
+  while (!toPlay_.empty() && toPlay_.front().point <= now) PlayNextKey();
+}
 
-bool ReleaseNextReplayKeyNow() {
-  if (toPlay.empty()) return false;
+bool ReplayPlayer::ReleaseNextNow() {
+  if (toPlay_.empty()) return false;
   PlayNextKey();
   return true;
 }
 
-void StartSavingReplay() { saving = true; }
+bool ReplayPlayer::EndReached(const RunPoint& now) {
+  if (!end_ || now < *end_) return false;
+  end_.reset();
+  return true;
+}
 
-void NoteKeyTyped(const Keystroke& key) {
-  if (!saving) return;
-  if (insideKeyboardCall) {
-    saved.keys.push_back(ReplayKey{Now(), key});
+void ReplayRecorder::KeyboardCallBegins(const RunPoint& now) {
+  insideKeyboardCall_ = true;
+  for (const Keystroke& key : unseen_) saved_.keys.push_back(ReplayKey{now, key});
+  unseen_.clear();
+}
+
+void ReplayRecorder::KeyTyped(const RunPoint& now, const Keystroke& key) {
+  if (!saving_) return;
+  if (insideKeyboardCall_) {
+    saved_.keys.push_back(ReplayKey{now, key});
   } else {
-    unseen.push_back(key);
+    unseen_.push_back(key);
   }
 }
 
-void NoteStopFromOutside() {
-  if (saving && !saved.end) saved.end = Now();
+void ReplayRecorder::StopFromOutside(const RunPoint& now) {
+  if (saving_ && !saved_.end) saved_.end = now;
 }
 
-void NoteModeOpened(int width, int height, int colours) {
-  if (saving) {
-    saved.notes.push_back(PointText(Now()) + ": " + std::to_string(width) + "x" +
-                          std::to_string(height) + ", " + std::to_string(colours) + " colours");
+void ReplayRecorder::ModeOpened(const RunPoint& now, int width, int height, int colours) {
+  if (saving_) {
+    saved_.notes.push_back(PointText(now) + ": " + std::to_string(width) + "x" +
+                           std::to_string(height) + ", " + std::to_string(colours) + " colours");
   }
 }
 
-void NoteStateLoaded(const ReplayState& state) {
-  if (saving) saved.state = state;
+void ReplayRecorder::StateLoaded(const ReplayState& state) {
+  if (saving_) saved_.state = state;
 }
 
-Replay SavedReplay(std::uint32_t seed) {
-  Replay replay = saved;
+Replay ReplayRecorder::Saved(std::uint32_t seed) const {
+  Replay replay = saved_;
   replay.seed = seed;
   return replay;
-}
-
-void ResetReplay() {
-  stepsSinceFrameBegan = 0;
-  toPlay.clear();
-  playEnd.reset();
-  saving = false;
-  saved = Replay{};
-  unseen.clear();
-  insideKeyboardCall = false;
 }
 
 }  // namespace zot

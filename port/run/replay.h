@@ -17,12 +17,14 @@
 //
 // Blank lines and lines starting with # are ignored.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "port/run/key_script.h"
+#include "port/keys/key_script.h"
+#include "port/run/frames.h"
 
 namespace zot {
 
@@ -57,31 +59,64 @@ struct Replay {
 std::optional<Replay> ParseReplay(std::string_view text, std::string& error);
 std::string FormatReplay(const Replay& replay);
 
-// The run's side. Steps, counted by the platform where they happen:
+// Steps, counted where they happen: each frame start, each KeyPressed or ReadKey, and
+// each Delay that pauses.
 enum class StepKind { FrameStart, KeyboardCall, Pause };
-void BeginStep(StepKind kind);
-void EndKeyboardCall();
-// After the frame counter went up: the steps count from 0 again.
-void FrameBegun();
 
-// Plays the replay's keys into the keyboard as their points come, and ends the run at its
-// end point. While keys remain, the window's own keys are not taken.
-void StartReplay(Replay replay);
-bool ReplayPlaying();
-// For a keyboard read that would wait: the replay's next key now, if it has one left.
-bool ReleaseNextReplayKeyNow();
+// The step since the frame count last changed; with the frames, the point of the run.
+class RunSteps {
+ public:
+  explicit RunSteps(const FrameCounter& frames) : frames_(frames) {}
+  void Begin() { ++steps_; }
+  // After the frame counter went up: the steps count from 0 again.
+  void FrameBegun() { steps_ = 0; }
+  RunPoint Now() const { return RunPoint{frames_.Begun(), steps_}; }
+
+ private:
+  const FrameCounter& frames_;
+  long long steps_ = 0;
+};
+
+// Plays a replay's keys into the keyboard as their points come; its end point ends the
+// run. While keys remain, the display's own keys are not taken.
+class ReplayPlayer {
+ public:
+  void Start(const Replay& replay);
+  bool Playing() const { return !toPlay_.empty() || end_.has_value(); }
+  // At a keyboard call: the keys whose point has come.
+  void ReleaseDue(const RunPoint& now);
+  // For a keyboard read that would wait: the next key now, if one is left.
+  bool ReleaseNextNow();
+  // Whether the run has reached the replay's end; true once.
+  bool EndReached(const RunPoint& now);
+
+ private:
+  void PlayNextKey();
+
+  std::deque<ReplayKey> toPlay_;
+  std::optional<RunPoint> end_;
+};
 
 // Saving: every key that went into the keyboard buffer, with the point that first saw it.
-void StartSavingReplay();
-void NoteKeyTyped(const Keystroke& key);
-// The run is being stopped from outside, at the current point.
-void NoteStopFromOutside();
-void NoteModeOpened(int width, int height, int colours);
-void NoteStateLoaded(const ReplayState& state);
-// The replay of the run so far, with the seed the generator was started from.
-Replay SavedReplay(std::uint32_t seed);
+class ReplayRecorder {
+ public:
+  void Start() { saving_ = true; }
+  bool Saving() const { return saving_; }
+  void KeyboardCallBegins(const RunPoint& now);
+  void KeyboardCallEnds() { insideKeyboardCall_ = false; }
+  void KeyTyped(const RunPoint& now, const Keystroke& key);
+  // The run is being stopped from outside, at this point.
+  void StopFromOutside(const RunPoint& now);
+  void ModeOpened(const RunPoint& now, int width, int height, int colours);
+  void StateLoaded(const ReplayState& state);
+  // The replay of the run so far, with the seed the generator was started from.
+  Replay Saved(std::uint32_t seed) const;
 
-// Forgets replay and points: a fresh run, for tests.
-void ResetReplay();
+ private:
+  bool saving_ = false;
+  Replay saved_;
+  std::vector<Keystroke> unseen_;  // typed between keyboard calls: seen by the next one
+  bool insideKeyboardCall_ = false;
+};
 
 }  // namespace zot

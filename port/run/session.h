@@ -1,23 +1,118 @@
 #pragma once
-// One run of the program on the platform: the display chosen, the program run to its
-// end, however it ends, and then the output files written.
+// One session of the program on the platform, for every display: the window, the page or
+// none. The session owns the run's parts (the frames, the key script, the replay, the
+// outputs, the states), is the platform's display, key source and clock while the program
+// runs, and decides what the user's requests in the display do.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gfx/devices.h"
+#include "port/displays/display_backend.h"
 #include "port/outputs/dump.h"
+#include "port/outputs/run_output.h"
+#include "port/run/frames.h"
+#include "port/run/key_script_player.h"
 #include "port/run/options.h"
-#include "port/run/run_devices.h"
+#include "port/run/replay.h"
 #include "port/states/state_file.h"
 
 namespace zot {
+
+// Reads the figures of the program's world, once a frame has ended.
+using FigureReader = FrameFigures (*)();
 
 // What the session runs, handed over by the program entry.
 struct Program {
   void (*run)() = nullptr;
   StateDumper dumpState = nullptr;     // for --dump
   FigureReader readFigures = nullptr;  // for --stats and --plot
-  StateKeeper keepState = nullptr;     // for --save-state and F5
+  StateKeeper keepState = nullptr;     // for --save-state and saving in a display
   StateLoader loadState = nullptr;     // for --load-state, with the platform's part in place
   void (*resume)() = nullptr;          // the program from inside a loaded world on
 };
 
-int RunSession(const Options& options, const Program& program);
+// Thrown when a loaded world was put in place, for the program to go on from it.
+struct WorldLoaded {};
+
+// Opens the session's display, or gives null with the reason in error.
+using DisplayMaker = std::function<std::unique_ptr<DisplayBackend>(std::string& error)>;
+
+class Session final : public Display, public KeySource, public Clock, private DisplayReports {
+ public:
+  Session(Options options, const Program& program, DisplayMaker makeDisplay);
+  ~Session() override;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // An output of the run, or another observer of its frames; outputs are written at the
+  // end in the order they were added.
+  void AddOutput(std::unique_ptr<RunOutput> output) { outputs_.push_back(std::move(output)); }
+  // Runs the program to its end, however it ends, and then writes the outputs; gives the
+  // exit code.
+  int Run();
+  // Opens the display and makes the session the platform's devices, as Run does before
+  // the program starts; for tests that drive the platform themselves. False with the
+  // reason in error.
+  bool Attach(std::string& error);
+
+  // The text --dump writes, for the run as it is now.
+  std::string DumpText() const;
+  // The replay of the session so far.
+  Replay SavedReplay() const;
+  // Whether the user loaded a state in the display during the session, which its replay
+  // cannot tell.
+  bool StateLoadedByUser() const { return stateLoadedByUser_; }
+
+  // The run's parts.
+  FrameCounter frames;
+  KeyScriptPlayer keyScript;
+  ReplayPlayer replayPlayer;
+  ReplayRecorder replayRecorder;
+
+  // The platform's devices.
+  void ModeOpened(int width, int height, int colours) override;
+  void FrameBegins() override;
+  void FrameEnded() override;
+  void SetCaptionDetail(const std::string& detail) override;
+  void KeyboardCallBegins(bool reading) override;
+  void KeyboardCallEnds() override;
+  void Poll() override;
+  bool AwaitKeys() override;
+  void KeyTyped(const Keystroke& key) override;
+  void Sleep(std::uint16_t milliseconds) override;
+
+ private:
+  // What the display reports.
+  void UserTyped(const Keystroke& key) override;
+  void UserAsked(DisplayRequest request) override;
+  void UserOpenedState(const OpenedStateFile& file) override;
+
+  bool StartOutputs();
+  bool FinishOutputs();
+  int RunProgram();
+  void BeginStep(StepKind kind);
+  void StopIfAsked();
+  [[noreturn]] void StopFromOutsideAndHalt(int exitCode);
+  bool PutWorldInPlace(const SavedState& state, std::string& error);
+  void SaveAskedState(long long framesBegun);
+  // The files of the display's requests: the desktop's numbered files, none in a page.
+  void TakeScreenshot();
+  void WriteNumberedState(SavedState& state);
+  void LoadNewestState();
+
+  Options options_;
+  Program program_;
+  DisplayMaker makeDisplay_;
+  std::unique_ptr<DisplayBackend> display_;
+  WindowSettings settings_;
+  RunSteps steps_{frames};
+  std::vector<std::unique_ptr<RunOutput>> outputs_;
+  bool figuresWanted_ = false;
+  bool stateSaveAsked_ = false;
+  bool stateLoadedByUser_ = false;
+};
 
 }  // namespace zot

@@ -2,12 +2,10 @@
 
 #include <csignal>
 
-#include "gfx/runtime.h"
-#include "port/run/replay.h"
-
 namespace zot {
 
 namespace {
+// A signal handler can only leave a flag of this type for the program to find.
 volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void RememberStopSignal(int signal) { stopSignal = signal; }
@@ -18,11 +16,6 @@ void CatchStopSignals() {
   std::signal(SIGTERM, RememberStopSignal);
 }
 
-void StopIfAsked() {
-  if (stopSignal != 0) {
-    NoteStopFromOutside();
-    Halt(128 + stopSignal);
-  }
-}
+int StopSignalCaught() { return stopSignal; }
 
 }  // namespace zot

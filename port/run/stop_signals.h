@@ -6,7 +6,7 @@
 namespace zot {
 
 void CatchStopSignals();
-// Ends the program if a stop signal came in.
-void StopIfAsked();
+// The stop signal that came in, or 0.
+int StopSignalCaught();
 
 }  // namespace zot

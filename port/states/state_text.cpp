@@ -6,8 +6,7 @@
 
 #include "gfx/driver_file.h"
 #include "gfx/runtime.h"
-#include "port/run/frames.h"
-#include "port/run/key_script.h"
+#include "port/keys/key_script.h"
 
 namespace zot {
 
@@ -329,12 +328,11 @@ void RestorePlatformState(const SavedState& state) {
 }
 
 bool PutStateInPlace(const SavedState& state, StateLoader loader, std::string& error) {
-  const SavedState running = CaptureState(FramesBegun(), nullptr);
+  const SavedState running = CaptureState(state.frames, nullptr);
   RestorePlatformState(state);
   if (loader == nullptr) {
     error = "the program keeps no states";
   } else if (loader(state.program, error)) {
-    SetFramesBegun(state.frames);
     return true;
   }
   RestorePlatformState(running);

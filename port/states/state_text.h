@@ -59,7 +59,7 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
 void RestorePlatformState(const SavedState& state);
 // Puts the state's world in place: the platform's part, then the program's, which loader
 // checks first with the platform's part in place. On a fault everything is as it was and
-// error says why. The frames go on from the state's.
+// error says why. The frames to go on from are the state's, for the caller to count.
 bool PutStateInPlace(const SavedState& state, StateLoader loader, std::string& error);
 
 }  // namespace zot

@@ -1,6 +1,6 @@
 #include "port/run/key_script_player.h"
 
-#include "port/run/frames.h"
+#include "port/run/session.h"
 #include "tests/port/port_fixture.h"
 
 namespace zot::testing {
@@ -50,7 +50,7 @@ TEST_F(KeyScriptPlayerTest, FrameLimitEndsTheRunBeforeTheNextFrame) {
   BeginFrame();
   BeginFrame();
   EXPECT_EQ(FramesBegun(), 2);
-  EXPECT_EQ(ExitCodeOf([] { BeginFrame(); }), 0);
+  EXPECT_EQ(ExitCodeOf([this] { BeginFrame(); }), 0);
   EXPECT_EQ(FramesBegun(), 2);
 }
 

@@ -1,4 +1,4 @@
-#include "port/run/key_script.h"
+#include "port/keys/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,10 @@
 #pragma once
-// A fresh run for each test: the platform's state as in PlatformTest, with the run's
-// devices headless, no frame begun, no key script and no replay.
-#include "port/displays/display_backend.h"
-#include "port/run/frames.h"
-#include "port/run/key_script_player.h"
-#include "port/run/replay.h"
-#include "port/run/run_devices.h"
+// A fresh run for each test: the platform's state as in PlatformTest, with a headless
+// session as the platform's devices, no frame begun, no key script and no replay.
+#include <memory>
+#include <string>
+
+#include "port/run/session.h"
 #include "tests/gfx/platform_fixture.h"
 
 namespace zot::testing {
@@ -14,16 +13,29 @@ class PortTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    ResetFrames();
-    ResetReplay();
-    ResetKeyScript();
-    UseDisplayBackend(MakeHeadlessDisplay());
-    UseRunDevices(nullptr);
+    session = std::make_unique<Session>(Options{}, Program{},
+                                        [](std::string&) { return MakeHeadlessDisplay(); });
+    std::string error;
+    ASSERT_TRUE(session->Attach(error)) << error;
   }
   void TearDown() override {
-    LeaveRunDevices();
+    session.reset();
     PlatformTest::TearDown();
   }
+
+  // The session's parts, as the program meets them.
+  void BeginFrame() { session->FrameBegins(); }
+  long long FramesBegun() const { return session->frames.Begun(); }
+  void SetFrameLimit(long long frames) { session->frames.SetLimit(frames); }
+  void StartKeyScript(KeyScript script) {
+    session->keyScript.Start(std::move(script), session->frames.Begun());
+  }
+  void StartReplay(const Replay& replay) { session->replayPlayer.Start(replay); }
+  bool ReplayPlaying() const { return session->replayPlayer.Playing(); }
+  void StartSavingReplay() { session->replayRecorder.Start(); }
+  Replay SavedReplay(std::uint32_t seed) const { return session->replayRecorder.Saved(seed); }
+
+  std::unique_ptr<Session> session;
 };
 
 }  // namespace zot::testing

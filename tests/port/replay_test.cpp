@@ -137,7 +137,7 @@ TEST_F(ReplayRunTest, AStopFromOutsideIsSavedAsTheEnd) {
   BeginFrame();
   KeyPressed();
   BeginFrame();
-  EXPECT_EQ(ExitCodeOf([] { BeginFrame(); }), 0);  // the third frame start, 2.1
+  EXPECT_EQ(ExitCodeOf([this] { BeginFrame(); }), 0);  // the third frame start, 2.1
   EXPECT_EQ(SavedReplay(0).end, (RunPoint{2, 1}));
 }
 

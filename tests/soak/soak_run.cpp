@@ -19,7 +19,7 @@
 #include "gfx/runtime.h"
 #include "gfx/timing.h"
 #include "port/run/options.h"
-#include "port/run/session.h"
+#include "port/desktop_session.h"
 #include "shell/main_loop.h"
 #include "shell/state_dump.h"
 #include "shell/title_screen.h"

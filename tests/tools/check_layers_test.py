@@ -13,8 +13,11 @@ GOOD = {
     "sim/tick.cpp": '#include "sim/tick.h"\n#include "gfx/graph.h"\n',
     "shell/main_loop.cpp": '#include "shell/main_loop.h"\n#include "sim/tick.h"\n',
     "shell/main.cpp": '#include "port/run/session.h"\n#include "shell/main_loop.h"\n',
-    "port/run/session.cpp": '#include "port/run/session.h"\n#include <SDL.h>\n#include "gfx/graph.h"\n',
-    "port/CMakeLists.txt": "target_link_libraries(zot_port PRIVATE SDL2::SDL2)\n",
+    "port/run/session.cpp": '#include "port/run/session.h"\n#include "port/states/state_text.h"\n#include "gfx/graph.h"\n',
+    "port/displays/window_display.cpp": '#include <SDL.h>\n#include "port/outputs/screen_picture.h"\n',
+    "port/displays/CMakeLists.txt": "target_link_libraries(zot_port_window PRIVATE SDL2::SDL2)\n",
+    "port/CMakeLists.txt": "target_link_libraries(zot_port PRIVATE zot_port_window)  # not GIF::GIF\n",
+    "port/desktop_session.cpp": '#include "port/displays/display_backend.h"\n#include "port/run/session.h"\n',
     "gfx/CMakeLists.txt": "target_link_libraries(zot_gfx PUBLIC zot_driver_format)  # not SDL2::SDL2\n",
     "tests/shell/loop_test.cpp": '#include "tests/sim/sim_fixture.h"\n#include "shell/main_loop.h"\n',
     "tests/port/replay_test.cpp": '#include "tests/gfx/platform_fixture.h"\n',
@@ -32,6 +35,13 @@ PLANTED = [
     ("tests/gfx/graph_test.cpp", '#include "tests/sim/sim_fixture.h"\n', "tests/gfx/graph_test.cpp:1"),
     ("tests/sim/tick_test.cpp", '#include "shell/main_loop.h"\n', "tests/sim/tick_test.cpp:1"),
     ("sim/CMakeLists.txt", "target_link_libraries(zot_sim PUBLIC GIF::GIF)\n", "sim/CMakeLists.txt:1"),
+    ("port/outputs/dump.cpp", '#include "port/run/session.h"\n', "port/outputs/dump.cpp:1"),
+    ("port/states/state_file.cpp", '\n#include "port/displays/display_backend.h"\n',
+     "port/states/state_file.cpp:2"),
+    ("port/run/session.cpp", "#include <SDL.h>\n", "port/run/session.cpp:1"),
+    ("port/batch/batch.cpp", '#include "port/run/options.h"\n', "port/batch/batch.cpp:1"),
+    ("port/run/CMakeLists.txt", "target_link_libraries(zot_port_run PRIVATE GIF::GIF)\n",
+     "port/run/CMakeLists.txt:1"),
 ]
 
 

@@ -9,13 +9,17 @@ add_link_options(-fexceptions)
 add_compile_options(-msign-ext -mbulk-memory -msimd128)
 add_link_options(-msign-ext -mbulk-memory -msimd128)
 
-# nlohmann-json is header-only: its folder alone, without the rest of the host's headers.
+# nlohmann-json and CLI11 are header-only: their folders alone, without the rest of the
+# host's headers.
 set(WEB_INCLUDE "${CMAKE_BINARY_DIR}/host-include")
 file(MAKE_DIRECTORY "${WEB_INCLUDE}")
+foreach(name IN ITEMS nlohmann_json CLI11)
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} SYSTEM INTERFACE "${WEB_INCLUDE}")
+  add_library(${name}::${name} ALIAS ${name})
+endforeach()
 file(CREATE_LINK /usr/include/nlohmann "${WEB_INCLUDE}/nlohmann" SYMBOLIC)
-add_library(nlohmann_json INTERFACE)
-target_include_directories(nlohmann_json SYSTEM INTERFACE "${WEB_INCLUDE}")
-add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+file(CREATE_LINK /usr/include/CLI "${WEB_INCLUDE}/CLI" SYMBOLIC)
 
 add_subdirectory(gfx)
 add_subdirectory(sim)
@@ -31,7 +35,7 @@ endif()
 
 set(SITE "${CMAKE_BINARY_DIR}/site")
 add_executable(zotlings_web shell/web_main.cpp)
-target_link_libraries(zotlings_web PRIVATE zot_shell zot_web)
+target_link_libraries(zotlings_web PRIVATE zot_shell zot_port_run)
 set_target_properties(zotlings_web PROPERTIES OUTPUT_NAME zotlings RUNTIME_OUTPUT_DIRECTORY "${SITE}")
 target_link_options(zotlings_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432

@@ -1,0 +1,32 @@
+#pragma once
+// What the session tells an output of the run, or any other observer of its frames, as
+// the run goes. An output is one class of this kind, made where the session is made.
+#include <string>
+
+#include "gfx/frame_figures.h"
+
+namespace zot {
+
+class RunOutput {
+ public:
+  virtual ~RunOutput() = default;
+  // Before the program starts; false with a message when the output cannot be made.
+  virtual bool Start(std::string& /*error*/) { return true; }
+  // A graphics mode was opened.
+  virtual void ModeOpened() {}
+  // The program reads a key, and may wait for it.
+  virtual void KeyRead() {}
+  // A frame boundary: the point just before a main-loop frame begins, before anything of
+  // it happens, with the frames begun so far.
+  virtual void FrameBoundary(long long /*framesBegun*/) {}
+  // The frame is sure to run now; framesBegun does not count it yet.
+  virtual void FrameBegun(long long /*framesBegun*/) {}
+  // Whether FrameEnded wants the world's figures, which cost a look over the screen.
+  virtual bool WantsFigures() const { return false; }
+  // A frame has ended; figures is null unless WantsFigures.
+  virtual void FrameEnded(long long /*framesBegun*/, const FrameFigures* /*figures*/) {}
+  // The run has ended, however it ended: the output is written; false with a message.
+  virtual bool Finish(std::string& /*error*/) { return true; }
+};
+
+}  // namespace zot
