@@ -1,26 +1,8 @@
 #include "port/batch/run_result.h"
 
-#include <charconv>
+#include "port/outputs/figures_csv.h"
 
 namespace zot {
-
-namespace {
-constexpr std::string_view kStatsHeader =
-    "frame,population,food,births,deaths_hunger,deaths_age,deaths_fight,deaths_field,"
-    "watched_age,watched_satiety";
-
-// The first eight columns of a row; the watched Zotling's figures are not needed.
-bool ParseRow(std::string_view line, long long (&fields)[8]) {
-  const char* at = line.data();
-  const char* end = line.data() + line.size();
-  for (int i = 0; i < 8; ++i) {
-    const auto [next, problem] = std::from_chars(at, end, fields[i]);
-    if (problem != std::errc() || next == end || *next != ',') return false;
-    at = next + 1;
-  }
-  return true;
-}
-}  // namespace
 
 std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::uint32_t seed,
                                       const BatchSettings& settings, std::string& error) {
@@ -28,6 +10,7 @@ std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::
   result.mode = mode;
   result.seed = seed;
   result.settings = settings;
+  const std::string statsHeader = FiguresCsvHeader();
   std::size_t start = 0;
   bool header = true;
   while (start < statsCsv.size()) {
@@ -36,35 +19,34 @@ std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::
     const std::string_view line = statsCsv.substr(start, newline - start);
     start = newline + 1;
     if (header) {
-      if (line != kStatsHeader) {
+      if (line != statsHeader) {
         error = "not a --stats file";
         return std::nullopt;
       }
       header = false;
       continue;
     }
-    long long f[8];
-    if (!ParseRow(line, f) || f[0] != result.framesRun + 1) {
+    long long frame = 0;
+    FrameFigures figures;
+    if (!ParseFiguresCsvRow(line, frame, figures) || frame != result.framesRun + 1) {
       error = "row " + std::to_string(result.framesRun + 1) + " is not a frame's figures";
       return std::nullopt;
     }
-    const long long frame = f[0];
-    const long population = static_cast<long>(f[1]);
     result.framesRun = frame;
-    if (population > result.peak || frame == 1) {
-      result.peak = population;
+    if (figures.population > result.peak || frame == 1) {
+      result.peak = figures.population;
       result.peakFrame = frame;
     }
-    if (population == 0 && !result.extinctFrame) result.extinctFrame = frame;
-    result.finalPopulation = population;
-    result.finalFood = static_cast<long>(f[2]);
-    result.births += f[3];
-    result.deathsHunger += f[4];
-    result.deathsAge += f[5];
-    result.deathsFight += f[6];
-    result.deathsField += f[7];
+    if (figures.population == 0 && !result.extinctFrame) result.extinctFrame = frame;
+    result.finalPopulation = figures.population;
+    result.finalFood = figures.food;
+    result.births += figures.births;
+    result.deathsHunger += figures.deathsHunger;
+    result.deathsAge += figures.deathsAge;
+    result.deathsFight += figures.deathsFight;
+    result.deathsField += figures.deathsField;
     if (frame == 1 || frame % settings.every == 0)
-      result.population.emplace_back(frame, population);
+      result.population.emplace_back(frame, figures.population);
   }
   if (header) {
     error = "empty";

@@ -26,9 +26,7 @@ class RunDevices final : public Display, public KeySource, public Clock {
   void FrameBegins() override { BeginFrame(); }
   void FrameEnded() override {
     if (readFigures != nullptr && StatisticsWanted()) {
-      nlohmann::ordered_json figures;
-      readFigures(figures);
-      RecordFrameFigures(FramesBegun(), figures);
+      RecordFrameFigures(FramesBegun(), readFigures());
     }
   }
   void SetCaptionDetail(const std::string& detail) override {

@@ -2,12 +2,12 @@
 // The devices the platform runs on during a session: the chosen display backend, with the
 // frame count, the key script, the replay, the recording, the statistics and the stop
 // signals between it and the program.
-#include <nlohmann/json.hpp>
+#include "gfx/frame_figures.h"
 
 namespace zot {
 
 // Reads the figures of the program's world, once a frame has ended.
-using FigureReader = void (*)(nlohmann::ordered_json& figures);
+using FigureReader = FrameFigures (*)();
 
 // Makes them the platform's devices; readFigures may be null.
 void UseRunDevices(FigureReader readFigures);

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "port/batch/batch_options.h"
+#include "port/batch/batch_tables.h"
 #include "port/batch/run_result.h"
+#include "port/outputs/run_statistics.h"
+#include "tests/gfx/temp_folder.h"
 
 namespace zot::testing {
 namespace {
+
+// The run's row in runs.csv.
+std::string RowOf(const RunResult& run) { return RunsCsv({run}).substr(RunsCsv({}).size()); }
 
 TEST(SeedListTest, ListsAndRangesComeOutAscendingAndOnce) {
   struct Case {
@@ -66,6 +75,28 @@ TEST(RunSummaryTest, FiguresOfAStatsFile) {
         header + "1,6,100\n", header + "1,6,100,0,0,0,0,x,,\n"}) {
     EXPECT_FALSE(SummarizeRun(bad, 1, 1, {5, "", 1}, error)) << bad;
   }
+}
+
+TEST(RunSummaryTest, ReadsBackTheStatisticsWritten) {
+  const TempFolder folder;
+  const std::string path = (folder.path() / "stats.csv").string();
+  std::string error;
+  ASSERT_TRUE(StartStatistics(path, "", error)) << error;
+  RecordFrameFigures(1, {3, 50, 0, 0, 0, 0, 0, 10, 20});
+  RecordFrameFigures(2, {4, 40, 5, 1, 0, 2, 0, 9, 19});
+  RecordFrameFigures(3, {0, 45, 0, 1, 1, 1, 4, std::nullopt, std::nullopt});
+  RecordFrameFigures(4, {0, 47, 0, 0, 0, 0, 0, std::nullopt, std::nullopt});
+  ASSERT_TRUE(FinishStatistics(error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  const std::string stats((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  const auto run = SummarizeRun(stats, 1, 5, {4, "", 1}, error);
+  ASSERT_TRUE(run) << error;
+  // seed, mode, frames, extinct_frame, peak_population, peak_frame, final_population, births,
+  // deaths_hunger, deaths_age, deaths_fight, deaths_field, final_food, seconds
+  EXPECT_EQ(RowOf(*run), "5,1,4,3,4,2,0,5,2,1,3,4,47,0.000\n");
+  using Sample = std::pair<long long, long>;
+  EXPECT_EQ(run->population, (std::vector<Sample>{{1, 3}, {2, 4}, {3, 0}, {4, 0}}));
 }
 
 }  // namespace
