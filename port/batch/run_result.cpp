@@ -4,6 +4,15 @@
 
 namespace zot {
 
+nlohmann::ordered_json BatchSettingsJson(const BatchSettings& s) {
+  return {{"frames", s.frames}, {"keys", s.keys}, {"every", s.every}};
+}
+
+BatchSettings BatchSettingsFromJson(const nlohmann::json& json) {
+  return {json.at("frames").get<long long>(), json.at("keys").get<std::string>(),
+          json.at("every").get<long long>()};
+}
+
 std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::uint32_t seed,
                                       const BatchSettings& settings, std::string& error) {
   RunResult result;
@@ -60,8 +69,7 @@ nlohmann::ordered_json RunResultJson(const RunResult& r) {
   for (const auto& [frame, count] : r.population) population.push_back({frame, count});
   return {{"mode", r.mode},
           {"seed", r.seed},
-          {"settings",
-           {{"frames", r.settings.frames}, {"keys", r.settings.keys}, {"every", r.settings.every}}},
+          {"settings", BatchSettingsJson(r.settings)},
           {"frames", r.framesRun},
           {"extinct_frame", r.extinctFrame ? nlohmann::ordered_json(*r.extinctFrame) : nullptr},
           {"peak_population", r.peak},
@@ -82,10 +90,7 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::stri
     RunResult r;
     r.mode = json.at("mode").get<int>();
     r.seed = json.at("seed").get<std::uint32_t>();
-    const nlohmann::json& settings = json.at("settings");
-    r.settings.frames = settings.at("frames").get<long long>();
-    r.settings.keys = settings.at("keys").get<std::string>();
-    r.settings.every = settings.at("every").get<long long>();
+    r.settings = BatchSettingsFromJson(json.at("settings"));
     r.framesRun = json.at("frames").get<long long>();
     if (!json.at("extinct_frame").is_null())
       r.extinctFrame = json.at("extinct_frame").get<long long>();

@@ -20,6 +20,10 @@ struct BatchSettings {
   bool operator==(const BatchSettings&) const = default;
 };
 
+nlohmann::ordered_json BatchSettingsJson(const BatchSettings& settings);
+// Throws nlohmann::json::exception when json holds no settings.
+BatchSettings BatchSettingsFromJson(const nlohmann::json& json);
+
 struct RunResult {
   int mode = 1;
   std::uint32_t seed = 0;
