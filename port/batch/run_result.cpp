@@ -4,6 +4,26 @@
 
 namespace zot {
 
+namespace {
+template <typename Value>
+nlohmann::ordered_json JsonOf(const Value& value) {
+  return value;
+}
+template <typename Value>
+nlohmann::ordered_json JsonOf(const std::optional<Value>& value) {
+  return value ? nlohmann::ordered_json(*value) : nullptr;
+}
+
+template <typename Value>
+void FromJson(const nlohmann::json& json, Value& value) {
+  value = json.get<Value>();
+}
+template <typename Value>
+void FromJson(const nlohmann::json& json, std::optional<Value>& value) {
+  value = json.is_null() ? std::nullopt : std::optional(json.get<Value>());
+}
+}  // namespace
+
 nlohmann::ordered_json BatchSettingsJson(const BatchSettings& s) {
   return {{"frames", s.frames}, {"keys", s.keys}, {"every", s.every}};
 }
@@ -65,24 +85,15 @@ std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::
 }
 
 nlohmann::ordered_json RunResultJson(const RunResult& r) {
-  nlohmann::ordered_json population = nlohmann::ordered_json::array();
+  nlohmann::ordered_json json{
+      {"mode", r.mode}, {"seed", r.seed}, {"settings", BatchSettingsJson(r.settings)}};
+  for (const RunColumn& column : kRunColumns) {
+    std::visit([&](auto member) { json[std::string(column.name)] = JsonOf(r.*member); },
+               column.member);
+  }
+  nlohmann::ordered_json& population = json["population"] = nlohmann::ordered_json::array();
   for (const auto& [frame, count] : r.population) population.push_back({frame, count});
-  return {{"mode", r.mode},
-          {"seed", r.seed},
-          {"settings", BatchSettingsJson(r.settings)},
-          {"frames", r.framesRun},
-          {"extinct_frame", r.extinctFrame ? nlohmann::ordered_json(*r.extinctFrame) : nullptr},
-          {"peak_population", r.peak},
-          {"peak_frame", r.peakFrame},
-          {"final_population", r.finalPopulation},
-          {"births", r.births},
-          {"deaths_hunger", r.deathsHunger},
-          {"deaths_age", r.deathsAge},
-          {"deaths_fight", r.deathsFight},
-          {"deaths_field", r.deathsField},
-          {"final_food", r.finalFood},
-          {"seconds", r.seconds},
-          {"population", population}};
+  return json;
 }
 
 std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::string& error) {
@@ -91,19 +102,10 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::stri
     r.mode = json.at("mode").get<int>();
     r.seed = json.at("seed").get<std::uint32_t>();
     r.settings = BatchSettingsFromJson(json.at("settings"));
-    r.framesRun = json.at("frames").get<long long>();
-    if (!json.at("extinct_frame").is_null())
-      r.extinctFrame = json.at("extinct_frame").get<long long>();
-    r.peak = json.at("peak_population").get<long>();
-    r.peakFrame = json.at("peak_frame").get<long long>();
-    r.finalPopulation = json.at("final_population").get<long>();
-    r.births = json.at("births").get<long long>();
-    r.deathsHunger = json.at("deaths_hunger").get<long long>();
-    r.deathsAge = json.at("deaths_age").get<long long>();
-    r.deathsFight = json.at("deaths_fight").get<long long>();
-    r.deathsField = json.at("deaths_field").get<long long>();
-    r.finalFood = json.at("final_food").get<long>();
-    r.seconds = json.at("seconds").get<double>();
+    for (const RunColumn& column : kRunColumns) {
+      std::visit([&](auto member) { FromJson(json.at(std::string(column.name)), r.*member); },
+                 column.member);
+    }
     for (const nlohmann::json& sample : json.at("population")) {
       r.population.emplace_back(sample.at(0).get<long long>(), sample.at(1).get<long>());
     }
