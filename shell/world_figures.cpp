@@ -6,24 +6,25 @@
 
 namespace zot {
 
-void ReadWorldFigures(nlohmann::ordered_json& figures) {
-  long food = 0;
+FrameFigures ReadWorldFigures() {
+  FrameFigures figures;
   const int fieldBottom = GetMaxY() - 22;
   for (int y = 0; y <= fieldBottom; ++y) {
     for (int x = 0; x <= GetMaxX(); ++x) {
-      food += GetPixel(x, y) == FoodColour;
+      figures.food += GetPixel(x, y) == FoodColour;
     }
   }
-  figures["population"] = ZotlingCount;
-  figures["food"] = food;
-  figures["births"] = PassCounts.births;
-  figures["deaths_hunger"] = PassCounts.hunger;
-  figures["deaths_age"] = PassCounts.age;
-  figures["deaths_fight"] = PassCounts.lostFight;
-  figures["deaths_field"] = PassCounts.leftField;
-  const bool watching = ZotlingCount >= 1;
-  figures["watched_age"] = watching ? nlohmann::ordered_json(Age[WatchedZotling]) : nullptr;
-  figures["watched_satiety"] = watching ? nlohmann::ordered_json(Satiety[WatchedZotling]) : nullptr;
+  figures.population = ZotlingCount;
+  figures.births = PassCounts.births;
+  figures.deathsHunger = PassCounts.hunger;
+  figures.deathsAge = PassCounts.age;
+  figures.deathsFight = PassCounts.lostFight;
+  figures.deathsField = PassCounts.leftField;
+  if (ZotlingCount >= 1) {
+    figures.watchedAge = Age[WatchedZotling];
+    figures.watchedSatiety = Satiety[WatchedZotling];
+  }
+  return figures;
 }
 
 }  // namespace zot

@@ -4,21 +4,36 @@
 
 namespace zot {
 
+namespace {
+template <typename Number>
+std::string CsvField(Number value) {
+  return std::to_string(value);
+}
+std::string CsvField(std::optional<long long> value) {
+  return value ? std::to_string(*value) : std::string();
+}
+// A time, to the millisecond.
+std::string CsvField(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
+}
+}  // namespace
+
 std::string RunsCsv(const std::vector<RunResult>& runs) {
-  std::string csv =
-      "seed,mode,frames,extinct_frame,peak_population,peak_frame,final_population,births,"
-      "deaths_hunger,deaths_age,deaths_fight,deaths_field,final_food,seconds\n";
+  std::string csv = "seed,mode";
+  for (const RunColumn& column : kRunColumns) {
+    csv += ',';
+    csv += column.name;
+  }
+  csv += '\n';
   for (const RunResult& r : runs) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
-    csv += std::to_string(r.seed) + ',' + std::to_string(r.mode) + ',' +
-           std::to_string(r.framesRun) + ',' +
-           (r.extinctFrame ? std::to_string(*r.extinctFrame) : std::string()) + ',' +
-           std::to_string(r.peak) + ',' + std::to_string(r.peakFrame) + ',' +
-           std::to_string(r.finalPopulation) + ',' + std::to_string(r.births) + ',' +
-           std::to_string(r.deathsHunger) + ',' + std::to_string(r.deathsAge) + ',' +
-           std::to_string(r.deathsFight) + ',' + std::to_string(r.deathsField) + ',' +
-           std::to_string(r.finalFood) + ',' + seconds + '\n';
+    csv += std::to_string(r.seed) + ',' + std::to_string(r.mode);
+    for (const RunColumn& column : kRunColumns) {
+      csv += ',';
+      csv += std::visit([&](auto member) { return CsvField(r.*member); }, column.member);
+    }
+    csv += '\n';
   }
   return csv;
 }

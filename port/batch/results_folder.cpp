@@ -34,10 +34,6 @@ std::optional<nlohmann::json> ReadJson(const fs::path& path, std::string& error)
   return json;
 }
 
-nlohmann::ordered_json SettingsJson(const BatchSettings& s) {
-  return {{"frames", s.frames}, {"keys", s.keys}, {"every", s.every}};
-}
-
 std::string SettingsText(const BatchSettings& s) {
   return "--frames " + std::to_string(s.frames) + " --every " + std::to_string(s.every) +
          " --keys '" + s.keys + "'";
@@ -54,8 +50,7 @@ std::optional<BatchSettings> ResultsFolder::Settings(std::string& error) const {
   auto json = ReadJson(file, error);
   try {
     if (json) {
-      return BatchSettings{json->at("frames").get<long long>(), json->at("keys").get<std::string>(),
-                           json->at("every").get<long long>()};
+      return BatchSettingsFromJson(*json);
     }
   } catch (const nlohmann::json::exception&) {
   }
@@ -86,7 +81,7 @@ bool ResultsFolder::Prepare(const BatchSettings& settings, std::string& error) c
     return true;
   }
   return WriteFileAtomically((fs::path(path_) / "batch.json").string(),
-                             JsonText(SettingsJson(settings)) + "\n", error);
+                             JsonText(BatchSettingsJson(settings)) + "\n", error);
 }
 
 std::string ResultsFolder::RunFile(int mode, std::uint32_t seed) const {

@@ -1,26 +1,37 @@
 #include "port/batch/run_result.h"
 
-#include <charconv>
+#include "port/outputs/figures_csv.h"
 
 namespace zot {
 
 namespace {
-constexpr std::string_view kStatsHeader =
-    "frame,population,food,births,deaths_hunger,deaths_age,deaths_fight,deaths_field,"
-    "watched_age,watched_satiety";
+template <typename Value>
+nlohmann::ordered_json JsonOf(const Value& value) {
+  return value;
+}
+template <typename Value>
+nlohmann::ordered_json JsonOf(const std::optional<Value>& value) {
+  return value ? nlohmann::ordered_json(*value) : nullptr;
+}
 
-// The first eight columns of a row; the watched Zotling's figures are not needed.
-bool ParseRow(std::string_view line, long long (&fields)[8]) {
-  const char* at = line.data();
-  const char* end = line.data() + line.size();
-  for (int i = 0; i < 8; ++i) {
-    const auto [next, problem] = std::from_chars(at, end, fields[i]);
-    if (problem != std::errc() || next == end || *next != ',') return false;
-    at = next + 1;
-  }
-  return true;
+template <typename Value>
+void FromJson(const nlohmann::json& json, Value& value) {
+  value = json.get<Value>();
+}
+template <typename Value>
+void FromJson(const nlohmann::json& json, std::optional<Value>& value) {
+  value = json.is_null() ? std::nullopt : std::optional(json.get<Value>());
 }
 }  // namespace
+
+nlohmann::ordered_json BatchSettingsJson(const BatchSettings& s) {
+  return {{"frames", s.frames}, {"keys", s.keys}, {"every", s.every}};
+}
+
+BatchSettings BatchSettingsFromJson(const nlohmann::json& json) {
+  return {json.at("frames").get<long long>(), json.at("keys").get<std::string>(),
+          json.at("every").get<long long>()};
+}
 
 std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::uint32_t seed,
                                       const BatchSettings& settings, std::string& error) {
@@ -28,6 +39,7 @@ std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::
   result.mode = mode;
   result.seed = seed;
   result.settings = settings;
+  const std::string statsHeader = FiguresCsvHeader();
   std::size_t start = 0;
   bool header = true;
   while (start < statsCsv.size()) {
@@ -36,35 +48,34 @@ std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::
     const std::string_view line = statsCsv.substr(start, newline - start);
     start = newline + 1;
     if (header) {
-      if (line != kStatsHeader) {
+      if (line != statsHeader) {
         error = "not a --stats file";
         return std::nullopt;
       }
       header = false;
       continue;
     }
-    long long f[8];
-    if (!ParseRow(line, f) || f[0] != result.framesRun + 1) {
+    long long frame = 0;
+    FrameFigures figures;
+    if (!ParseFiguresCsvRow(line, frame, figures) || frame != result.framesRun + 1) {
       error = "row " + std::to_string(result.framesRun + 1) + " is not a frame's figures";
       return std::nullopt;
     }
-    const long long frame = f[0];
-    const long population = static_cast<long>(f[1]);
     result.framesRun = frame;
-    if (population > result.peak || frame == 1) {
-      result.peak = population;
+    if (figures.population > result.peak || frame == 1) {
+      result.peak = figures.population;
       result.peakFrame = frame;
     }
-    if (population == 0 && !result.extinctFrame) result.extinctFrame = frame;
-    result.finalPopulation = population;
-    result.finalFood = static_cast<long>(f[2]);
-    result.births += f[3];
-    result.deathsHunger += f[4];
-    result.deathsAge += f[5];
-    result.deathsFight += f[6];
-    result.deathsField += f[7];
+    if (figures.population == 0 && !result.extinctFrame) result.extinctFrame = frame;
+    result.finalPopulation = figures.population;
+    result.finalFood = figures.food;
+    result.births += figures.births;
+    result.deathsHunger += figures.deathsHunger;
+    result.deathsAge += figures.deathsAge;
+    result.deathsFight += figures.deathsFight;
+    result.deathsField += figures.deathsField;
     if (frame == 1 || frame % settings.every == 0)
-      result.population.emplace_back(frame, population);
+      result.population.emplace_back(frame, figures.population);
   }
   if (header) {
     error = "empty";
@@ -74,25 +85,15 @@ std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::
 }
 
 nlohmann::ordered_json RunResultJson(const RunResult& r) {
-  nlohmann::ordered_json population = nlohmann::ordered_json::array();
+  nlohmann::ordered_json json{
+      {"mode", r.mode}, {"seed", r.seed}, {"settings", BatchSettingsJson(r.settings)}};
+  for (const RunColumn& column : kRunColumns) {
+    std::visit([&](auto member) { json[std::string(column.name)] = JsonOf(r.*member); },
+               column.member);
+  }
+  nlohmann::ordered_json& population = json["population"] = nlohmann::ordered_json::array();
   for (const auto& [frame, count] : r.population) population.push_back({frame, count});
-  return {{"mode", r.mode},
-          {"seed", r.seed},
-          {"settings",
-           {{"frames", r.settings.frames}, {"keys", r.settings.keys}, {"every", r.settings.every}}},
-          {"frames", r.framesRun},
-          {"extinct_frame", r.extinctFrame ? nlohmann::ordered_json(*r.extinctFrame) : nullptr},
-          {"peak_population", r.peak},
-          {"peak_frame", r.peakFrame},
-          {"final_population", r.finalPopulation},
-          {"births", r.births},
-          {"deaths_hunger", r.deathsHunger},
-          {"deaths_age", r.deathsAge},
-          {"deaths_fight", r.deathsFight},
-          {"deaths_field", r.deathsField},
-          {"final_food", r.finalFood},
-          {"seconds", r.seconds},
-          {"population", population}};
+  return json;
 }
 
 std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::string& error) {
@@ -100,23 +101,11 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::stri
     RunResult r;
     r.mode = json.at("mode").get<int>();
     r.seed = json.at("seed").get<std::uint32_t>();
-    const nlohmann::json& settings = json.at("settings");
-    r.settings.frames = settings.at("frames").get<long long>();
-    r.settings.keys = settings.at("keys").get<std::string>();
-    r.settings.every = settings.at("every").get<long long>();
-    r.framesRun = json.at("frames").get<long long>();
-    if (!json.at("extinct_frame").is_null())
-      r.extinctFrame = json.at("extinct_frame").get<long long>();
-    r.peak = json.at("peak_population").get<long>();
-    r.peakFrame = json.at("peak_frame").get<long long>();
-    r.finalPopulation = json.at("final_population").get<long>();
-    r.births = json.at("births").get<long long>();
-    r.deathsHunger = json.at("deaths_hunger").get<long long>();
-    r.deathsAge = json.at("deaths_age").get<long long>();
-    r.deathsFight = json.at("deaths_fight").get<long long>();
-    r.deathsField = json.at("deaths_field").get<long long>();
-    r.finalFood = json.at("final_food").get<long>();
-    r.seconds = json.at("seconds").get<double>();
+    r.settings = BatchSettingsFromJson(json.at("settings"));
+    for (const RunColumn& column : kRunColumns) {
+      std::visit([&](auto member) { FromJson(json.at(std::string(column.name)), r.*member); },
+                 column.member);
+    }
     for (const nlohmann::json& sample : json.at("population")) {
       r.population.emplace_back(sample.at(0).get<long long>(), sample.at(1).get<long>());
     }

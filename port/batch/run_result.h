@@ -2,12 +2,14 @@
 // What a batch keeps of one run: the figures of its row in runs.csv and its population
 // samples, read from the run's --stats file, and the settings it was made with, so that
 // results made elsewhere can be merged only with their own kind.
+#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace zot {
@@ -19,6 +21,10 @@ struct BatchSettings {
   long long every = 1;
   bool operator==(const BatchSettings&) const = default;
 };
+
+nlohmann::ordered_json BatchSettingsJson(const BatchSettings& settings);
+// Throws nlohmann::json::exception when json holds no settings.
+BatchSettings BatchSettingsFromJson(const nlohmann::json& json);
 
 struct RunResult {
   int mode = 1;
@@ -38,6 +44,31 @@ struct RunResult {
   double seconds = 0;
   std::vector<std::pair<long long, long>> population;  // (frame, population), sampled
 };
+
+// The run's figures by name, in the order of both runs.csv's columns and a run's file, after
+// the run's mode and seed. A figure that may be missing is written as an empty field or null;
+// the seconds are a time.
+struct RunColumn {
+  std::string_view name;
+  std::variant<long RunResult::*, long long RunResult::*, std::optional<long long> RunResult::*,
+               double RunResult::*>
+      member;
+};
+
+inline constexpr std::array<RunColumn, 12> kRunColumns{{
+    {"frames", &RunResult::framesRun},
+    {"extinct_frame", &RunResult::extinctFrame},
+    {"peak_population", &RunResult::peak},
+    {"peak_frame", &RunResult::peakFrame},
+    {"final_population", &RunResult::finalPopulation},
+    {"births", &RunResult::births},
+    {"deaths_hunger", &RunResult::deathsHunger},
+    {"deaths_age", &RunResult::deathsAge},
+    {"deaths_fight", &RunResult::deathsFight},
+    {"deaths_field", &RunResult::deathsField},
+    {"final_food", &RunResult::finalFood},
+    {"seconds", &RunResult::seconds},
+}};
 
 // The run's figures from the text of its --stats file; nullopt with a message when the
 // text is not such a file. Samples frame 1 and every multiple of settings.every.

@@ -9,6 +9,7 @@
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
 #include "port/outputs/chart_scale.h"
+#include "port/outputs/figures_csv.h"
 #include "port/outputs/output_files.h"
 
 namespace zot {
@@ -23,19 +24,6 @@ std::vector<long long> frames;
 std::vector<long> population;
 std::vector<long> food;
 std::string mode;
-
-constexpr const char* kColumns[] = {"population",    "food",        "births",
-                                    "deaths_hunger", "deaths_age",  "deaths_fight",
-                                    "deaths_field",  "watched_age", "watched_satiety"};
-
-std::string Header() {
-  std::string header = "frame";
-  for (const char* column : kColumns) {
-    header += ',';
-    header += column;
-  }
-  return header + "\n";
-}
 
 // A polyline of the series, scaled into the plot area.
 std::string Polyline(const std::vector<long>& values, long top, double left, double width,
@@ -120,27 +108,20 @@ bool StartStatistics(const std::string& csvPath, const std::string& plotPath, st
     error = "cannot write " + csvPath;
     return false;
   }
-  std::fputs(Header().c_str(), csv);
+  std::fputs((FiguresCsvHeader() + "\n").c_str(), csv);
   return true;
 }
 
 bool StatisticsWanted() { return csv != nullptr || !plotTarget.empty(); }
 
-void RecordFrameFigures(long long frame, const nlohmann::ordered_json& figures) {
+void RecordFrameFigures(long long frame, const FrameFigures& figures) {
   if (csv != nullptr) {
-    std::string row = std::to_string(frame);
-    for (const char* column : kColumns) {
-      const nlohmann::ordered_json& value = figures.at(column);
-      row += ',';
-      row += value.is_null() ? std::string() : std::to_string(value.get<long>());
-    }
-    row += '\n';
-    csvFailed |= std::fputs(row.c_str(), csv) < 0;
+    csvFailed |= std::fputs((FiguresCsvRow(frame, figures) + "\n").c_str(), csv) < 0;
   }
   if (!plotTarget.empty()) {
     frames.push_back(frame);
-    population.push_back(figures.at("population").get<long>());
-    food.push_back(figures.at("food").get<long>());
+    population.push_back(figures.population);
+    food.push_back(figures.food);
     const GraphicsScreen& s = Graphics();
     mode = std::to_string(s.width) + " x " + std::to_string(s.height) + ", " +
            std::to_string(s.colours) + " colours";

@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "port/batch/batch_options.h"
+#include "port/batch/batch_tables.h"
 #include "port/batch/run_result.h"
+#include "port/outputs/json_text.h"
+#include "port/outputs/run_statistics.h"
+#include "tests/gfx/temp_folder.h"
 
 namespace zot::testing {
 namespace {
+
+// The run's row in runs.csv.
+std::string RowOf(const RunResult& run) { return RunsCsv({run}).substr(RunsCsv({}).size()); }
 
 TEST(SeedListTest, ListsAndRangesComeOutAscendingAndOnce) {
   struct Case {
@@ -65,6 +75,60 @@ TEST(RunSummaryTest, FiguresOfAStatsFile) {
        {std::string(), std::string("frame,population\n1,6\n"), header + "2,6,100,0,0,0,0,0,,\n",
         header + "1,6,100\n", header + "1,6,100,0,0,0,0,x,,\n"}) {
     EXPECT_FALSE(SummarizeRun(bad, 1, 1, {5, "", 1}, error)) << bad;
+  }
+}
+
+TEST(RunSummaryTest, ReadsBackTheStatisticsWritten) {
+  const TempFolder folder;
+  const std::string path = (folder.path() / "stats.csv").string();
+  std::string error;
+  ASSERT_TRUE(StartStatistics(path, "", error)) << error;
+  RecordFrameFigures(1, {3, 50, 0, 0, 0, 0, 0, 10, 20});
+  RecordFrameFigures(2, {4, 40, 5, 1, 0, 2, 0, 9, 19});
+  RecordFrameFigures(3, {0, 45, 0, 1, 1, 1, 4, std::nullopt, std::nullopt});
+  RecordFrameFigures(4, {0, 47, 0, 0, 0, 0, 0, std::nullopt, std::nullopt});
+  ASSERT_TRUE(FinishStatistics(error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  const std::string stats((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  const auto run = SummarizeRun(stats, 1, 5, {4, "", 1}, error);
+  ASSERT_TRUE(run) << error;
+  // seed, mode, frames, extinct_frame, peak_population, peak_frame, final_population, births,
+  // deaths_hunger, deaths_age, deaths_fight, deaths_field, final_food, seconds
+  EXPECT_EQ(RowOf(*run), "5,1,4,3,4,2,0,5,2,1,3,4,47,0.000\n");
+  using Sample = std::pair<long long, long>;
+  EXPECT_EQ(run->population, (std::vector<Sample>{{1, 3}, {2, 4}, {3, 0}, {4, 0}}));
+}
+
+// A run's file and its row as batches have always written them, so that the results
+// folders of earlier batches can still be resumed and collected.
+TEST(RunTablesTest, RunFileAndRowKeepTheirLayout) {
+  const std::string file =
+      "{\"mode\": 2, \"seed\": 1, \"settings\": {\"frames\": 300, \"keys\": \"x\", "
+      "\"every\": 100}, \"frames\": 300, \"extinct_frame\": 240, \"peak_population\": 7, "
+      "\"peak_frame\": 51, \"final_population\": 0, \"births\": 2, \"deaths_hunger\": 4, "
+      "\"deaths_age\": 4, \"deaths_fight\": 0, \"deaths_field\": 1, \"final_food\": 1673, "
+      "\"seconds\": 0.0663, \"population\": [[1, 5], [100, 4], [200, 1], [300, 0]]}";
+  std::string error;
+  auto run = RunResultFromJson(nlohmann::json::parse(file), error);
+  ASSERT_TRUE(run) << error;
+  EXPECT_EQ(JsonText(RunResultJson(*run)), file);
+  EXPECT_EQ(RunsCsv({*run}),
+            "seed,mode,frames,extinct_frame,peak_population,peak_frame,final_population,births,"
+            "deaths_hunger,deaths_age,deaths_fight,deaths_field,final_food,seconds\n"
+            "1,2,300,240,7,51,0,2,4,4,0,1,1673,0.066\n");
+
+  run->extinctFrame.reset();
+  EXPECT_NE(JsonText(RunResultJson(*run)).find("\"extinct_frame\": null, "), std::string::npos);
+  EXPECT_EQ(RowOf(*run), "1,2,300,,7,51,0,2,4,4,0,1,1673,0.066\n");
+  const auto again = RunResultFromJson(nlohmann::json::parse(JsonText(RunResultJson(*run))), error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_FALSE(again->extinctFrame);
+
+  for (const char* missing : {"mode", "peak_frame", "extinct_frame", "seconds", "population"}) {
+    nlohmann::json json = nlohmann::json::parse(file);
+    json.erase(missing);
+    EXPECT_FALSE(RunResultFromJson(json, error)) << missing;
   }
 }
 
