@@ -15,19 +15,10 @@
 namespace zot {
 
 namespace {
-std::string csvTarget;
-std::string csvTemporary;
-std::FILE* csv = nullptr;
-bool csvFailed = false;
-std::string plotTarget;
-std::vector<long long> frames;
-std::vector<long> population;
-std::vector<long> food;
-std::string mode;
-
 // A polyline of the series, scaled into the plot area.
-std::string Polyline(const std::vector<long>& values, long top, double left, double width,
-                     double bottom, double height, long long lastFrame) {
+std::string Polyline(const std::vector<long long>& frames, const std::vector<long>& values,
+                     long top, double left, double width, double bottom, double height,
+                     long long lastFrame) {
   std::ostringstream points;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const double x = left + width * static_cast<double>(frames[i]) / static_cast<double>(lastFrame);
@@ -41,7 +32,8 @@ std::string Polyline(const std::vector<long>& values, long top, double left, dou
 // The top of a scale: 10, 20, 50, 100 ... at least the value.
 long NiceTop(long value) { return static_cast<long>(RoundNumberAtLeast(value, 10)); }
 
-std::string PlotSvg() {
+std::string PlotSvg(const std::vector<long long>& frames, const std::vector<long>& population,
+                    const std::vector<long>& food, const std::string& mode) {
   constexpr double kWidth = 900, kHeight = 480, kLeft = 80, kRight = 80, kTop = 60, kBottom = 60;
   const double plotWidth = kWidth - kLeft - kRight;
   const double plotHeight = kHeight - kTop - kBottom;
@@ -79,9 +71,9 @@ std::string PlotSvg() {
       << "<text transform=\"translate(" << kWidth - 18 << "," << kTop + plotHeight / 2
       << ") rotate(90)\" text-anchor=\"middle\" fill=\"#2e7d32\">food pixels</text>\n";
   svg << "<polyline fill=\"none\" stroke=\"#2e7d32\" stroke-width=\"1.5\" points=\""
-      << Polyline(food, foodTop, kLeft, plotWidth, base, plotHeight, lastFrame) << "\"/>\n"
+      << Polyline(frames, food, foodTop, kLeft, plotWidth, base, plotHeight, lastFrame) << "\"/>\n"
       << "<polyline fill=\"none\" stroke=\"#b03a2e\" stroke-width=\"1.5\" points=\""
-      << Polyline(population, popTop, kLeft, plotWidth, base, plotHeight, lastFrame) << "\"/>\n";
+      << Polyline(frames, population, popTop, kLeft, plotWidth, base, plotHeight, lastFrame) << "\"/>\n";
   // Legend.
   svg << "<g><rect x=\"" << kLeft + 12 << "\" y=\"" << kTop + 8
       << "\" width=\"150\" height=\"44\" fill=\"white\" stroke=\"#999\"/>"
@@ -96,53 +88,62 @@ std::string PlotSvg() {
 }
 }  // namespace
 
-bool StartStatistics(const std::string& csvPath, const std::string& plotPath, std::string& error) {
-  plotTarget = plotPath;
-  if (csvPath.empty()) {
+RunStatistics::RunStatistics(std::string csvPath, std::string plotPath)
+    : csvTarget_(std::move(csvPath)), plotTarget_(std::move(plotPath)) {}
+
+RunStatistics::~RunStatistics() {
+  if (csv_ != nullptr) std::fclose(csv_);
+}
+
+bool RunStatistics::Start(std::string& error) {
+  started_ = true;
+  if (csvTarget_.empty()) {
     return true;
   }
-  csvTarget = csvPath;
-  csvTemporary = TemporaryPathFor(csvPath);
-  csv = std::fopen(csvTemporary.c_str(), "w");
-  if (csv == nullptr) {
-    error = "cannot write " + csvPath;
+  csvTemporary_ = TemporaryPathFor(csvTarget_);
+  csv_ = std::fopen(csvTemporary_.c_str(), "w");
+  if (csv_ == nullptr) {
+    error = "cannot write " + csvTarget_;
     return false;
   }
-  std::fputs((FiguresCsvHeader() + "\n").c_str(), csv);
+  std::fputs((FiguresCsvHeader() + "\n").c_str(), csv_);
   return true;
 }
 
-bool StatisticsWanted() { return csv != nullptr || !plotTarget.empty(); }
-
-void RecordFrameFigures(long long frame, const FrameFigures& figures) {
-  if (csv != nullptr) {
-    csvFailed |= std::fputs((FiguresCsvRow(frame, figures) + "\n").c_str(), csv) < 0;
+void RunStatistics::FrameEnded(long long framesBegun, const FrameFigures* figures) {
+  if (!started_ || figures == nullptr) {
+    return;
   }
-  if (!plotTarget.empty()) {
-    frames.push_back(frame);
-    population.push_back(figures.population);
-    food.push_back(figures.food);
+  if (csv_ != nullptr) {
+    csvFailed_ |= std::fputs((FiguresCsvRow(framesBegun, *figures) + "\n").c_str(), csv_) < 0;
+  }
+  if (!plotTarget_.empty()) {
+    frames_.push_back(framesBegun);
+    population_.push_back(figures->population);
+    food_.push_back(figures->food);
     const GraphicsScreen& s = Graphics();
-    mode = std::to_string(s.width) + " x " + std::to_string(s.height) + ", " +
-           std::to_string(s.colours) + " colours";
+    mode_ = std::to_string(s.width) + " x " + std::to_string(s.height) + ", " +
+            std::to_string(s.colours) + " colours";
   }
 }
 
-bool FinishStatistics(std::string& error) {
-  bool ok = true;
-  if (csv != nullptr) {
-    errno = 0;
-    const bool closed = std::fclose(csv) == 0;
-    csv = nullptr;
-    ok = PutInPlace(csvTemporary, csvTarget, !csvFailed && closed, error);
+bool RunStatistics::Finish(std::string& error) {
+  if (!started_) {
+    return true;
   }
-  if (!plotTarget.empty()) {
+  bool ok = true;
+  if (csv_ != nullptr) {
+    errno = 0;
+    const bool closed = std::fclose(csv_) == 0;
+    csv_ = nullptr;
+    ok = PutInPlace(csvTemporary_, csvTarget_, !csvFailed_ && closed, error);
+  }
+  if (!plotTarget_.empty()) {
     std::string plotError;
-    if (!WriteFileAtomically(plotTarget, PlotSvg(), plotError)) {
+    if (!WriteFileAtomically(plotTarget_, PlotSvg(frames_, population_, food_, mode_), plotError)) {
       error = plotError;
       ok = false;
     }
-    plotTarget.clear();
   }
   return ok;
 }

@@ -1,41 +1,40 @@
 #pragma once
 // --stats and --plot: the figures of every main-loop frame, as a CSV file with one row a
-// frame, and as a picture of population and food over time (SVG).
+// frame, and as a picture of population and food over time (SVG), an output of the run.
+#include <cstdio>
 #include <string>
-#include <utility>
-
-#include "port/outputs/run_output.h"
+#include <vector>
 
 #include "gfx/frame_figures.h"
+#include "port/outputs/run_output.h"
 
 namespace zot {
 
-bool StartStatistics(const std::string& csvPath, const std::string& plotPath, std::string& error);
-bool StatisticsWanted();
-// The figures of the world once the frame has ended.
-void RecordFrameFigures(long long frame, const FrameFigures& figures);
-// Puts the files in place; false with a message on failure.
-bool FinishStatistics(std::string& error);
-
-// --stats and --plot as an output of the run.
 class RunStatistics final : public RunOutput {
  public:
-  RunStatistics(std::string csvPath, std::string plotPath)
-      : csvPath_(std::move(csvPath)), plotPath_(std::move(plotPath)) {}
-  bool Start(std::string& error) override {
-    started_ = true;
-    return StartStatistics(csvPath_, plotPath_, error);
-  }
+  // Either path may be empty: that file is not written.
+  RunStatistics(std::string csvPath, std::string plotPath);
+  ~RunStatistics() override;
+  RunStatistics(const RunStatistics&) = delete;
+  RunStatistics& operator=(const RunStatistics&) = delete;
+
+  bool Start(std::string& error) override;
   bool WantsFigures() const override { return true; }
-  void FrameEnded(long long framesBegun, const FrameFigures* figures) override {
-    if (figures != nullptr) RecordFrameFigures(framesBegun, *figures);
-  }
-  bool Finish(std::string& error) override { return !started_ || FinishStatistics(error); }
+  void FrameEnded(long long framesBegun, const FrameFigures* figures) override;
+  // Puts the files in place.
+  bool Finish(std::string& error) override;
 
  private:
-  std::string csvPath_;
-  std::string plotPath_;
+  std::string csvTarget_;
+  std::string plotTarget_;
   bool started_ = false;
+  std::string csvTemporary_;
+  std::FILE* csv_ = nullptr;
+  bool csvFailed_ = false;
+  std::vector<long long> frames_;
+  std::vector<long> population_;
+  std::vector<long> food_;
+  std::string mode_;
 };
 
 }  // namespace zot

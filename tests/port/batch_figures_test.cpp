@@ -82,12 +82,14 @@ TEST(RunSummaryTest, ReadsBackTheStatisticsWritten) {
   const TempFolder folder;
   const std::string path = (folder.path() / "stats.csv").string();
   std::string error;
-  ASSERT_TRUE(StartStatistics(path, "", error)) << error;
-  RecordFrameFigures(1, {3, 50, 0, 0, 0, 0, 0, 10, 20});
-  RecordFrameFigures(2, {4, 40, 5, 1, 0, 2, 0, 9, 19});
-  RecordFrameFigures(3, {0, 45, 0, 1, 1, 1, 4, std::nullopt, std::nullopt});
-  RecordFrameFigures(4, {0, 47, 0, 0, 0, 0, 0, std::nullopt, std::nullopt});
-  ASSERT_TRUE(FinishStatistics(error)) << error;
+  RunStatistics statistics(path, "");
+  ASSERT_TRUE(statistics.Start(error)) << error;
+  const FrameFigures frames[] = {{3, 50, 0, 0, 0, 0, 0, 10, 20},
+                                 {4, 40, 5, 1, 0, 2, 0, 9, 19},
+                                 {0, 45, 0, 1, 1, 1, 4, std::nullopt, std::nullopt},
+                                 {0, 47, 0, 0, 0, 0, 0, std::nullopt, std::nullopt}};
+  for (int frame = 1; frame <= 4; ++frame) statistics.FrameEnded(frame, &frames[frame - 1]);
+  ASSERT_TRUE(statistics.Finish(error)) << error;
   std::ifstream in(path, std::ios::binary);
   const std::string stats((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
