@@ -20,7 +20,8 @@ void Slots(Json& json, const char* name, const SlotArray<T>& field) {
   json[name] = std::vector<long long>(first, first + MaxZotlings);
 }
 
-std::vector<int> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+// As unsigned bytes, 0 to 255, which is what a state's texts may hold.
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 }  // namespace
 
 ProgramSnapshot ProgramSnapshot::Now() {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "gfx/driver_file.h"
+#include "gfx/json_fields.h"
 #include "gfx/runtime.h"
 #include "port/keys/key_script.h"
 
@@ -75,81 +76,16 @@ Json PlatformJson(const SavedState& state) {
   return json;
 }
 
-// Reads the platform's fields, each checked against its range; the first fault wins.
-class Fields {
- public:
-  explicit Fields(std::string& error) : error_(error) {}
-  bool ok() const { return ok_; }
-
-  const Json* Find(const Json& object, const char* name) {
-    if (!ok_) return nullptr;
-    if (!object.is_object() || !object.contains(name))
-      return Fail(std::string(name) + " is missing");
-    return &object.at(name);
-  }
-  long long Number(const Json& object, const char* name, long long low, long long high) {
-    const Json* value = Find(object, name);
-    if (value == nullptr) return low;
-    if (!value->is_number_integer() || value->get<long long>() < low ||
-        value->get<long long>() > high) {
-      Fail(std::string(name) + " is not a whole number from " + std::to_string(low) + " to " +
-           std::to_string(high));
-      return low;
-    }
-    return value->get<long long>();
-  }
-  std::uint32_t Unsigned32(const Json& object, const char* name) {
-    const Json* value = Find(object, name);
-    if (value == nullptr) return 0;
-    if (!value->is_number_integer() || value->get<long long>() < 0 ||
-        value->get<long long>() > std::numeric_limits<std::uint32_t>::max()) {
-      Fail(std::string(name) + " is not a whole number from 0 to 4294967295");
-      return 0;
-    }
-    return static_cast<std::uint32_t>(value->get<long long>());
-  }
-  std::string Text(const Json& object, const char* name) {
-    const Json* value = Find(object, name);
-    if (value == nullptr) return {};
-    if (!value->is_string()) {
-      Fail(std::string(name) + " is not a text");
-      return {};
-    }
-    return value->get<std::string>();
-  }
-  const Json* Array(const Json& object, const char* name, std::size_t low, std::size_t high) {
-    const Json* value = Find(object, name);
-    if (value == nullptr) return nullptr;
-    if (!value->is_array() || value->size() < low || value->size() > high) {
-      return Fail(std::string(name) + " is not an array of " +
-                  (low == high ? std::to_string(low)
-                               : std::to_string(low) + " to " + std::to_string(high)) +
-                  " values");
-    }
-    return value;
-  }
-  std::nullptr_t Fail(const std::string& why) {
-    if (ok_) error_ = why;
-    ok_ = false;
-    return nullptr;
-  }
-
- private:
-  std::string& error_;
-  bool ok_ = true;
-};
-
 bool ReadPlatform(const Json& json, int width, int height, const std::vector<std::uint8_t>& pixels,
                   SavedState& state, std::string& error) {
-  Fields f(error);
+  JsonFields f(error);
   if (!json.is_object()) {
     error = "the state is not a JSON object";
     return false;
   }
   state.frames = f.Number(json, "frames", 0, std::numeric_limits<long long>::max() / 2);
-  state.randSeed = f.Unsigned32(json, "RandSeed");
-  const Json* graphicsField = f.Find(json, "graphics");
-  const Json& graphics = graphicsField != nullptr ? *graphicsField : json;
+  state.randSeed = f.Number<std::uint32_t>(json, "RandSeed");
+  const Json& graphics = f.Object(json, "graphics");
   GraphicsScreen& s = state.screen;
   s.open = true;
   s.driver = f.Text(graphics, "driver");
@@ -170,8 +106,7 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
         break;
       }
       for (std::size_t c = 0; c < 3; ++c) {
-        if (!entry[c].is_number_integer() || entry[c].get<long long>() < 0 ||
-            entry[c].get<long long>() > 63) {
+        if (!IsWholeNumberIn(entry[c], 0, 63)) {
           f.Fail("palette entry " + std::to_string(i) + " has a level outside 0 to 63");
           break;
         }
@@ -195,8 +130,7 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
   g.lineStyle = static_cast<int>(f.Number(graphics, "lineStyle", SolidLn, UserBitLn));
   g.linePattern = static_cast<std::uint16_t>(f.Number(graphics, "linePattern", 0, 65535));
   g.lineThickness = static_cast<int>(f.Number(graphics, "lineThickness", NormWidth, ThickWidth));
-  const Json* textField = f.Find(graphics, "text");
-  const Json& text = textField != nullptr ? *textField : graphics;
+  const Json& text = f.Object(graphics, "text");
   g.text.font = static_cast<int>(f.Number(text, "font", -32768, 32767));
   g.text.direction = static_cast<int>(f.Number(text, "direction", -32768, 32767));
   g.text.charSize = static_cast<int>(f.Number(text, "charSize", -32768, 32767));
@@ -214,16 +148,14 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
     }
   }
 
-  const Json* consoleField = f.Find(json, "console");
-  const Json& console = consoleField != nullptr ? *consoleField : json;
+  const Json& console = f.Object(json, "console");
   constexpr std::size_t kCells = static_cast<std::size_t>(kTextColumns) * kTextRows;
   const Json* characters = f.Array(console, "characters", kCells, kCells);
   const Json* attributes = f.Array(console, "attributes", kCells, kCells);
   for (std::size_t i = 0; f.ok() && i < kCells; ++i) {
     for (const Json* field : {characters, attributes}) {
       const Json& value = (*field)[i];
-      if (!value.is_number_integer() || value.get<long long>() < 0 ||
-          value.get<long long>() > 255) {
+      if (!IsWholeNumberIn(value, 0, 255)) {
         f.Fail("the console holds a value outside 0 to 255");
         break;
       }
@@ -237,8 +169,7 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
   state.console.row = static_cast<int>(f.Number(console, "row", 1, kTextRows));
   state.console.attr = static_cast<std::uint8_t>(f.Number(console, "attribute", 0, 255));
 
-  const Json* keyboardField = f.Find(json, "keyboard");
-  const Json& keyboard = keyboardField != nullptr ? *keyboardField : json;
+  const Json& keyboard = f.Object(json, "keyboard");
   if (const Json* waiting = f.Array(keyboard, "waiting", 0, kKeyBufferRoom)) {
     for (const Json& token : *waiting) {
       const auto key = token.is_string() ? ParseKeyToken(token.get<std::string>()) : std::nullopt;

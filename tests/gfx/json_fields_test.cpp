@@ -1,0 +1,80 @@
+#include "gfx/json_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zot::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+TEST(JsonFieldsTest, EachReadNamesItsFieldAtFault) {
+  struct Case {
+    const char* json;
+    std::function<void(JsonFields&, const Json&)> read;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({})", [](JsonFields& f, const Json& j) { f.Number(j, "frames", 0, 9); },
+       "frames is missing"},
+      {R"([1])", [](JsonFields& f, const Json& j) { f.Find(j, "row"); }, "row is missing"},
+      {R"({"n": 501})", [](JsonFields& f, const Json& j) { f.Number(j, "n", 0, 500); },
+       "n is not a whole number from 0 to 500"},
+      {R"({"n": 1.5})", [](JsonFields& f, const Json& j) { f.Number<std::int16_t>(j, "n"); },
+       "n is not a whole number from -32768 to 32767"},
+      {R"({"n": "7"})", [](JsonFields& f, const Json& j) { f.Number<std::uint32_t>(j, "n"); },
+       "n is not a whole number from 0 to 4294967295"},
+      {R"({"driver": 3})", [](JsonFields& f, const Json& j) { f.Text(j, "driver"); },
+       "driver is not a text"},
+      {R"({"a": [1, 2]})", [](JsonFields& f, const Json& j) { f.Array(j, "a", 3, 3); },
+       "a is not an array of 3 values"},
+      {R"({"a": [1, 2]})", [](JsonFields& f, const Json& j) { f.Array(j, "a", 0, 1); },
+       "a is not an array of 0 to 1 values"},
+      {R"({"a": {}})",
+       [](JsonFields& f, const Json& j) { f.Numbers<int>(j, "a", JsonFields::kAnyLength); },
+       "a is not an array of any number of values"},
+      {R"({"a": [0, 256]})",
+       [](JsonFields& f, const Json& j) { f.Numbers<std::uint8_t>(j, "a", 2); },
+       "a holds a value outside 0 to 255"},
+      {R"({"a": [0, -1]})", [](JsonFields& f, const Json& j) { f.Numbers<int>(j, "a", 2, 0, 9); },
+       "a holds a value outside 0 to 9"},
+      {R"({"inner": 5})",
+       [](JsonFields& f, const Json& j) { f.Number(f.Object(j, "inner"), "n", 0, 1); },
+       "n is missing"},
+      {R"({})", [](JsonFields& f, const Json& j) { f.Number(f.Object(j, "inner"), "n", 0, 1); },
+       "inner is missing"},
+      {R"({"n": -1, "m": "x"})",
+       [](JsonFields& f, const Json& j) {
+         f.Number(j, "n", 0, 1);
+         f.Text(j, "m");
+         f.Fail("a fault of the reader's own");
+       },
+       "n is not a whole number from 0 to 1"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    JsonFields fields(error);
+    c.read(fields, Json::parse(c.json));
+    EXPECT_FALSE(fields.ok()) << c.json;
+    EXPECT_EQ(error, c.error) << c.json;
+  }
+}
+
+TEST(JsonFieldsTest, GoodFieldsReadAsTheyAreAndAFaultStopsTheReadsAfterIt) {
+  const Json json = Json::parse(R"({"n": -7, "t": "VGA", "a": [3, 255], "bad": -1, "m": 4})");
+  std::string error;
+  JsonFields fields(error);
+  EXPECT_EQ(fields.Number<std::int16_t>(json, "n"), -7);
+  EXPECT_EQ(fields.Text(json, "t"), "VGA");
+  EXPECT_EQ(fields.Numbers<std::uint8_t>(json, "a", 2), (std::vector<std::uint8_t>{3, 255}));
+  EXPECT_TRUE(fields.ok());
+  EXPECT_EQ(error, "");
+  fields.Number(json, "bad", 0, 1);
+  EXPECT_EQ(fields.Find(json, "m"), nullptr);
+  EXPECT_EQ(fields.Number(json, "m", 2, 9), 2);
+  EXPECT_FALSE(fields.ok());
+}
+
+}  // namespace
+}  // namespace zot::testing
