@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "port/keys/key_script.h"
+#include "port/text/key_script.h"
 #include "port/run/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

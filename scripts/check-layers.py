@@ -13,7 +13,7 @@ files that join the shell to the port.
 
 Inside the port, each folder is a library that sees only the folders below it (PORT_SEES),
 and only some may use a desktop library: SDL2 the displays, libpng and giflib the outputs,
-CLI11 the run's options and the batch's. The files at the top of port/ (the desktop
+CLI11 the command lines (text, run and batch). The files at the top of port/ (the desktop
 program's session) see the whole port.
 tests/LAYER holds the tests of a layer, which see what the layer sees, the layer itself,
 and the fixtures of the tests below it.
@@ -34,19 +34,19 @@ SEES = {
 PROGRAM_ENTRIES = {"shell/main.cpp", "shell/web_main.cpp"}
 # The port's folders, each with the port's folders it may include from.
 PORT_SEES = {
-    "keys": {"keys"},
+    "text": {"text"},
     "outputs": {"outputs"},
-    "states": {"keys", "outputs", "states"},
+    "states": {"text", "outputs", "states"},
     "displays": {"outputs", "displays"},
-    "run": {"keys", "outputs", "states", "displays", "run"},
-    "batch": {"keys", "outputs", "batch"},
+    "run": {"text", "outputs", "states", "displays", "run"},
+    "batch": {"text", "outputs", "batch"},
 }
 # The desktop libraries' headers and build targets, and the port's folders that may use each.
 PORT_DESKTOP = [
     (re.compile(r"^(SDL[^/]*\.h|SDL2/)"), re.compile(r"\bSDL2::"), {"displays"}),
     (re.compile(r"^(png\.h|pngconf\.h)"), re.compile(r"\bPNG::"), {"outputs"}),
     (re.compile(r"^gif_lib\.h"), re.compile(r"\bGIF::"), {"outputs"}),
-    (re.compile(r"^CLI/"), re.compile(r"\bCLI11::"), {"run", "batch"}),
+    (re.compile(r"^CLI/"), re.compile(r"\bCLI11::"), {"text", "run", "batch"}),
 ]
 # Headers of the desktop libraries, which only the port may use.
 DESKTOP_HEADERS = re.compile(r"^(SDL[^/]*\.h|SDL2/|png\.h|pngconf\.h|gif_lib\.h|CLI/)")

@@ -4,15 +4,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <limits>
 #include <map>
 
 #include "port/batch/batch_options.h"
 #include "port/batch/batch_progress.h"
 #include "port/batch/results_folder.h"
 #include "port/batch/run_launcher.h"
+#include "port/outputs/output_files.h"
 
 namespace zot {
 
@@ -117,9 +117,10 @@ int Collect(const BatchOptions& options) {
   return code;
 }
 
+// A file the batch's own runs wrote, or nothing when there is none.
 std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ReadFault fault{};
+  return ReadWholeFile(path, std::numeric_limits<std::uintmax_t>::max(), fault).value_or("");
 }
 
 std::string FirstLine(const std::string& text) {

@@ -4,24 +4,19 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <charconv>
 #include <iostream>
 #include <thread>
 
 #include "port/outputs/chart_scale.h"
-#include "port/keys/key_script.h"
+#include "port/text/help_formatter.h"
+#include "port/text/key_script.h"
+#include "port/text/whole_number.h"
 
 namespace zot {
 
 namespace {
 std::optional<std::uint32_t> ParseSeed(std::string_view text) {
-  std::uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [last, problem] = std::from_chars(text.data(), end, value);
-  if (text.empty() || problem != std::errc() || last != end || value > 0xFFFFFFFFULL) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
+  return WholeNumber<std::uint32_t>(text, 0xFFFFFFFFu);
 }
 
 // The cores this process may run on.
@@ -34,12 +29,6 @@ unsigned UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-class BatchFormatter final : public CLI::Formatter {
- public:
-  std::string make_option_opts(const CLI::Option* option) const override {
-    return option->get_type_size() == 0 ? std::string() : " " + option->get_type_name();
-  }
-};
 }  // namespace
 
 std::optional<std::vector<std::uint32_t>> ParseSeedList(std::string_view text, std::string& error) {
@@ -94,7 +83,7 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
       "frames) and report.svg into the results folder, and keeps every finished run there:\n"
       "the same command again goes on where an interrupted batch stopped.",
       "zotlings batch"};
-  app.formatter(std::make_shared<BatchFormatter>());
+  app.formatter(std::make_shared<HelpFormatter>());
   app.get_formatter()->column_width(26);
   app.footer(
       "Exit codes: 0 every run finished, 2 bad command line, 3 a results file could not be\n"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "port/batch/batch_report.h"
 #include "port/batch/batch_tables.h"
@@ -19,14 +17,13 @@ namespace {
 constexpr std::uintmax_t kMaxRunFileBytes = 64 * 1024 * 1024;
 
 std::optional<nlohmann::json> ReadJson(const fs::path& path, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > kMaxRunFileBytes || ec) {
+  ReadFault fault{};
+  const auto text = ReadWholeFile(path.string(), kMaxRunFileBytes, fault);
+  if (!text) {
     error = "not a file of results";
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
   if (json.is_discarded()) {
     error = "not JSON";
     return std::nullopt;

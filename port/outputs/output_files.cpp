@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "gfx/codepage852.h"
@@ -37,6 +40,25 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
   return PutInPlace(temporary, path, written && closed, error);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t maxBytes,
+                                         ReadFault& fault) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    fault = ReadFault::Missing;
+  } else if (!fs::is_regular_file(path, ec)) {
+    fault = ReadFault::NotAFile;
+  } else if (fs::file_size(path, ec) > maxBytes || ec) {
+    fault = ReadFault::TooLarge;
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in || in.eof()) return bytes;
+    fault = ReadFault::Unreadable;
+  }
+  return std::nullopt;
 }
 
 std::string NumberedFileName(int number, const std::string& ending) {

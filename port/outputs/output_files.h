@@ -1,7 +1,8 @@
 #pragma once
 // Writing the run's files: each is written to a temporary name beside its target and
-// renamed, so it is whole or absent. The text screen as text, and the numbered files of
-// a display's keys.
+// renamed, so it is whole or absent. Reading a file whole, the text screen as text, and
+// the numbered files of a display's keys.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 std::string TemporaryPathFor(const std::string& path);
 bool PutInPlace(const std::string& temporary, const std::string& path, bool written,
                 std::string& error);
+
+// Why a file could not be read whole.
+enum class ReadFault { Missing, NotAFile, TooLarge, Unreadable };
+// The bytes of a regular file of at most maxBytes; nullopt with the fault otherwise.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t maxBytes,
+                                         ReadFault& fault);
 
 // Numbered files in the working directory, for the files a display's keys save:
 // zotlings-0001 and on, then the ending (".png", ".state.png").

@@ -73,7 +73,8 @@ std::string PlotSvg(const std::vector<long long>& frames, const std::vector<long
   svg << "<polyline fill=\"none\" stroke=\"#2e7d32\" stroke-width=\"1.5\" points=\""
       << Polyline(frames, food, foodTop, kLeft, plotWidth, base, plotHeight, lastFrame) << "\"/>\n"
       << "<polyline fill=\"none\" stroke=\"#b03a2e\" stroke-width=\"1.5\" points=\""
-      << Polyline(frames, population, popTop, kLeft, plotWidth, base, plotHeight, lastFrame) << "\"/>\n";
+      << Polyline(frames, population, popTop, kLeft, plotWidth, base, plotHeight, lastFrame)
+      << "\"/>\n";
   // Legend.
   svg << "<g><rect x=\"" << kLeft + 12 << "\" y=\"" << kTop + 8
       << "\" width=\"150\" height=\"44\" fill=\"white\" stroke=\"#999\"/>"

@@ -1,7 +1,7 @@
 #pragma once
 // Plays the --keys script into the keyboard: its first keys at once, the rest as their
 // waits run out.
-#include "port/keys/key_script.h"
+#include "port/text/key_script.h"
 
 namespace zot {
 

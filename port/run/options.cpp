@@ -5,11 +5,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
+#include "port/outputs/output_files.h"
 #include "port/states/state_file.h"
+#include "port/text/help_formatter.h"
 
 namespace zot {
 
@@ -31,14 +31,6 @@ std::optional<std::string> OutputProblem(const std::string& path) {
   }
   return std::nullopt;
 }
-
-// Each option with what it takes (FILE, N, SCRIPT), without the parser's own notes.
-class OptionFormatter final : public CLI::Formatter {
- public:
-  std::string make_option_opts(const CLI::Option* option) const override {
-    return option->get_type_size() == 0 ? std::string() : " " + option->get_type_name();
-  }
-};
 
 // Replays are small: a longer file is not one.
 constexpr std::uintmax_t kMaxReplayBytes = 64 * 1024 * 1024;
@@ -63,9 +55,10 @@ void AddWorldOptions(CLI::App& app, Options& options, WorldOptions& world) {
       ->type_name("N");
 }
 
-// Parses the command line into the app's options; the exit code when the program is to
-// stop right away.
-std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv) {
+// Parses the command line into the app's options, the world's into options; the exit
+// code when the program is to stop right away.
+std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv,
+                         const WorldOptions& world, Options& options) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -74,10 +67,6 @@ std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv) {
     std::cerr << "zotlings: " << e.what() << "\nRun 'zotlings --help' for the options.\n";
     return kExitUsage;
   }
-  return std::nullopt;
-}
-
-bool TakeWorldOptions(const WorldOptions& world, Options& options) {
   if (*world.seedOption) {
     options.seed = static_cast<std::uint32_t>(world.seed);
   }
@@ -86,30 +75,23 @@ bool TakeWorldOptions(const WorldOptions& world, Options& options) {
     auto script = ParseKeyScript(world.keys, error);
     if (!script) {
       std::cerr << "zotlings: --keys: " << error << "\n";
-      return false;
+      return kExitUsage;
     }
     options.keys = std::move(*script);
   }
-  return true;
+  return std::nullopt;
 }
 
 bool ReadReplay(const std::string& path, Options& options, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = "no such file";
+  ReadFault fault{};
+  const auto text = ReadWholeFile(path, kMaxReplayBytes, fault);
+  if (!text) {
+    error = fault == ReadFault::TooLarge     ? "too large for a replay"
+            : fault == ReadFault::Unreadable ? "cannot be read"
+                                             : "no such file";
     return false;
   }
-  if (std::filesystem::file_size(path, ec) > kMaxReplayBytes || ec) {
-    error = "too large for a replay";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    error = "cannot be read";
-    return false;
-  }
-  options.replay = ParseReplay(text, error);
+  options.replay = ParseReplay(*text, error);
   if (!options.replay || !options.replay->state) {
     return options.replay.has_value();
   }
@@ -138,7 +120,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       "Zotlings: one-pixel creatures live, eat, mate, fight and die on a field where food "
       "grows.\nWith no options the program starts in a window at its title screen.",
       "zotlings"};
-  app.formatter(std::make_shared<OptionFormatter>());
+  app.formatter(std::make_shared<HelpFormatter>());
   app.get_formatter()->column_width(26);
   app.footer(
       "Exit codes: 0 normal end, 1 graphics start failed or no window, 2 bad command line,\n"
@@ -195,11 +177,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       ->excludes(replayOption)
       ->type_name("FILE");
 
-  if (const auto code = Parse(app, argc, argv)) {
+  if (const auto code = Parse(app, argc, argv, world, options)) {
     return code;
-  }
-  if (!TakeWorldOptions(world, options)) {
-    return kExitUsage;
   }
   if (*replayOption) {
     std::string error;
@@ -238,11 +217,8 @@ std::optional<int> ParsePageOptions(int argc, const char* const* argv, Options& 
   auto* replayOption = app.add_option("--replay-text", replayText, "Play this replay back")
                            ->excludes(world.keysOption)
                            ->excludes(world.seedOption);
-  if (const auto code = Parse(app, argc, argv)) {
+  if (const auto code = Parse(app, argc, argv, world, options)) {
     return code;
-  }
-  if (!TakeWorldOptions(world, options)) {
-    return kExitUsage;
   }
   if (*replayOption) {
     std::string error;

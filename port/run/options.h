@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "port/keys/key_script.h"
 #include "port/run/replay.h"
 #include "port/states/state_file.h"
+#include "port/text/key_script.h"
 
 namespace zot {
 

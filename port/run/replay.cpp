@@ -1,9 +1,10 @@
 #include "port/run/replay.h"
 
-#include <charconv>
 #include <cstdio>
+#include <limits>
 
 #include "gfx/keyboard.h"
+#include "port/text/whole_number.h"
 
 namespace zot {
 
@@ -28,12 +29,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 template <typename T>
 std::optional<T> Number(std::string_view text) {
-  T value{};
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-') {
-    return std::nullopt;
-  }
-  return value;
+  return WholeNumber<T>(text, std::numeric_limits<T>::max());
 }
 
 std::optional<RunPoint> PointOf(std::string_view text) {

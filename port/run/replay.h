@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "port/keys/key_script.h"
 #include "port/run/frames.h"
+#include "port/text/key_script.h"
 
 namespace zot {
 

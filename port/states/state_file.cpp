@@ -1,10 +1,5 @@
 #include "port/states/state_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
 #include "port/outputs/output_files.h"
 #include "port/outputs/png_file.h"
 
@@ -38,25 +33,19 @@ std::optional<SavedState> DecodeStateFile(std::string_view bytes, std::string& e
 }
 
 std::optional<SavedState> ReadStateFile(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  std::string fault;
-  if (!fs::exists(path, ec)) {
-    fault = "no such file";
-  } else if (!fs::is_regular_file(path, ec)) {
-    fault = "not a file to read";
-  } else if (fs::file_size(path, ec) > kMaxStateFileBytes || ec) {
-    fault = "too large for a state";
+  ReadFault fault{};
+  std::string why;
+  if (const auto bytes = ReadWholeFile(path, kMaxStateFileBytes, fault)) {
+    if (auto state = DecodeStateFile(*bytes, why)) return state;
   } else {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-      fault = "cannot read the file";
-    } else if (auto state = DecodeStateFile(bytes, fault)) {
-      return state;
+    switch (fault) {
+      case ReadFault::Missing: why = "no such file"; break;
+      case ReadFault::NotAFile: why = "not a file to read"; break;
+      case ReadFault::TooLarge: why = "too large for a state"; break;
+      case ReadFault::Unreadable: why = "cannot read the file"; break;
     }
   }
-  error = path + ": " + fault;
+  error = path + ": " + why;
   return std::nullopt;
 }
 

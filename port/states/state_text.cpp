@@ -7,7 +7,7 @@
 #include "gfx/driver_file.h"
 #include "gfx/json_fields.h"
 #include "gfx/runtime.h"
-#include "port/keys/key_script.h"
+#include "port/text/key_script.h"
 
 namespace zot {
 

@@ -1,4 +1,4 @@
-#include "port/keys/key_script.h"
+#include "port/text/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
-#include "port/keys/key_script.h"
+#include "port/text/key_script.h"
 
 #include <cctype>
 #include <charconv>
 #include <utility>
 
 #include "gfx/codepage852.h"
+#include "port/text/whole_number.h"
 
 namespace zot {
 
@@ -24,15 +25,6 @@ constexpr NamedKey kNamedKeys[] = {
     {"f10", {true, 68}},
 };
 
-std::optional<long long> WholeNumber(std::string_view text, long long max) {
-  long long value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > max) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 std::optional<Keystroke> KeyOf(std::string_view token) {
   if (token.size() == 1) {
     return Keystroke{false, static_cast<std::uint8_t>(token[0])};
@@ -46,12 +38,12 @@ std::optional<Keystroke> KeyOf(std::string_view token) {
     }
   }
   if (token.starts_with("code:")) {
-    if (const auto value = WholeNumber(token.substr(5), 255)) {
+    if (const auto value = WholeNumber<long long>(token.substr(5), 255)) {
       return Keystroke{false, static_cast<std::uint8_t>(*value)};
     }
   }
   if (token.starts_with("ext:")) {
-    if (const auto value = WholeNumber(token.substr(4), 255)) {
+    if (const auto value = WholeNumber<long long>(token.substr(4), 255)) {
       return Keystroke{true, static_cast<std::uint8_t>(*value)};
     }
   }
@@ -92,7 +84,7 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& erro
     const std::string_view token = text.substr(pos, end - pos);
     pos = end;
     if (token.starts_with("wait:")) {
-      const auto frames = WholeNumber(token.substr(5), 1'000'000'000);
+      const auto frames = WholeNumber<long long>(token.substr(5), 1'000'000'000);
       if (!frames) {
         error = "bad key script token '" + std::string(token) +
                 "': wait takes a whole number of frames from 0 to 1000000000";
