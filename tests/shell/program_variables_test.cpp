@@ -1,7 +1,9 @@
 #include "shell/program_variables.h"
 
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
@@ -173,6 +175,71 @@ TEST(ProgramVariableTableTest, HoldsTheSlotFieldsOfTheZotlingTableInItsOrder) {
     }
   }
   EXPECT_EQ(inTable, fields);
+}
+
+// A row of the table of the program's variables in docs/states.md: the names of its first
+// cell, each with the object before its dot (`slots.PosX`, `PosY`: both slots'), and the
+// type and range of its second.
+struct DocRow {
+  std::set<std::string> names;
+  std::string range;
+};
+
+std::vector<DocRow> ProgramRowsOfTheDocs() {
+  std::ifstream file(ZOTLINGS_DOCS_DIR "/states.md");
+  std::string line;
+  while (std::getline(file, line) && !line.starts_with("The program's variables bear")) {
+  }
+  std::vector<DocRow> rows;
+  while (std::getline(file, line) && (rows.empty() || line.starts_with("|"))) {
+    const std::size_t second = line.find('|', 1), third = line.find('|', second + 1);
+    if (!line.starts_with("|") || third == std::string::npos) continue;
+    DocRow row{{}, line.substr(second + 1, third - second - 1)};
+    std::string group;
+    for (std::size_t open = line.find('`'); open < second; open = line.find('`', open + 1)) {
+      const std::size_t close = line.find('`', open + 1);
+      std::string name = line.substr(open + 1, close - open - 1);
+      if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
+        group = name.substr(0, dot + 1);
+        name = name.substr(dot + 1);
+      }
+      row.names.insert(group + name);
+      open = close;
+    }
+    if (!row.names.empty()) rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(ProgramVariableTableTest, TheDocsNameEveryVariableWithItsRangeAndNoOther) {
+  const std::vector<DocRow> rows = ProgramRowsOfTheDocs();
+  ASSERT_FALSE(rows.empty()) << "no table of the program's variables in docs/states.md";
+  std::set<std::string> documented, inTable;
+  for (const DocRow& row : rows) documented.insert(row.names.begin(), row.names.end());
+  for (const ProgramVariable& variable : ProgramVariables()) {
+    const std::string name = variable.group != nullptr
+                                 ? std::string(variable.group) + "." + variable.name
+                                 : variable.name;
+    inTable.insert(name);
+    // The pass's counts take any value of long, whose size differs between the desktop and
+    // the page: the docs call them whole numbers.
+    const bool anyLong = variable.low == std::numeric_limits<long>::min() &&
+                         variable.high == std::numeric_limits<long>::max();
+    std::vector<std::string> expected = {anyLong ? "whole numbers"
+                                                 : std::to_string(variable.low) + " to " +
+                                                       std::to_string(variable.high)};
+    if (variable.group != nullptr && std::string_view(variable.group) == "slots") {
+      expected.push_back(std::to_string(MaxZotlings) + " values");
+    }
+    for (const DocRow& row : rows) {
+      if (!row.names.contains(name)) continue;
+      for (const std::string& text : expected) {
+        EXPECT_TRUE(row.range.find(text) != std::string::npos)
+            << name << " is not said to hold " << text << " in:" << row.range;
+      }
+    }
+  }
+  EXPECT_EQ(documented, inTable);
 }
 
 }  // namespace
