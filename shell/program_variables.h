@@ -23,7 +23,8 @@ using VariablePlace = std::variant<std::int16_t*, std::uint8_t*, long*, SlotArra
 
 struct ProgramVariable {
   const char* name;
-  const char* group;  // the object that holds it in the JSON ("slots"), or nullptr: the top
+  // The JSON object that holds it ("slots", "PassCounts"); nullptr: the top level.
+  const char* group;
   VariablePlace place;
   // The values it may hold: a whole number's, or each one's of a slot field, a text (code
   // page 852 bytes) or the view image.
