@@ -1,0 +1,227 @@
+#include "shell/program_variables.h"
+
+#include <concepts>
+#include <cstring>
+#include <limits>
+
+#include "gfx/graph.h"
+#include "gfx/json_fields.h"
+#include "gfx/runtime.h"
+#include "shell/food_growth.h"
+#include "shell/main_loop.h"
+#include "shell/title_screen.h"
+#include "sim/occupancy.h"
+#include "sim/population_counts.h"
+#include "sim/status_bar.h"
+#include "sim/tick.h"
+
+namespace zot {
+
+namespace {
+using Json = nlohmann::ordered_json;
+using ImageBytes = std::optional<std::vector<std::uint8_t>>;
+
+template <typename... Visits>
+struct Overloaded : Visits... {
+  using Visits::operator()...;
+};
+// Spelt out for the compilers that do not deduce an aggregate's arguments yet.
+template <typename... Visits>
+Overloaded(Visits...) -> Overloaded<Visits...>;
+
+// Any value of its type.
+template <std::integral T>
+constexpr ProgramVariable Whole(const char* name, T& variable) {
+  return {name, nullptr, &variable, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+          true};
+}
+// The count, or a slot number (0: none yet): within the table.
+constexpr ProgramVariable InTable(const char* name, std::int16_t& variable) {
+  return {name, nullptr, &variable, 0, MaxZotlings, true};
+}
+// Any value of its type in every slot: the rules meet them all.
+template <typename T>
+constexpr ProgramVariable Slots(const char* name, SlotArray<T>& field) {
+  return {name, "slots", &field, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+          true};
+}
+constexpr ProgramVariable Bytes(const char* name, std::string& text) {
+  return {name, nullptr, &text, 0, 255, true};
+}
+constexpr ProgramVariable Image(const char* name) {
+  return {name, nullptr, ViewImagePlace{}, 0, 255, true};
+}
+constexpr ProgramVariable PassCount(const char* name, long& count) {
+  ProgramVariable variable = Whole(name, count);
+  variable.group = "PassCounts";
+  return variable;
+}
+constexpr ProgramVariable StateOnly(ProgramVariable variable) {
+  variable.inDump = false;
+  return variable;
+}
+
+constexpr ProgramVariable kVariables[] = {
+    InTable("ZotlingCount", ZotlingCount),
+    InTable("CurrentZotling", CurrentZotling),
+    InTable("OtherZotling", OtherZotling),
+    Whole("ScanRound", ScanRound),
+    Whole("ScanX", ScanX),
+    Whole("ScanY", ScanY),
+    InTable("MateIndex", MateIndex),
+    InTable("PreyIndex", PreyIndex),
+    Whole("JitterDir", JitterDir),
+    InTable("WatchedZotling", WatchedZotling),
+    Whole("TickDelay", TickDelay),
+    Whole("LastKey", LastKey),
+    Whole("GrowX", GrowX),
+    Whole("GrowY", GrowY),
+    Whole("GrowPixel", GrowPixel),
+    Whole("GrowShape", GrowShape),
+    Slots("PosX", PosX),
+    Slots("PosY", PosY),
+    Slots("BodyColour", BodyColour),
+    Slots("GroundColour", GroundColour),
+    Slots("SeenColour", SeenColour),
+    Slots("Sight", Sight),
+    Slots("Satiety", Satiety),
+    Slots("MateFound", MateFound),
+    Slots("PreyFound", PreyFound),
+    Slots("FoodTargeted", FoodTargeted),
+    Slots("Age", Age),
+    Slots("FoodX", FoodX),
+    Slots("FoodY", FoodY),
+    StateOnly(Bytes("VersionText", VersionText)),
+    StateOnly(Whole("GraphDriver", GraphDriver)),
+    StateOnly(Whole("GraphMode", GraphMode)),
+    StateOnly(Bytes("NumberText", NumberText)),
+    StateOnly(Image("ViewImage")),
+    StateOnly(PassCount("births", PassCounts.births)),
+    StateOnly(PassCount("hunger", PassCounts.hunger)),
+    StateOnly(PassCount("age", PassCounts.age)),
+    StateOnly(PassCount("lostFight", PassCounts.lostFight)),
+    StateOnly(PassCount("leftField", PassCounts.leftField)),
+};
+
+VariableValue Take(const VariablePlace& place) {
+  return std::visit(Overloaded{[](const std::integral auto* number) -> VariableValue {
+                                 return static_cast<long long>(*number);
+                               },
+                               []<typename T>(const SlotArray<T>* field) -> VariableValue {
+                                 return std::vector<T>(field->FirstSlot(),
+                                                       field->FirstSlot() + MaxZotlings);
+                               },
+                               [](const std::string* text) -> VariableValue {
+                                 return std::vector<std::uint8_t>(text->begin(), text->end());
+                               },
+                               [](ViewImagePlace) -> VariableValue {
+                                 if (ViewImage == nullptr) return ImageBytes();
+                                 const auto* bytes = static_cast<const std::uint8_t*>(ViewImage);
+                                 return ImageBytes(std::in_place, bytes, bytes + ViewImageSize);
+                               }},
+                    place);
+}
+
+Json ValueJson(const VariableValue& value) {
+  return std::visit(
+      Overloaded{[](const ImageBytes& image) { return image ? Json(*image) : Json(); },
+                 [](const auto& plain) { return Json(plain); }},
+      value);
+}
+
+// The 21 x 21 square of the graphics library's image format in the open mode, or null.
+ImageBytes ReadViewImage(JsonFields& fields, const Json& object, const ProgramVariable& variable) {
+  const Json* image = fields.Find(object, variable.name);
+  if (image == nullptr || image->is_null()) return std::nullopt;
+  std::vector<std::uint8_t> bytes = fields.Numbers<std::uint8_t>(
+      object, variable.name, ImageSize(0, 0, 20, 20), variable.low, variable.high);
+  if (fields.ok() && (bytes[0] != 20 || bytes[1] != 0 || bytes[2] != 20 || bytes[3] != 0)) {
+    fields.Fail(std::string(variable.name) + " is not an image of 21 x 21 pixels");
+  }
+  return bytes;
+}
+
+VariableValue Read(JsonFields& fields, const Json& object, const ProgramVariable& variable) {
+  const char* name = variable.name;
+  const long long low = variable.low, high = variable.high;
+  return std::visit(
+      Overloaded{
+          [&](const std::integral auto*) -> VariableValue {
+            return fields.Number(object, name, low, high);
+          },
+          [&]<typename T>(const SlotArray<T>*) -> VariableValue {
+            return fields.Numbers<T>(object, name, MaxZotlings, low, high);
+          },
+          [&](const std::string*) -> VariableValue {
+            return fields.Numbers<std::uint8_t>(object, name, JsonFields::kAnyLength, low, high);
+          },
+          [&](ViewImagePlace) -> VariableValue { return ReadViewImage(fields, object, variable); }},
+      variable.place);
+}
+
+void PutViewImage(const ImageBytes& image) {
+  FreeMem(ViewImage, ViewImageSize);
+  ViewImage = nullptr;
+  ViewImageSize = 0;
+  if (image) {
+    ViewImage = GetMem(image->size());
+    ViewImageSize = image->size();
+    std::memcpy(ViewImage, image->data(), image->size());
+  }
+}
+
+void Put(const VariablePlace& place, const VariableValue& value) {
+  std::visit(Overloaded{[&]<std::integral T>(T* number) {
+                          *number = static_cast<T>(std::get<long long>(value));
+                        },
+                        [&]<typename T>(SlotArray<T>* field) {
+                          const auto& values = std::get<std::vector<T>>(value);
+                          for (int slot = 1; slot <= MaxZotlings; ++slot) {
+                            (*field)[slot] = values[slot - 1];
+                          }
+                        },
+                        [&](std::string* text) {
+                          const auto& bytes = std::get<std::vector<std::uint8_t>>(value);
+                          text->assign(bytes.begin(), bytes.end());
+                        },
+                        [&](ViewImagePlace) { PutViewImage(std::get<ImageBytes>(value)); }},
+             place);
+}
+}  // namespace
+
+std::span<const ProgramVariable> ProgramVariables() { return kVariables; }
+
+ProgramSnapshot TakeProgramSnapshot() {
+  ProgramSnapshot snapshot;
+  snapshot.reserve(std::size(kVariables));
+  for (const ProgramVariable& variable : kVariables) snapshot.push_back(Take(variable.place));
+  return snapshot;
+}
+
+void WriteProgramVariables(Json& json, const ProgramSnapshot& snapshot, VariableSet set) {
+  for (std::size_t i = 0; i < std::size(kVariables); ++i) {
+    const ProgramVariable& variable = kVariables[i];
+    if (set == VariableSet::kDump && !variable.inDump) continue;
+    Json& object = variable.group != nullptr ? json[variable.group] : json;
+    object[variable.name] = ValueJson(snapshot[i]);
+  }
+}
+
+std::optional<ProgramSnapshot> ReadProgramVariables(const Json& json, std::string& error) {
+  JsonFields fields(error);
+  ProgramSnapshot snapshot;
+  snapshot.reserve(std::size(kVariables));
+  for (const ProgramVariable& variable : kVariables) {
+    const Json& object = variable.group != nullptr ? fields.Object(json, variable.group) : json;
+    snapshot.push_back(Read(fields, object, variable));
+  }
+  if (!fields.ok()) return std::nullopt;
+  return snapshot;
+}
+
+void PutProgramVariables(const ProgramSnapshot& snapshot) {
+  for (std::size_t i = 0; i < std::size(kVariables); ++i) Put(kVariables[i].place, snapshot[i]);
+  RebuildOccupancy();
+}
+
+}  // namespace zot
