@@ -3,6 +3,7 @@
 // The run's devices call into the backend so that the window stays alive, shows the
 // screen and delivers its keys.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,9 @@ namespace zot {
 class DisplayBackend {
  public:
   virtual ~DisplayBackend() = default;
+  // Runs the program and gives its exit code. Called on the main thread; a window keeps
+  // that thread for itself and runs the program on a thread of its own.
+  virtual int Run(const std::function<int()>& program) { return program(); }
   // Takes waiting window events and shows the screen when the display is due. Cheap
   // enough to be called at every KeyPressed.
   virtual void Poll() = 0;

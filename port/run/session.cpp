@@ -119,16 +119,17 @@ int RunSession(const Options& options, const Program& program) {
   if (code == kExitOk) {
     UseRunDevices(program.readFigures);
     StartKeyScript(options.keys);
-    for (bool resume = options.loadState.has_value();;) {
-      try {
-        (resume ? program.resume : program.run)();
-      } catch (const ProgramExit& exit) {
-        code = exit.code;
-        break;
-      } catch (const WorldLoaded&) {
-        resume = true;  // F9 in the window: the loaded world goes on
+    code = CurrentDisplayBackend().Run([&] {
+      for (bool resume = options.loadState.has_value();;) {
+        try {
+          (resume ? program.resume : program.run)();
+        } catch (const ProgramExit& exit) {
+          return exit.code;
+        } catch (const WorldLoaded&) {
+          resume = true;  // F9 in the window: the loaded world goes on
+        }
       }
-    }
+    });
   }
   if (code == kExitGraphicsFailure || code == kExitHeapFailure) {
     ReportLastTextLine();
