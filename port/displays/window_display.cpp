@@ -1,8 +1,9 @@
-// The real window, through SDL2. A display thread of its own owns the window: it takes
+// The real window, through SDL2. The main thread owns the window, as SDL asks: it takes
 // the window's events and draws the pictures that the program's thread hands it, so that
-// drawing never holds the simulation back. The program's thread hands over a copy of the
-// screen at most about 60 times a second and only when something changed, from the calls
-// the program makes anyway (KeyPressed, ReadKey, Delay); waiting for a key sleeps.
+// drawing never holds the simulation back. The program runs on a thread of its own and
+// hands over a copy of the screen at most about 60 times a second and only when something
+// changed, from the calls the program makes anyway (KeyPressed, ReadKey, Delay); waiting
+// for a key sleeps.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -68,29 +71,47 @@ class WindowDisplay final : public DisplayBackend {
       error = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
       return false;
     }
-    thread_ = std::thread([this] { DisplayThread(); });
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return opened_ || !openError_.empty(); });
-    if (!opened_) {
-      error = openError_;
-      lock.unlock();
-      thread_.join();
+    if (!OpenWindow(error)) {
+      if (error.empty()) error = "unknown error";
       return false;
     }
     return true;
   }
 
-  ~WindowDisplay() override {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    if (thread_.joinable()) {
+  ~WindowDisplay() override { CloseWindow(); }
+
+  // The program on a thread of its own while this one shows the window until the program
+  // ends. Whatever the program throws is thrown again here, so that it never ends the
+  // process from the program's thread.
+  int Run(const std::function<int()>& program) override {
+    int code = 0;
+    std::exception_ptr failure;
+    std::thread programThread([&] {
+      try {
+        code = program();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+      }
       SDL_Event wake{};
       wake.type = SDL_USEREVENT;
       SDL_PushEvent(&wake);
-      thread_.join();
+    });
+    try {
+      ShowUntilStopped();
+    } catch (...) {
+      SDL_Event quit{};  // the program ends as if the window were closed
+      quit.type = SDL_QUIT;
+      Handle(quit);
+      programThread.join();
+      throw;
     }
+    programThread.join();
+    if (failure) std::rethrow_exception(failure);
+    return code;
   }
 
   void SetCaptionDetail(const std::string& detail) override { captionDetail_ = detail; }
@@ -216,49 +237,38 @@ class WindowDisplay final : public DisplayBackend {
     lastHandOver_ = Clock::now();
   }
 
-  // The display thread.
-  void DisplayThread() {
-    std::string error;
-    const bool ok = OpenWindow(error);
-    {
-      std::lock_guard lock(mutex_);
-      opened_ = ok;
-      openError_ = ok ? "" : (error.empty() ? "unknown error" : error);
-    }
-    changed_.notify_all();
-    if (ok) {
-      Draw();  // a blank text screen until the program's thread hands the first picture over
-      while (!Stopping()) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100)) {
-          Handle(event);
-          while (SDL_PollEvent(&event)) Handle(event);
+  // The main thread, until the program's thread has ended.
+  void ShowUntilStopped() {
+    Draw();  // a blank text screen until the program's thread hands the first picture over
+    while (!Stopping()) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, 100)) {
+        Handle(event);
+        while (SDL_PollEvent(&event)) Handle(event);
+      }
+      bool fresh = false;
+      std::string caption;
+      std::optional<WindowSettings> settings;
+      {
+        std::lock_guard lock(mutex_);
+        if (havePending_) {
+          std::swap(shown_, pending_);
+          havePending_ = false;
+          fresh = true;
         }
-        bool fresh = false;
-        std::string caption;
-        std::optional<WindowSettings> settings;
-        {
-          std::lock_guard lock(mutex_);
-          if (havePending_) {
-            std::swap(shown_, pending_);
-            havePending_ = false;
-            fresh = true;
-          }
-          caption.swap(pendingCaption_);
-          settings.swap(pendingSettings_);
-        }
-        if (settings) {
-          Apply(*settings);
-        }
-        if (!caption.empty()) {
-          SDL_SetWindowTitle(window_, caption.c_str());
-        }
-        if (fresh || exposed_) {
-          Draw();
-        }
+        caption.swap(pendingCaption_);
+        settings.swap(pendingSettings_);
+      }
+      if (settings) {
+        Apply(*settings);
+      }
+      if (!caption.empty()) {
+        SDL_SetWindowTitle(window_, caption.c_str());
+      }
+      if (fresh || exposed_) {
+        Draw();
       }
     }
-    CloseWindow();
   }
 
   bool Stopping() {
@@ -404,8 +414,6 @@ class WindowDisplay final : public DisplayBackend {
   // Shared between the two threads, under mutex_.
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool opened_ = false;
-  std::string openError_;
   bool stopping_ = false;
   bool closed_ = false;
   std::deque<Keystroke> keys_;
@@ -414,7 +422,6 @@ class WindowDisplay final : public DisplayBackend {
   bool havePending_ = false;
   std::string pendingCaption_;
   std::optional<WindowSettings> pendingSettings_;
-  std::thread thread_;
 
   // The program's thread only.
   std::uint64_t handedOver_ = 0;  // the screen's change count at the last hand-over
@@ -426,7 +433,7 @@ class WindowDisplay final : public DisplayBackend {
   std::string notice_;
   Clock::time_point noticeUntil_{};
 
-  // The display thread only.
+  // The main thread only.
   WindowSettings settings_;
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
