@@ -1,5 +1,8 @@
 #include "shell/world_figures.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "gfx/graph.h"
 #include "sim/population_counts.h"
 #include "sim/zotling_table.h"
@@ -8,12 +11,12 @@ namespace zot {
 
 FrameFigures ReadWorldFigures() {
   FrameFigures figures;
-  const int fieldBottom = GetMaxY() - 22;
-  for (int y = 0; y <= fieldBottom; ++y) {
-    for (int x = 0; x <= GetMaxX(); ++x) {
-      figures.food += GetPixel(x, y) == FoodColour;
-    }
-  }
+  // The food pixels of the field, every row above the status bar's, counted in one sweep.
+  const int fieldRows = std::clamp(GetMaxY() - 22 + 1, 0, GetMaxY() + 1);
+  const auto field = Graphics().pixels.begin();
+  figures.food = static_cast<long>(
+      std::count(field, field + static_cast<std::ptrdiff_t>(fieldRows) * (GetMaxX() + 1),
+                 static_cast<std::uint8_t>(FoodColour)));
   figures.population = ZotlingCount;
   figures.births = PassCounts.births;
   figures.deathsHunger = PassCounts.hunger;

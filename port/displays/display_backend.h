@@ -22,6 +22,21 @@ enum class DisplayRequest {
   Fullscreen,
   SquarePixels,
   IntegerScale,
+  Back,     // some frames back in the session's history
+  Forward,  // some frames forward, within the kept future
+  PlayOn,   // from a frame gone back to, on through the kept future
+};
+
+// The session's history as a timeline shows it: population and food over every frame kept,
+// in columns spread evenly over frames 1 to lastFrame, with where worlds began.
+struct TimelineView {
+  long long lastFrame = 0;
+  long long shownFrame = 0;  // the frames begun of what the screen shows
+  bool goneBack = false;     // waiting at a frame gone back to
+  std::vector<long long> worldStarts;
+  std::vector<std::uint16_t> population;  // each column's highest
+  std::vector<std::uint32_t> food;
+  bool operator==(const TimelineView&) const = default;
 };
 
 // A state file the user opened in a display that reads files itself (the page): the text
@@ -40,6 +55,8 @@ class DisplayReports {
   virtual void UserTyped(const Keystroke& key) = 0;
   virtual void UserAsked(DisplayRequest request) = 0;
   virtual void UserOpenedState(const OpenedStateFile& file) = 0;
+  // Go to this frame of the session's history (a click on a timeline).
+  virtual void UserWentTo(long long frame) = 0;
 };
 
 // How the window shows the screen; the session switches each on the user's request.
@@ -76,6 +93,9 @@ class DisplayBackend {
   virtual bool TakeSavedState(const std::string& /*chunkText*/, const GraphicsScreen& /*screen*/) {
     return false;
   }
+  // Whether the display shows a timeline now, and the timeline to show.
+  virtual bool WantsTimeline() const { return false; }
+  virtual void ShowTimeline(const TimelineView& /*timeline*/) {}
   // The program has ended with this exit code.
   virtual void ProgramEnded(int /*exitCode*/) {}
 

@@ -6,35 +6,40 @@
 
 namespace zot {
 
-void KeyScriptPlayer::ReleaseNextSegment(long long framesBegun) {
-  for (const Keystroke& key : script_.segments[nextSegment_].keys) {
+std::optional<HistoryStep> KeyScriptPlayer::ReleaseNextSegment(long long framesBegun) {
+  const ScriptSegment& segment = script_.segments[nextSegment_];
+  for (const Keystroke& key : segment.keys) {
     TypeKey(key);
   }
   ++nextSegment_;
+  StepTaken(framesBegun);
+  return segment.then;
+}
+
+void KeyScriptPlayer::StepTaken(long long framesBegun) {
   if (Waiting()) {
     releaseAfterFrames_ = framesBegun + script_.segments[nextSegment_].waitFrames;
   }
 }
 
-void KeyScriptPlayer::Start(KeyScript script, long long framesBegun) {
+std::optional<HistoryStep> KeyScriptPlayer::Start(KeyScript script, long long framesBegun) {
   script_ = std::move(script);
   nextSegment_ = 0;
-  if (Waiting()) {
-    ReleaseNextSegment(framesBegun);
-  }
+  return Waiting() ? ReleaseNextSegment(framesBegun) : std::nullopt;
 }
 
-void KeyScriptPlayer::Release(long long framesBegun) {
+std::optional<HistoryStep> KeyScriptPlayer::Release(long long framesBegun) {
   while (Waiting() && framesBegun >= releaseAfterFrames_) {
-    ReleaseNextSegment(framesBegun);
+    if (auto step = ReleaseNextSegment(framesBegun)) return step;
   }
+  return std::nullopt;
 }
 
-bool KeyScriptPlayer::ReleaseNextNow(long long framesBegun) {
+bool KeyScriptPlayer::ReleaseNextNow(long long framesBegun, std::optional<HistoryStep>& step) {
   if (!Waiting()) {
     return false;
   }
-  ReleaseNextSegment(framesBegun);
+  step = ReleaseNextSegment(framesBegun);
   return true;
 }
 

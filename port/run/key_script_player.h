@@ -1,6 +1,8 @@
 #pragma once
 // Plays the --keys script into the keyboard: its first keys at once, the rest as their
 // waits run out.
+#include <optional>
+
 #include "port/text/key_script.h"
 
 namespace zot {
@@ -8,17 +10,22 @@ namespace zot {
 class KeyScriptPlayer {
  public:
   // Types the keys before the first wait; the next wait counts from framesBegun.
-  void Start(KeyScript script, long long framesBegun);
+  std::optional<HistoryStep> Start(KeyScript script, long long framesBegun);
   // Types the keys whose wait has run out; called just before a frame begins, with the
-  // number of frames that have begun so far.
-  void Release(long long framesBegun);
+  // number of frames that have begun so far. A step in the history comes back, for the
+  // session to take: the keys after it wait until it is taken.
+  std::optional<HistoryStep> Release(long long framesBegun);
   // For a keyboard read that would wait: the script's next keys now, since nothing else
-  // could end the wait; false when the script has none left.
-  bool ReleaseNextNow(long long framesBegun);
+  // could end the wait; false when the script has none left. A step in the history after
+  // them is left in step.
+  bool ReleaseNextNow(long long framesBegun, std::optional<HistoryStep>& step);
+  // A step in the history was taken, to this many frames begun: the next wait counts from
+  // there.
+  void StepTaken(long long framesBegun);
 
  private:
   bool Waiting() const { return nextSegment_ < script_.segments.size(); }
-  void ReleaseNextSegment(long long framesBegun);
+  std::optional<HistoryStep> ReleaseNextSegment(long long framesBegun);
 
   KeyScript script_;
   std::size_t nextSegment_ = 0;  // the segment that the running wait holds back

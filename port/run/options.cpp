@@ -176,9 +176,18 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   app.add_option("--load-state", loadStatePath, "Start inside the world of a saved state")
       ->excludes(replayOption)
       ->type_name("FILE");
+  app.add_option("--history-memory", options.historyMemoryMib,
+                 "Keep the session's history in at most N MiB (default 256; 0: none)")
+      ->check(CLI::Range(0LL, 1'048'576LL).description(""))
+      ->type_name("N");
 
   if (const auto code = Parse(app, argc, argv, world, options)) {
     return code;
+  }
+  if (options.keys.GoesBack() && options.historyMemoryMib == 0) {
+    std::cerr << "zotlings: --keys: back:N and goto:F go back in the history, which "
+                 "--history-memory 0 turns off\n";
+    return kExitUsage;
   }
   if (*replayOption) {
     std::string error;

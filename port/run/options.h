@@ -38,6 +38,7 @@ struct Options {
   bool integerScale = false;
   bool fullscreen = false;
   bool keepReplay = false;  // the page's: the session's replay may be asked for at any time
+  long long historyMemoryMib = 256;  // the history's budget; 0: no history
 };
 
 // Fills options from the command line. Returns the exit code when the program should

@@ -1,5 +1,6 @@
 #include "port/run/replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -167,6 +168,16 @@ bool ReplayPlayer::ReleaseNextNow() {
   return true;
 }
 
+std::vector<ReplayKey> ReplayPlayer::TakePending() {
+  std::vector<ReplayKey> pending(toPlay_.begin(), toPlay_.end());
+  toPlay_.clear();
+  return pending;
+}
+
+void ReplayPlayer::PlayFirst(std::vector<ReplayKey> keys) {
+  toPlay_.insert(toPlay_.begin(), keys.begin(), keys.end());
+}
+
 bool ReplayPlayer::EndReached(const RunPoint& now) {
   if (!end_ || now < *end_) return false;
   end_.reset();
@@ -196,11 +207,25 @@ void ReplayRecorder::ModeOpened(const RunPoint& now, int width, int height, int 
   if (saving_) {
     saved_.notes.push_back(PointText(now) + ": " + std::to_string(width) + "x" +
                            std::to_string(height) + ", " + std::to_string(colours) + " colours");
+    notePoints_.push_back(now);
   }
 }
 
 void ReplayRecorder::StateLoaded(const ReplayState& state) {
   if (saving_) saved_.state = state;
+}
+
+std::vector<ReplayKey> ReplayRecorder::TakeKeysAfter(const RunPoint& point) {
+  const auto after = std::find_if(saved_.keys.begin(), saved_.keys.end(),
+                                  [&](const ReplayKey& key) { return point < key.point; });
+  std::vector<ReplayKey> taken(after, saved_.keys.end());
+  saved_.keys.erase(after, saved_.keys.end());
+  while (!notePoints_.empty() && point < notePoints_.back()) {
+    notePoints_.pop_back();
+    saved_.notes.pop_back();
+  }
+  unseen_.clear();
+  return taken;
 }
 
 Replay ReplayRecorder::Saved(std::uint32_t seed) const {

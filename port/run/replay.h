@@ -70,6 +70,8 @@ class RunSteps {
   void Begin() { ++steps_; }
   // After the frame counter went up: the steps count from 0 again.
   void FrameBegun() { steps_ = 0; }
+  // Going back in the session's history: the step of the point gone back to.
+  void Set(long long steps) { steps_ = steps; }
   RunPoint Now() const { return RunPoint{frames_.Begun(), steps_}; }
 
  private:
@@ -89,6 +91,10 @@ class ReplayPlayer {
   bool ReleaseNextNow();
   // Whether the run has reached the replay's end; true once.
   bool EndReached(const RunPoint& now);
+  // The keys still to be played, taken away; and keys to play from now on, before any
+  // still to be played (the session's kept future after going back in its history).
+  std::vector<ReplayKey> TakePending();
+  void PlayFirst(std::vector<ReplayKey> keys);
 
  private:
   void PlayNextKey();
@@ -111,11 +117,16 @@ class ReplayRecorder {
   void StateLoaded(const ReplayState& state);
   // The replay of the run so far, with the seed the generator was started from.
   Replay Saved(std::uint32_t seed) const;
+  // Going back in the session's history: the keys saved after the point, taken away with
+  // the notes after it and the keys not yet seen; and a key of the kept future saved again.
+  std::vector<ReplayKey> TakeKeysAfter(const RunPoint& point);
+  void KeepAgain(const ReplayKey& key) { saved_.keys.push_back(key); }
 
  private:
   bool saving_ = false;
   Replay saved_;
-  std::vector<Keystroke> unseen_;  // typed between keyboard calls: seen by the next one
+  std::vector<RunPoint> notePoints_;  // where each of saved_.notes was made
+  std::vector<Keystroke> unseen_;     // typed between keyboard calls: seen by the next one
   bool insideKeyboardCall_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "port/run/session.h"
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <utility>
 
@@ -11,6 +13,14 @@
 namespace zot {
 
 namespace {
+// How far the display's back and forward keys go each time: held, they run on.
+constexpr long long kHistoryStepFrames = 30;
+// How often the display's timeline is drawn again while the world runs: a look at the
+// clock every so many frames, a new timeline every so long.
+constexpr long long kTimelineEvery = 64;
+constexpr auto kTimelineInterval = std::chrono::milliseconds(100);
+constexpr int kTimelineColumns = 640;
+
 // A failed start or a heap block that could not be had leaves its message on the text
 // screen, which a headless run never shows and a window takes away as the program ends:
 // the message goes to standard error as well.
@@ -70,13 +80,19 @@ int Session::Run() {
   } else {
     SetFixedSeed(options_.seed);
   }
-  if (!options_.saveReplay.empty() || options_.keepReplay) {
+  // The history goes back to any frame by the keys recorded after a keyframe.
+  if (!options_.saveReplay.empty() || options_.keepReplay || options_.historyMemoryMib > 0) {
     replayRecorder.Start();
     if (options_.loadState) {
       replayRecorder.StateLoaded({options_.loadStatePath, options_.loadState->checksum});
     }
   }
   frames.SetLimit(options_.frames);
+  if (options_.historyMemoryMib > 0) {
+    history_ = std::make_unique<History>(static_cast<std::size_t>(options_.historyMemoryMib) << 20,
+                                         program_.keepState);
+    figuresWanted_ = program_.readFigures != nullptr;
+  }
   for (const auto& output : outputs_) {
     figuresWanted_ |= output->WantsFigures() && program_.readFigures != nullptr;
   }
@@ -89,7 +105,7 @@ int Session::Run() {
   } else if (!StartOutputs()) {
     code = kExitOutputFailure;
   } else {
-    keyScript.Start(std::move(options_.keys), frames.Begun());
+    keyScript.Start(std::move(options_.keys), frames.Begun());  // no history yet to go back in
     code = display_->Run([this] { return RunProgram(); });
   }
   if (code == kExitGraphicsFailure || code == kExitHeapFailure) {
@@ -133,37 +149,60 @@ Replay Session::SavedReplay() const { return replayRecorder.Saved(SeedUsed()); }
 
 void Session::ModeOpened(int width, int height, int colours) {
   replayRecorder.ModeOpened(steps_.Now(), width, height, colours);
+  if (goingTo_) return;  // the outputs and the history have seen it
+  if (history_) history_->WorldBegan(frames.Begun());
   for (const auto& output : outputs_) output->ModeOpened();
 }
 
 void Session::FrameBegins() {
   const long long begun = frames.Begun();
-  for (const auto& output : outputs_) output->FrameBoundary(begun);
-  if (stateSaveAsked_) {
-    stateSaveAsked_ = false;
-    SaveAskedState(begun);
+  frameRunning_ = false;
+  bool arrived = false;
+  if (goingTo_ && begun >= *goingTo_) {
+    goingTo_.reset();
+    arrived = true;
+  }
+  // While the frames up to one gone to run again, nothing but the run's points sees them.
+  const bool goingBack = goingTo_.has_value();
+  if (!goingBack) {
+    if (history_) history_->FrameBoundary(steps_.Now());
+    for (const auto& output : outputs_) output->FrameBoundary(begun);
+    if (arrived) WaitAtFrameGoneTo();
+    if (stateSaveAsked_) {
+      stateSaveAsked_ = false;
+      SaveAskedState(begun);
+    }
   }
   BeginStep(StepKind::FrameStart);
   StopIfAsked();
   if (frames.LimitReached()) {
     StopFromOutsideAndHalt(kExitOk);
   }
-  keyScript.Release(begun);
-  for (const auto& output : outputs_) output->FrameBegun(begun);
+  if (!goingBack) {
+    if (const auto step = keyScript.Release(begun)) TakeHistoryStep(*step);
+    for (const auto& output : outputs_) output->FrameBegun(begun);
+  }
   frames.Count();
   steps_.FrameBegun();
+  frameRunning_ = true;
 }
 
 void Session::FrameEnded() {
-  if (!figuresWanted_) return;
+  frameRunning_ = false;
+  const long long frame = frames.Begun();
+  if (!figuresWanted_ || goingTo_) return;
   const FrameFigures figures = program_.readFigures();
-  for (const auto& output : outputs_) output->FrameEnded(frames.Begun(), &figures);
+  if (history_) {
+    history_->FrameEnded(frame, figures);
+    if (frame % kTimelineEvery == 0) ShowTimeline(false);
+  }
+  for (const auto& output : outputs_) output->FrameEnded(frame, &figures);
 }
 
 void Session::SetCaptionDetail(const std::string& detail) { display_->SetCaptionDetail(detail); }
 
 void Session::KeyboardCallBegins(bool reading) {
-  if (reading) {
+  if (reading && !goingTo_) {
     for (const auto& output : outputs_) output->KeyRead();
   }
   BeginStep(StepKind::KeyboardCall);
@@ -173,29 +212,54 @@ void Session::KeyboardCallEnds() { replayRecorder.KeyboardCallEnds(); }
 
 void Session::Poll() {
   StopIfAsked();
-  display_->Poll();
+  if (!goingTo_) display_->Poll();
 }
 
 bool Session::AwaitKeys() {
-  if (keyScript.ReleaseNextNow(frames.Begun()) || replayPlayer.ReleaseNextNow()) {
+  if (goingTo_) {
+    if (ReleaseKeptFuture(true)) return true;
+    goingTo_.reset();  // a wait the kept future does not end: the frame gone to is here
+  }
+  std::optional<HistoryStep> step;
+  if (keyScript.ReleaseNextNow(frames.Begun(), step)) {
+    if (step) TakeHistoryStep(*step);
+    return true;
+  }
+  if (ReleaseKeptFuture(true)) {
     return true;  // an edited replay's key may come later than this wait
   }
   return display_->WaitForKey();
 }
 
-void Session::KeyTyped(const Keystroke& key) { replayRecorder.KeyTyped(steps_.Now(), key); }
+void Session::KeyTyped(const Keystroke& key) {
+  if (!typingKeptFuture_) CutBranch();
+  replayRecorder.KeyTyped(steps_.Now(), key);
+}
 
 void Session::Sleep(std::uint16_t milliseconds) {
   BeginStep(StepKind::Pause);
-  display_->Pause(milliseconds);
+  if (!goingTo_) display_->Pause(milliseconds);
   StopIfAsked();
+}
+
+// The replay's keys, or the kept future's: those due now, or the next one at once.
+bool Session::ReleaseKeptFuture(bool now) {
+  typingKeptFuture_ = true;
+  bool released = true;
+  if (now) {
+    released = replayPlayer.ReleaseNextNow();
+  } else {
+    replayPlayer.ReleaseDue(steps_.Now());
+  }
+  typingKeptFuture_ = false;
+  return released;
 }
 
 void Session::BeginStep(StepKind kind) {
   steps_.Begin();
   if (kind == StepKind::KeyboardCall) {
     replayRecorder.KeyboardCallBegins(steps_.Now());
-    replayPlayer.ReleaseDue(steps_.Now());
+    ReleaseKeptFuture(false);
   }
   if (replayPlayer.EndReached(steps_.Now())) {
     StopFromOutsideAndHalt(kExitOk);
@@ -216,9 +280,11 @@ void Session::StopFromOutsideAndHalt(int exitCode) {
 // What the display reports.
 
 void Session::UserTyped(const Keystroke& key) {
-  if (!replayPlayer.Playing()) {  // a replay's keys alone drive the run while it plays
-    TypeKey(key);
+  if (replayPlayer.Playing() && !playingKeptFuture_) {
+    return;  // a replay's keys alone drive the run while it plays
   }
+  waitingAtFrame_ = false;  // a key for the program plays on from a frame gone to
+  TypeKey(key);
 }
 
 void Session::UserAsked(DisplayRequest request) {
@@ -230,6 +296,9 @@ void Session::UserAsked(DisplayRequest request) {
     case DisplayRequest::Fullscreen: settings_.fullscreen = !settings_.fullscreen; break;
     case DisplayRequest::SquarePixels: settings_.squarePixels = !settings_.squarePixels; break;
     case DisplayRequest::IntegerScale: settings_.integerScale = !settings_.integerScale; break;
+    case DisplayRequest::Back: GoTo(FramesDone() - kHistoryStepFrames); return;
+    case DisplayRequest::Forward: GoTo(FramesDone() + kHistoryStepFrames); return;
+    case DisplayRequest::PlayOn: waitingAtFrame_ = false; return;
   }
   display_->ApplySettings(settings_);
 }
@@ -243,6 +312,113 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
     throw WorldLoaded{};
   }
   display_->ShowNotice("The state cannot be loaded: " + error);
+}
+
+void Session::UserWentTo(long long frame) { GoTo(frame); }
+
+// The history.
+
+void Session::TakeHistoryStep(const HistoryStep& step) {
+  GoTo(step.kind == HistoryStep::Kind::Back ? FramesDone() - step.frames : step.frames);
+}
+
+// Puts the world of the nearest keyframe at or before the frame in place, with the keys
+// recorded after it as the kept future, and goes on from it: the frames up to the one gone
+// to run again showing nothing, then the display waits there for the user. A frame later
+// than the kept future goes as far as it can.
+void Session::GoTo(long long frame) {
+  if (!history_) return;
+  const long long target = std::clamp(frame, 0LL, history_->LastFrame());
+  auto keyframe = history_->KeyframeAtOrBefore(target);
+  if (!keyframe) return;
+  const RunPoint at = keyframe->point;
+  std::vector<ReplayKey> future = replayRecorder.TakeKeysAfter(at);
+  for (const ReplayKey& key : replayPlayer.TakePending()) {
+    if (at < key.point) {
+      future.push_back(key);
+    } else {
+      replayRecorder.KeepAgain(key);
+    }
+  }
+  SavedState& state = keyframe->state;
+  state.program = nlohmann::ordered_json::object();
+  state.writeProgram(state.program);
+  std::string error;
+  if (!PutWorldInPlace(state, error)) {
+    display_->ShowNotice(error);
+    return;
+  }
+  steps_.Set(at.step);
+  playingKeptFuture_ = !future.empty() || playingKeptFuture_;
+  replayPlayer.PlayFirst(std::move(future));
+  keyScript.StepTaken(target);
+  goingTo_ = target;
+  waitingAtFrame_ = false;
+  throw WorldLoaded{};
+}
+
+// A key for the program that the kept future does not hold: the future goes, and the
+// session goes on from here as a new branch.
+void Session::CutBranch() {
+  if (!history_) return;
+  if (playingKeptFuture_) {
+    replayPlayer.TakePending();
+    playingKeptFuture_ = false;
+  }
+  history_->CutAfter(FramesDone());
+}
+
+// The world waits at the frame gone to, as in a key wait of the program: until the user
+// plays on, types a key for the program or goes elsewhere, or the key script's next keys,
+// which come at once. Without a user and with nothing left to type, the run ends there.
+void Session::WaitAtFrameGoneTo() {
+  waitingAtFrame_ = true;
+  ShowTimeline(true);
+  display_->Poll();
+  while (waitingAtFrame_) {
+    std::optional<HistoryStep> step;
+    if (keyScript.ReleaseNextNow(frames.Begun(), step)) {
+      waitingAtFrame_ = false;
+      if (step) TakeHistoryStep(*step);
+      break;
+    }
+    if (!display_->WaitForKey()) {
+      StopFromOutsideAndHalt(kExitOk);
+    }
+    StopIfAsked();
+    if (stateSaveAsked_) {
+      stateSaveAsked_ = false;
+      SaveAskedState(frames.Begun());
+    }
+  }
+  ShowTimeline(true);
+}
+
+void Session::ShowTimeline(bool now) {
+  if (!history_ || !display_->WantsTimeline()) return;
+  const auto clock = std::chrono::steady_clock::now();
+  if (!now && clock - timelineShownAt_ < kTimelineInterval) return;
+  timelineShownAt_ = clock;
+  display_->ShowTimeline(Timeline(kTimelineColumns));
+}
+
+TimelineView Session::Timeline(int columns) const {
+  TimelineView view;
+  if (!history_) return view;
+  view.lastFrame = history_->LastFrame();
+  view.shownFrame = FramesDone();
+  view.goneBack = waitingAtFrame_;
+  view.worldStarts = history_->WorldStarts();
+  const auto& figures = history_->Figures();
+  if (figures.empty() || columns < 1) return view;
+  view.population.assign(static_cast<std::size_t>(columns), 0);
+  view.food.assign(static_cast<std::size_t>(columns), 0);
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const std::size_t column = i * static_cast<std::size_t>(columns) / figures.size();
+    view.population[column] = std::max(view.population[column], figures[i].population);
+    view.food[column] = std::max(view.food[column], figures[i].food);
+  }
+  return view;
 }
 
 bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {

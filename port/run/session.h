@@ -3,8 +3,10 @@
 // none. The session owns the run's parts (the frames, the key script, the replay, the
 // outputs, the states), is the platform's display, key source and clock while the program
 // runs, and decides what the user's requests in the display do.
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "port/outputs/dump.h"
 #include "port/outputs/run_output.h"
 #include "port/run/frames.h"
+#include "port/run/history.h"
 #include "port/run/key_script_player.h"
 #include "port/run/options.h"
 #include "port/run/replay.h"
@@ -65,6 +68,10 @@ class Session final : public Display, public KeySource, public Clock, private Di
   // Whether the user loaded a state in the display during the session, which its replay
   // cannot tell.
   bool StateLoadedByUser() const { return stateLoadedByUser_; }
+  // The session's history, or null when it is off.
+  const History* history() const { return history_.get(); }
+  // The timeline of the history in so many columns.
+  TimelineView Timeline(int columns) const;
 
   // The run's parts.
   FrameCounter frames;
@@ -89,6 +96,16 @@ class Session final : public Display, public KeySource, public Clock, private Di
   void UserTyped(const Keystroke& key) override;
   void UserAsked(DisplayRequest request) override;
   void UserOpenedState(const OpenedStateFile& file) override;
+  void UserWentTo(long long frame) override;
+
+  // The history: going back and forth in it, and cutting a new branch.
+  void TakeHistoryStep(const HistoryStep& step);
+  void GoTo(long long frame);
+  void CutBranch();
+  void WaitAtFrameGoneTo();
+  void ShowTimeline(bool now);
+  long long FramesDone() const { return frameRunning_ ? frames.Begun() - 1 : frames.Begun(); }
+  bool ReleaseKeptFuture(bool now);
 
   bool StartOutputs();
   bool FinishOutputs();
@@ -113,6 +130,13 @@ class Session final : public Display, public KeySource, public Clock, private Di
   bool figuresWanted_ = false;
   bool stateSaveAsked_ = false;
   bool stateLoadedByUser_ = false;
+  std::unique_ptr<History> history_;
+  std::optional<long long> goingTo_;  // running the frames up to this one, showing nothing
+  bool waitingAtFrame_ = false;       // at a frame gone to, until the user plays on
+  bool playingKeptFuture_ = false;    // the replay player plays the kept future's keys
+  bool typingKeptFuture_ = false;     // one of its keys is being typed
+  bool frameRunning_ = false;         // between a frame's start and its end
+  std::chrono::steady_clock::time_point timelineShownAt_{};
 };
 
 }  // namespace zot

@@ -71,6 +71,7 @@ std::string KeyToken(const Keystroke& key) {
 std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error) {
   KeyScript script;
   script.segments.emplace_back();
+  bool afterStep = false;  // the last segment is the empty one after a step in the history
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (std::isspace(static_cast<unsigned char>(text[pos]))) {
@@ -90,7 +91,25 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& erro
                 "': wait takes a whole number of frames from 0 to 1000000000";
         return std::nullopt;
       }
-      script.segments.push_back(ScriptSegment{*frames, {}});
+      script.segments.push_back(ScriptSegment{*frames, {}, {}});
+      afterStep = false;
+      continue;
+    }
+    if (token.starts_with("back:") || token.starts_with("goto:")) {
+      const bool back = token.starts_with("back:");
+      const long long low = back ? 1 : 0;
+      const long long high = back ? 1'000'000'000 : 1'000'000'000'000;
+      const auto frames = WholeNumber<long long>(token.substr(5), high);
+      if (!frames || *frames < low) {
+        error = "bad key script token '" + std::string(token) + "': " +
+                (back ? "back takes a whole number of frames from 1 to 1000000000"
+                      : "goto takes a frame from 0 to 1000000000000");
+        return std::nullopt;
+      }
+      script.segments.back().then =
+          HistoryStep{back ? HistoryStep::Kind::Back : HistoryStep::Kind::GoTo, *frames};
+      script.segments.push_back(ScriptSegment{0, {}, {}});
+      afterStep = true;
       continue;
     }
     const auto key = ParseKeyToken(token);
@@ -99,7 +118,10 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& erro
       return std::nullopt;
     }
     script.segments.back().keys.push_back(*key);
+    afterStep = false;
   }
+  // Nothing after the last step in the history: the world waits at the frame gone to.
+  if (afterStep) script.segments.pop_back();
   return script;
 }
 

@@ -13,14 +13,29 @@
 
 namespace zot {
 
+// back:N goes N frames back in the session's history, goto:F to frame F of the session.
+struct HistoryStep {
+  enum class Kind { Back, GoTo };
+  Kind kind = Kind::Back;
+  long long frames = 0;
+  bool operator==(const HistoryStep&) const = default;
+};
+
 struct ScriptSegment {
   long long waitFrames = 0;  // frames to let run before these keys; unused for the first
   std::vector<Keystroke> keys;
+  std::optional<HistoryStep> then = std::nullopt;  // after the keys
   bool operator==(const ScriptSegment&) const = default;
 };
 
 struct KeyScript {
   std::vector<ScriptSegment> segments;  // the first holds the keys before any wait
+  bool GoesBack() const {
+    for (const ScriptSegment& segment : segments) {
+      if (segment.then) return true;
+    }
+    return false;
+  }
 };
 
 // The script, or nullopt with a message naming the token that is not one.

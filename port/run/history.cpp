@@ -1,0 +1,119 @@
+#include "port/run/history.h"
+
+#include <algorithm>
+
+namespace zot {
+
+namespace {
+// Keyframes as they are made: going to a frame runs at most this many frames.
+constexpr long long kKeyframeSpacing = 240;
+// The program's variables of a keyframe, kept as copies, take about this much.
+constexpr std::size_t kProgramBytes = 16 * 1024;
+
+std::uint16_t Small(long value) {
+  return static_cast<std::uint16_t>(std::clamp<long>(value, 0, 65535));
+}
+}  // namespace
+
+std::vector<std::uint8_t> PackPixels(const std::vector<std::uint8_t>& pixels) {
+  std::vector<std::uint8_t> packed;
+  for (std::size_t i = 0; i < pixels.size();) {
+    const std::uint8_t value = pixels[i];
+    std::size_t run = 1;
+    while (run < 255 && i + run < pixels.size() && pixels[i + run] == value) ++run;
+    packed.push_back(static_cast<std::uint8_t>(run));
+    packed.push_back(value);
+    i += run;
+  }
+  packed.shrink_to_fit();
+  return packed;
+}
+
+std::vector<std::uint8_t> UnpackPixels(const std::vector<std::uint8_t>& packed) {
+  std::vector<std::uint8_t> pixels;
+  for (std::size_t i = 0; i + 1 < packed.size(); i += 2) {
+    pixels.insert(pixels.end(), packed[i], packed[i + 1]);
+  }
+  return pixels;
+}
+
+History::History(std::size_t budgetBytes, StateKeeper keepProgram)
+    : budget_(budgetBytes), keepProgram_(keepProgram), spacing_(kKeyframeSpacing) {}
+
+void History::FrameBoundary(const RunPoint& point) {
+  const long long frame = point.frame;
+  if (!keyframes_.empty() && keyframes_.back().point.frame >= frame) return;  // kept already
+  if (!keyframes_.empty() && frame - keyframes_.back().point.frame < spacing_) return;
+  Keyframe keyframe;
+  keyframe.point = point;
+  keyframe.state = CaptureState(frame, keepProgram_);
+  keyframe.packedPixels = PackPixels(keyframe.state.screen.pixels);
+  keyframe.state.screen.pixels = {};
+  keyframe.bytes = sizeof(Keyframe) + keyframe.packedPixels.size() + kProgramBytes;
+  keyframeBytes_ += keyframe.bytes;
+  keyframes_.push_back(std::move(keyframe));
+  if (BytesUsed() > budget_) Thin();
+}
+
+void History::FrameEnded(long long frame, const FrameFigures& figures) {
+  if (frame <= LastFrame()) return;  // a frame of the kept future, played again
+  figures_.resize(static_cast<std::size_t>(frame));
+  figures_.back() = KeptFigures{
+      Small(figures.population), static_cast<std::uint32_t>(std::max<long>(figures.food, 0)),
+      Small(figures.births),     Small(figures.deathsHunger),
+      Small(figures.deathsAge),  Small(figures.deathsFight),
+      Small(figures.deathsField)};
+}
+
+void History::WorldBegan(long long framesBegun) {
+  if (worldStarts_.empty() || worldStarts_.back() < framesBegun) {
+    worldStarts_.push_back(framesBegun);
+  }
+}
+
+void History::CutAfter(long long framesBegun) {
+  if (LastFrame() > framesBegun) figures_.resize(static_cast<std::size_t>(framesBegun));
+  while (!worldStarts_.empty() && worldStarts_.back() > framesBegun) worldStarts_.pop_back();
+  while (!keyframes_.empty() && keyframes_.back().point.frame > framesBegun) {
+    keyframeBytes_ -= keyframes_.back().bytes;
+    keyframes_.pop_back();
+  }
+}
+
+std::optional<Keyframe> History::KeyframeAtOrBefore(long long framesBegun) const {
+  const auto after = std::upper_bound(
+      keyframes_.begin(), keyframes_.end(), framesBegun,
+      [](long long frame, const Keyframe& keyframe) { return frame < keyframe.point.frame; });
+  if (after == keyframes_.begin()) return std::nullopt;
+  Keyframe keyframe = *std::prev(after);
+  keyframe.state.screen.pixels = UnpackPixels(keyframe.packedPixels);
+  return keyframe;
+}
+
+std::size_t History::BytesUsed() const {
+  return keyframeBytes_ + figures_.capacity() * sizeof(KeptFigures) +
+         worldStarts_.capacity() * sizeof(long long);
+}
+
+// Drops every other keyframe of the older half but the first, so that the spacing grows
+// with age, until the history fits its budget again or nothing more can go; new keyframes
+// then come further apart.
+void History::Thin() {
+  while (BytesUsed() > budget_ && keyframes_.size() > 2) {
+    const std::size_t older = keyframes_.size() / 2;
+    std::vector<Keyframe> kept;
+    kept.reserve(keyframes_.size());
+    for (std::size_t i = 0; i < keyframes_.size(); ++i) {
+      if (i == 0 || i >= older || i % 2 == 0) {
+        kept.push_back(std::move(keyframes_[i]));
+      } else {
+        keyframeBytes_ -= keyframes_[i].bytes;
+      }
+    }
+    if (kept.size() == keyframes_.size()) break;
+    keyframes_ = std::move(kept);
+    spacing_ += spacing_ / 2;
+  }
+}
+
+}  // namespace zot

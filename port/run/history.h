@@ -1,0 +1,81 @@
+#pragma once
+// The history of a session: every frame's figures, kept compactly for the whole session,
+// and keyframes, the run's state at frame boundaries kept in memory with the screen packed,
+// so that any earlier frame can be reached again by loading the nearest keyframe at or
+// before it and running the recorded keys up to it. A memory budget bounds it: when it is
+// reached, older keyframes are thinned, their spacing growing with age, and the first one
+// is always kept.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "gfx/frame_figures.h"
+#include "port/run/replay.h"
+#include "port/states/state_text.h"
+
+namespace zot {
+
+// One frame's figures as the history keeps them.
+struct KeptFigures {
+  std::uint16_t population = 0;
+  std::uint32_t food = 0;
+  std::uint16_t births = 0;
+  std::uint16_t deathsHunger = 0;
+  std::uint16_t deathsAge = 0;
+  std::uint16_t deathsFight = 0;
+  std::uint16_t deathsField = 0;
+};
+
+// A keyframe: the state at a frame boundary, with the step of the run at that point.
+struct Keyframe {
+  RunPoint point;
+  SavedState state;  // its screen's pixels packed in packedPixels, the vector left empty
+  std::vector<std::uint8_t> packedPixels;
+  std::size_t bytes = 0;  // what the keyframe takes, roughly
+};
+
+class History {
+ public:
+  // budgetBytes above 0; keepProgram takes the program's part of each keyframe.
+  History(std::size_t budgetBytes, StateKeeper keepProgram);
+
+  // A frame boundary of the branch being played, at the point of the run.
+  void FrameBoundary(const RunPoint& point);
+  // A frame has ended, with the frames begun so far (the frame's own number).
+  void FrameEnded(long long frame, const FrameFigures& figures);
+  // A world began (a graphics mode opened) as the frame after these began.
+  void WorldBegan(long long framesBegun);
+
+  // A new branch from the boundary after this many frames: what was kept past it goes.
+  void CutAfter(long long framesBegun);
+
+  // The last frame kept: the end of the kept future.
+  long long LastFrame() const { return static_cast<long long>(figures_.size()); }
+  // The figures of frame 1 to LastFrame(), frame f at f - 1.
+  const std::vector<KeptFigures>& Figures() const { return figures_; }
+  // The frames at whose boundary a world began, in order.
+  const std::vector<long long>& WorldStarts() const { return worldStarts_; }
+  // The nearest keyframe at or before the boundary after this many frames, its screen
+  // unpacked into the state; nothing when there is none.
+  std::optional<Keyframe> KeyframeAtOrBefore(long long framesBegun) const;
+  std::size_t BytesUsed() const;
+  std::size_t KeyframeCount() const { return keyframes_.size(); }
+
+ private:
+  void Thin();
+
+  std::size_t budget_;
+  StateKeeper keepProgram_;
+  long long spacing_;  // frames between keyframes as they are made
+  std::vector<KeptFigures> figures_;
+  std::vector<long long> worldStarts_;
+  std::vector<Keyframe> keyframes_;  // by frame
+  std::size_t keyframeBytes_ = 0;
+};
+
+// Run-length packing of a screen's colour numbers: pairs of a count (1 to 255) and a value.
+std::vector<std::uint8_t> PackPixels(const std::vector<std::uint8_t>& pixels);
+std::vector<std::uint8_t> UnpackPixels(const std::vector<std::uint8_t>& packed);
+
+}  // namespace zot
