@@ -1,0 +1,113 @@
+"""The session's history end to end: going back to a frame gives exactly that frame's world,
+playing on from it gives the world that never went back, and a branch's replay plays to it."""
+import sys
+import unittest
+
+from support import Scratch, read_json, run
+
+BINARY = None
+
+# Keys of two sessions: a low-resolution world with speeds, a pause and arrows, then Escape
+# and a high-resolution one; and a high-resolution world alone.
+SESSIONS = [
+    (7, "1 wait:100 right 1 wait:10 0 wait:30 space x wait:20 left wait:100 esc wait:1 2 wait:200 "
+        "right right wait:300", [0, 57, 105, 145, 190, 241, 300, 301, 480, 700]),
+    (12, "2 wait:120 M wait:40 K K wait:300", [1, 99, 160, 239, 240, 400]),
+]
+
+
+class HistoryTest(unittest.TestCase):
+    def setUp(self):
+        self.scratch = Scratch()
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def outputs(self, name, *args):
+        """Runs the program headless to its dump and screenshot, and gives their bytes."""
+        dump, png = self.scratch.file(name + ".json"), self.scratch.file(name + ".png")
+        code, _, err = run(BINARY, "--headless", *args, "--dump", dump, "--screenshot", png,
+                           timeout=120)
+        self.assertEqual(code, 0, err)
+        with open(dump, "rb") as d, open(png, "rb") as p:
+            return d.read(), p.read()
+
+    def test_going_back_gives_the_world_of_that_frame(self):
+        for seed, keys, frames in SESSIONS:
+            for frame in frames:
+                with self.subTest(seed=seed, frame=frame):
+                    gone = self.outputs("gone", "--seed", str(seed), "--keys", f"{keys} goto:{frame}")
+                    fresh = self.outputs("fresh", "--seed", str(seed), "--keys", keys,
+                                         "--frames", str(frame))
+                    self.assertEqual(gone, fresh)
+
+    def test_back_from_a_frame_and_on_through_another_world(self):
+        seed, keys, _ = SESSIONS[0]
+        # From frame 900 (past the keys), 500 back: frame 400, in the second world.
+        gone = self.outputs("back", "--seed", str(seed), "--keys", f"{keys} wait:139 back:500")
+        fresh = self.outputs("fresh", "--seed", str(seed), "--keys", keys, "--frames", "400")
+        self.assertEqual(gone, fresh)
+
+    def test_playing_on_without_keys_is_never_having_gone_back(self):
+        seed, keys, _ = SESSIONS[0]
+        # The empty wait after going back ends the wait there, as a key would, and the
+        # world plays on through the kept future, its keys included.
+        for step in ("back:650", "goto:60", "goto:100000"):
+            with self.subTest(step=step):
+                on = self.outputs("on", "--seed", str(seed), "--keys", f"{keys} {step} wait:0",
+                                  "--frames", "1000")
+                never = self.outputs("never", "--seed", str(seed), "--keys", keys,
+                                     "--frames", "1000")
+                self.assertEqual(on, never)
+
+    def test_a_branch_saved_as_a_replay_plays_to_the_same_world(self):
+        seed, keys, _ = SESSIONS[0]
+        replay = self.scratch.file("branch.replay")
+        branch = self.outputs("branch", "--seed", str(seed), "--keys",
+                              f"{keys} goto:150 wait:30 right 5 wait:20 0 wait:40 goto:170 wait:0 M",
+                              "--frames", "900", "--save-replay", replay)
+        played = self.outputs("played", "--replay", replay)
+        self.assertEqual(branch, played)
+        # A new key cut the branch at 170: the kept future from before it is gone.
+        dump = read_json(self.scratch.file("branch.json"))
+        self.assertEqual(dump["frames"], 900)
+
+    def test_a_state_saved_at_a_frame_gone_to_goes_on_from_there(self):
+        seed, keys, _ = SESSIONS[0]
+        state = self.scratch.file("at.state.png")
+        self.outputs("gone", "--seed", str(seed), "--keys", f"{keys} goto:333",
+                     "--save-state", state)
+        # Frame 450 comes before the session's next keys.
+        later = self.outputs("later", "--load-state", state, "--frames", "450")
+        fresh = self.outputs("fresh", "--seed", str(seed), "--keys", keys, "--frames", "450")
+        self.assertEqual(later, fresh)
+
+    def test_bad_history_inputs_are_refused_with_code_2(self):
+        cases = [
+            (["--history-memory", "-1"], "--history-memory: Value -1 not in range 0 to 1048576"),
+            (["--history-memory", "1048577"], "not in range 0 to 1048576"),
+            (["--history-memory", "lots"], "--history-memory: Value lots not in range"),
+            (["--keys", "1 back:0"], "back takes a whole number of frames from 1 to 1000000000"),
+            (["--keys", "1 back:x"], "back takes a whole number of frames"),
+            (["--keys", "goto:-3"], "goto takes a frame from 0 to 1000000000000"),
+            (["--keys", "goto:1000000000001"], "goto takes a frame from 0 to 1000000000000"),
+            (["--keys", "1 wait:9 back:3", "--history-memory", "0"],
+             "--history-memory 0 turns off"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                code, _, err = run(BINARY, "--headless", *args)
+                self.assertEqual(code, 2, err)
+                self.assertIn(message, err)
+                self.assertEqual(err.count("zotlings: "), 1, err)
+
+    def test_a_frame_past_the_kept_future_goes_as_far_as_it_can(self):
+        code, _, err = run(BINARY, "--headless", "--seed", "3", "--keys", "1 wait:80 goto:5000",
+                           "--dump", self.scratch.file("far.json"))
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(read_json(self.scratch.file("far.json"))["frames"], 80)
+
+
+if __name__ == "__main__":
+    BINARY = sys.argv.pop(1)
+    unittest.main()
