@@ -101,6 +101,14 @@ class HistoryTest(unittest.TestCase):
                 self.assertIn(message, err)
                 self.assertEqual(err.count("zotlings: "), 1, err)
 
+    def test_a_new_key_drops_the_kept_future(self):
+        seed, keys, _ = SESSIONS[0]
+        code, _, err = run(BINARY, "--headless", "--seed", str(seed), "--keys",
+                           f"{keys} goto:150 wait:0 right goto:5000",
+                           "--dump", self.scratch.file("cut.json"))
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(read_json(self.scratch.file("cut.json"))["frames"], 150)
+
     def test_a_frame_past_the_kept_future_goes_as_far_as_it_can(self):
         code, _, err = run(BINARY, "--headless", "--seed", "3", "--keys", "1 wait:80 goto:5000",
                            "--dump", self.scratch.file("far.json"))
