@@ -127,7 +127,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       "3 an output file could not be written, 203 out of memory, 130 Ctrl+C, 143 SIGTERM.\n"
       "Key script tokens: a single character; esc space enter tab backspace; left right up\n"
       "down home end pgup pgdn ins del f1..f10; code:N (one byte); ext:N (extended key N);\n"
-      "wait:N (N frames run).\n"
+      "wait:N (N frames run); back:N (N frames back in the history); goto:F (to frame F).\n"
       "Window keys, never seen by the program: Alt+Enter full screen, F11 4:3 picture or square\n"
       "pixels, Shift+F11 integer scaling, F12 screenshot (zotlings-0001.png and on, in the\n"
       "working directory), F5 save the state at the next frame (zotlings-0001.state.png and\n"
