@@ -7,6 +7,8 @@ namespace zot {
 namespace {
 // Keyframes as they are made: going to a frame runs at most this many frames.
 constexpr long long kKeyframeSpacing = 240;
+// The figures grow by this many frames at a time.
+constexpr std::size_t kFiguresBlock = 1 << 16;
 // The program's variables of a keyframe, kept as copies, take about this much.
 constexpr std::size_t kProgramBytes = 16 * 1024;
 
@@ -57,12 +59,19 @@ void History::FrameBoundary(const RunPoint& point) {
 
 void History::FrameEnded(long long frame, const FrameFigures& figures) {
   if (frame <= LastFrame()) return;  // a frame of the kept future, played again
+  // Grown a block at a time, so that the figures never take much more than they need.
+  if (static_cast<std::size_t>(frame) > figures_.capacity()) {
+    figures_.reserve(figures_.capacity() + kFiguresBlock);
+    if (BytesUsed() > budget_) Thin();
+  }
   figures_.resize(static_cast<std::size_t>(frame));
-  figures_.back() = KeptFigures{
-      Small(figures.population), static_cast<std::uint32_t>(std::max<long>(figures.food, 0)),
-      Small(figures.births),     Small(figures.deathsHunger),
-      Small(figures.deathsAge),  Small(figures.deathsFight),
-      Small(figures.deathsField)};
+  figures_.back() = KeptFigures{.population = Small(figures.population),
+                                .births = Small(figures.births),
+                                .food = static_cast<std::uint32_t>(std::max<long>(figures.food, 0)),
+                                .deathsHunger = Small(figures.deathsHunger),
+                                .deathsAge = Small(figures.deathsAge),
+                                .deathsFight = Small(figures.deathsFight),
+                                .deathsField = Small(figures.deathsField)};
 }
 
 void History::WorldBegan(long long framesBegun) {
@@ -99,7 +108,8 @@ std::size_t History::BytesUsed() const {
 // with age, until the history fits its budget again or nothing more can go; new keyframes
 // then come further apart.
 void History::Thin() {
-  while (BytesUsed() > budget_ && keyframes_.size() > 2) {
+  // With fewer than four keyframes, the older half holds none to drop but the first.
+  while (BytesUsed() > budget_ && keyframes_.size() >= 4) {
     const std::size_t older = keyframes_.size() / 2;
     std::vector<Keyframe> kept;
     kept.reserve(keyframes_.size());
@@ -110,7 +120,6 @@ void History::Thin() {
         keyframeBytes_ -= keyframes_[i].bytes;
       }
     }
-    if (kept.size() == keyframes_.size()) break;
     keyframes_ = std::move(kept);
     spacing_ += spacing_ / 2;
   }

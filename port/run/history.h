@@ -4,7 +4,7 @@
 // so that any earlier frame can be reached again by loading the nearest keyframe at or
 // before it and running the recorded keys up to it. A memory budget bounds it: when it is
 // reached, older keyframes are thinned, their spacing growing with age, and the first one
-// is always kept.
+// is always kept. The figures, 16 bytes a frame, are all kept.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,13 +19,14 @@ namespace zot {
 // One frame's figures as the history keeps them.
 struct KeptFigures {
   std::uint16_t population = 0;
-  std::uint32_t food = 0;
   std::uint16_t births = 0;
+  std::uint32_t food = 0;
   std::uint16_t deathsHunger = 0;
   std::uint16_t deathsAge = 0;
   std::uint16_t deathsFight = 0;
   std::uint16_t deathsField = 0;
 };
+static_assert(sizeof(KeptFigures) == 16);
 
 // A keyframe: the state at a frame boundary, with the step of the run at that point.
 struct Keyframe {

@@ -1,0 +1,67 @@
+#include "port/run/history.h"
+
+#include <vector>
+
+#include "tests/port/port_fixture.h"
+
+namespace zot::testing {
+namespace {
+
+TEST(PackPixelsTest, RunsOfAnyLengthComeBackAsTheyWere) {
+  std::vector<std::uint8_t> pixels(1000, 0);
+  pixels[0] = 7;
+  for (int i = 300; i < 600; ++i) pixels[i] = 1;  // a run longer than one count holds
+  pixels[999] = 15;
+  for (const auto& screen :
+       {pixels, std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{3},
+        std::vector<std::uint8_t>(255, 9), std::vector<std::uint8_t>(256, 9)}) {
+    EXPECT_EQ(UnpackPixels(PackPixels(screen)), screen);
+  }
+  EXPECT_LT(PackPixels(pixels).size(), 20u);
+}
+
+using HistoryTest = PortTest;
+
+TEST_F(HistoryTest, ThinningKeepsTheBudgetAndTheFirstKeyframe) {
+  OpenVga();
+  const std::size_t budget = 8 << 20;  // the figures take 3.2 MB of it
+  History history(budget, nullptr);
+  std::size_t most = 0;
+  for (long long frame = 0; frame < 200'000; ++frame) {
+    history.FrameBoundary({frame, 3});
+    history.FrameEnded(frame + 1, FrameFigures{5, 6, 0, 0, 0, 0, 0, 1, 2});
+    most = std::max(most, history.BytesUsed());
+  }
+  EXPECT_LE(most, budget);
+  EXPECT_GT(history.KeyframeCount(), 2u);
+  const auto first = history.KeyframeAtOrBefore(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->point, (RunPoint{0, 3}));
+  EXPECT_EQ(first->state.screen.pixels, Graphics().pixels);
+  // Every frame is reachable from a keyframe at or before it.
+  for (const long long frame : {1LL, 77'777LL, 199'999LL}) {
+    const auto keyframe = history.KeyframeAtOrBefore(frame);
+    ASSERT_TRUE(keyframe) << frame;
+    EXPECT_LE(keyframe->point.frame, frame);
+  }
+}
+
+TEST_F(HistoryTest, ANewBranchDropsWhatWasKeptPastIt) {
+  OpenVga();
+  History history(64 << 20, nullptr);
+  for (long long frame = 0; frame < 1000; ++frame) {
+    if (frame == 400) history.WorldBegan(frame);
+    history.FrameBoundary({frame, 1});
+    history.FrameEnded(frame + 1, FrameFigures{});
+  }
+  history.CutAfter(300);
+  EXPECT_EQ(history.LastFrame(), 300);
+  EXPECT_TRUE(history.WorldStarts().empty());
+  EXPECT_LE(history.KeyframeAtOrBefore(999)->point.frame, 300);
+  // A frame played again on the kept future keeps the figures it had.
+  history.FrameEnded(300, FrameFigures{9, 9, 9, 9, 9, 9, 9, {}, {}});
+  EXPECT_EQ(history.Figures()[299].population, 0);
+}
+
+}  // namespace
+}  // namespace zot::testing
