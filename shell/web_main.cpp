@@ -1,6 +1,7 @@
 // Zotlings in a web page: the program entry. The page's address is the command line:
 // ?seed=N&keys=SCRIPT&frames=N arrive here as --seed, --keys and --frames, and a replay
-// to play as --replay-text. The session runs the program with the page as its display.
+// to play as --replay-text. The session runs the program with the page as its display, and
+// keeps the world's figures in its history for the page's timeline.
 #include <emscripten.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
+#include "shell/world_figures.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
     return *exitCode;
   }
   session = new zot::Session(std::move(options),
-                             {zot::RunProgram, zot::DumpProgramState, nullptr,
+                             {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
                               zot::KeepProgramState, zot::LoadProgramState, zot::ResumeProgram},
                              [](std::string&) { return zot::MakeWebDisplay(); });
   return session->Run();

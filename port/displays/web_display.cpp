@@ -2,7 +2,12 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <deque>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +52,19 @@ EM_JS(void, zotlings_take_state, (char* text, std::uint8_t* pixels), {
 });
 EM_JS(void, zotlings_notice, (const char* text),
       { Module.zotlingsPage.notice(UTF8ToString(text)); });
+EM_JS(void, zotlings_timeline,
+      (double lastFrame, double shownFrame, int goneBack, const double* worldStarts, int worldCount,
+       const std::uint16_t* population, const std::uint32_t* food, int columns),
+      {
+        Module.zotlingsPage.timeline({
+          lastFrame : lastFrame,
+          shownFrame : shownFrame,
+          goneBack : goneBack != 0,
+          worldStarts : HEAPF64.slice(worldStarts >> 3, (worldStarts >> 3) + worldCount),
+          population : HEAPU16.slice(population >> 1, (population >> 1) + columns),
+          food : HEAPU32.slice(food >> 2, (food >> 2) + columns),
+        });
+      });
 
 namespace zot {
 
@@ -60,6 +78,25 @@ constexpr double kShortestTimer = 4.0;
 // The page's Save state button, asked while the program waits in a hand-back.
 bool saveAsked = false;
 
+// What the page asked of the session's history while the program was away, in order: a
+// request, or a frame to go to. A drag on the timeline asks for frame after frame: only the
+// last of them counts. The queue is short, so that a held button, which repeats, stops soon
+// after it is let go.
+struct HistoryRequest {
+  std::optional<DisplayRequest> request;
+  long long frame = 0;
+};
+std::deque<HistoryRequest> historyRequests;
+constexpr std::size_t kHistoryRequestRoom = 4;
+
+void AskHistory(const HistoryRequest& asked) {
+  if (!asked.request && !historyRequests.empty() && !historyRequests.back().request) {
+    historyRequests.back() = asked;
+  } else if (historyRequests.size() < kHistoryRequestRoom) {
+    historyRequests.push_back(asked);
+  }
+}
+
 class WebDisplay final : public DisplayBackend {
  public:
   void Poll() override {
@@ -71,7 +108,8 @@ class WebDisplay final : public DisplayBackend {
 
   bool WaitForKey() override {
     Show();
-    zotlings_wait_for_key();
+    // A request left by one that went to a frame is taken at once, without a wait.
+    if (historyRequests.empty()) zotlings_wait_for_key();
     lastHandBack_ = emscripten_get_now();
     TakeRequests();
     return true;
@@ -108,6 +146,16 @@ class WebDisplay final : public DisplayBackend {
     return true;
   }
 
+  bool WantsTimeline() const override { return true; }
+
+  void ShowTimeline(const TimelineView& view) override {
+    worldStarts_.assign(view.worldStarts.begin(), view.worldStarts.end());
+    zotlings_timeline(static_cast<double>(view.lastFrame), static_cast<double>(view.shownFrame),
+                      view.goneBack ? 1 : 0, worldStarts_.data(),
+                      static_cast<int>(worldStarts_.size()), view.population.data(),
+                      view.food.data(), static_cast<int>(view.population.size()));
+  }
+
   void ProgramEnded(int exitCode) override {
     Show();
     zotlings_ended(exitCode);
@@ -121,6 +169,21 @@ class WebDisplay final : public DisplayBackend {
       Reports().UserAsked(DisplayRequest::SaveState);
     }
     TakeWaitingState();
+    TakeHistoryRequests();
+  }
+
+  // Each request is taken off before it is reported: going to a frame goes on from there
+  // at once, and the rest wait for the next look.
+  void TakeHistoryRequests() {
+    while (!historyRequests.empty()) {
+      const HistoryRequest next = historyRequests.front();
+      historyRequests.pop_front();
+      if (next.request) {
+        Reports().UserAsked(*next.request);
+      } else {
+        Reports().UserWentTo(next.frame);
+      }
+    }
   }
 
   void TakeKeys() {
@@ -173,6 +236,7 @@ class WebDisplay final : public DisplayBackend {
   bool captionChanged_ = false;
   std::uint64_t shown_ = 0;  // the screen's change count of the picture shown
   std::vector<std::uint32_t> rgba_;
+  std::vector<double> worldStarts_;  // the timeline's, as the page's numbers
   double lastHandBack_ = 0;
   double deadline_ = 0;
 };
@@ -181,5 +245,19 @@ class WebDisplay final : public DisplayBackend {
 std::unique_ptr<DisplayBackend> MakeWebDisplay() { return std::make_unique<WebDisplay>(); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zotlings_ask_to_save_state() { saveAsked = true; }
+
+// The timeline's buttons, by number as page.js numbers them.
+extern "C" EMSCRIPTEN_KEEPALIVE void zotlings_ask_history(int button) {
+  constexpr DisplayRequest kButtons[] = {DisplayRequest::Back, DisplayRequest::Forward,
+                                         DisplayRequest::PlayOn};
+  if (button < 0 || button >= static_cast<int>(std::size(kButtons))) return;
+  AskHistory({kButtons[button], 0});
+}
+
+// A frame of the history to go to: a place on the timeline, or window.zotlings.goTo.
+extern "C" EMSCRIPTEN_KEEPALIVE void zotlings_go_to(double frame) {
+  if (std::isnan(frame)) return;
+  AskHistory({std::nullopt, std::llround(std::clamp(frame, 0.0, 1e15))});
+}
 
 }  // namespace zot

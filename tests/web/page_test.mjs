@@ -266,3 +266,76 @@ test("a page session's replay plays natively, and a native replay plays in the p
   assert.equal(played.dump, fs.readFileSync(nativeDumpFile, "utf8"));
   await player.close();
 });
+
+// Waits until the page waits at this frame gone to: the timeline says so and the frames
+// stand still there.
+async function waitsAt(page, frame) {
+  await page.waitForFunction((f) => {
+    const view = window.zotlings.timeline();
+    return view && view.goneBack && view.shownFrame === f && window.zotlings.framesBegun() === f;
+  }, { polling: 20, timeout: 30000 }, frame);
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.equal(await page.evaluate(() => window.zotlings.framesBegun()), frame);
+  return page.evaluate(() => window.zotlings.dump());
+}
+
+// Each world gone back to is the native run's after as many frames: from a running world
+// (mode 2) and from a key wait (mode 1, paused), by goTo, by a drag on the timeline with the
+// mouse or a finger, and by the Back and Forward buttons; Play on goes on from there.
+const GOING_BACK = [
+  { seed: 21, mode: "1", frame: 700, pausedFirst: true, drag: "mouse" },
+  { seed: 7, mode: "2", frame: 400, pausedFirst: false, drag: "touch" },
+];
+async function drag(page, pointer, from, parts) {
+  if (pointer === "touch") {
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (const to of parts) await page.touchscreen.touchMove(to.x, to.y);
+    await page.touchscreen.touchEnd();
+    return;
+  }
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (const to of parts) await page.mouse.move(to.x, to.y, { steps: 3 });
+  await page.mouse.up();
+}
+for (const { seed, mode, frame, pausedFirst, drag: pointer } of GOING_BACK) {
+  test(`the timeline of ?seed=${seed}&keys=${mode} goes back to native worlds`, async () => {
+    const page = await open({ seed, keys: mode });
+    await page.waitForFunction((f) => window.zotlings.framesBegun() > f + 300, { polling: 20 }, frame);
+    if (pausedFirst) {
+      await page.keyboard.press(" ");
+      await page.waitForFunction(() => {
+        const before = window.zotlings.framesBegun();
+        return new Promise((resolve) => setTimeout(() => resolve(window.zotlings.framesBegun() === before), 200));
+      }, { polling: 20 });
+    }
+    await page.evaluate((f) => window.zotlings.goTo(f), frame);
+    assert.equal(await waitsAt(page, frame), nativeDump(seed, mode, frame));
+    assert.ok(!(await page.$eval("#play-on", (button) => button.disabled)));
+
+    // A drag from a fifth of the timeline to its middle: the frame under the pointer, as
+    // near as a pixel tells.
+    const { lastFrame } = await page.evaluate(() => window.zotlings.timeline());
+    const box = await (await page.$("#timeline")).boundingBox();
+    const at = (part) => ({ x: box.x + box.width * part, y: box.y + box.height / 2 });
+    await drag(page, pointer, at(0.2), [at(0.3), at(0.4), at(0.5)]);
+    await page.waitForFunction((expected, near) => {
+      const view = window.zotlings.timeline();
+      return view.goneBack && Math.abs(view.shownFrame - expected) <= near &&
+        window.zotlings.framesBegun() === view.shownFrame;
+    }, { polling: 20, timeout: 30000 }, lastFrame / 2, lastFrame / box.width + 1);
+    const dragged = await page.evaluate(() => window.zotlings.framesBegun());
+    const draggedDump = await waitsAt(page, dragged);
+    assert.equal(draggedDump, nativeDump(seed, mode, dragged));
+
+    await page.click("#back");
+    assert.equal(await waitsAt(page, dragged - 30), nativeDump(seed, mode, dragged - 30));
+    await page.click("#forward");
+    assert.equal(await waitsAt(page, dragged), draggedDump);
+
+    await page.click("#play-on");
+    await page.waitForFunction((f) => window.zotlings.framesBegun() > f + 100 && !window.zotlings.timeline().goneBack,
+      { polling: 20 }, dragged);
+    await page.close();
+  });
+}

@@ -28,7 +28,7 @@ function typeKey(extended, code) {
   if (keyQueue.length < 64) keyQueue.push([extended ? 1 : 0, code]);
   typeKey.wake();
 }
-// A key or a loaded state ends the program's wait for a key.
+// A key, a loaded state or a request of the history ends the program's wait for a key.
 typeKey.wake = () => {
   if (keyWaiter) {
     const wake = keyWaiter;
@@ -212,6 +212,181 @@ document.getElementById("play-replay").addEventListener("change", async (event) 
   location.search = "?replay=session";
 });
 
+// The session's history: the timeline under the screen, drawn from the views the session
+// hands over, and the buttons beside it. What the page asks the program takes at its next
+// look, waking it from a key wait as a key does.
+const timeline = document.getElementById("timeline");
+const playOn = document.getElementById("play-on");
+const HISTORY_BUTTONS = { back: 0, forward: 1, playOn: 2 };  // as web_display.cpp numbers them
+// A held Back or Forward goes on after a moment, as a held key does.
+const HOLD_DELAY = 400;
+const HOLD_REPEAT = 100;
+const FOOD_COLOUR = "#2e6b2e";
+const POPULATION_COLOUR = "#7fa7ff";
+let timelineView = null;
+let timelineDrawn = true;
+
+function goTo(frame) {
+  Module._zotlings_go_to(frame);
+  typeKey.wake();
+}
+function askHistory(button) {
+  Module._zotlings_ask_history(HISTORY_BUTTONS[button]);
+  typeKey.wake();
+}
+
+// The figures as steps, each column over the frames it holds: with fewer frames than
+// columns, some columns hold none.
+function timelineSteps(view, values, width, yOf) {
+  const points = [];
+  const columns = values.length;
+  for (let column = 0; column < columns; ++column) {
+    const first = Math.ceil(column * view.lastFrame / columns);
+    const next = Math.ceil((column + 1) * view.lastFrame / columns);
+    if (first >= next) continue;
+    const y = yOf(values[column]);
+    points.push([first / view.lastFrame * width, y], [next / view.lastFrame * width, y]);
+  }
+  return points;
+}
+
+// Frame f ends at f / lastFrame of the width: the screen shows the world after it.
+function drawTimeline() {
+  timelineDrawn = true;
+  const ratio = window.devicePixelRatio || 1;
+  const width = Math.max(1, Math.round(timeline.clientWidth * ratio));
+  const height = Math.max(1, Math.round(timeline.clientHeight * ratio));
+  if (timeline.width !== width || timeline.height !== height) {
+    timeline.width = width;
+    timeline.height = height;
+  }
+  const g = timeline.getContext("2d");
+  g.clearRect(0, 0, width, height);
+  const view = timelineView;
+  if (!view || view.lastFrame < 1 || view.population.length === 0) return;
+  const margin = 3 * ratio;
+  const scaled = (values) => {
+    const most = Math.max(1, ...values);
+    return (value) => height - margin - value / most * (height - 2 * margin);
+  };
+  const food = timelineSteps(view, view.food, width, scaled(view.food));
+  g.fillStyle = FOOD_COLOUR;
+  g.beginPath();
+  g.moveTo(food[0][0], height);
+  for (const [x, y] of food) g.lineTo(x, y);
+  g.lineTo(food[food.length - 1][0], height);
+  g.fill();
+  g.strokeStyle = POPULATION_COLOUR;
+  g.lineWidth = 1.5 * ratio;
+  g.beginPath();
+  timelineSteps(view, view.population, width, scaled(view.population))
+    .forEach(([x, y], i) => (i === 0 ? g.moveTo(x, y) : g.lineTo(x, y)));
+  g.stroke();
+  const shown = view.shownFrame / view.lastFrame * width;
+  // Gone back: what followed is the kept future, dimmed.
+  if (view.goneBack) {
+    g.fillStyle = "rgba(0, 0, 0, 0.55)";
+    g.fillRect(shown, 0, width - shown, height);
+  }
+  g.strokeStyle = "#bbb";
+  g.lineWidth = ratio;
+  g.setLineDash([4 * ratio, 3 * ratio]);
+  for (const start of view.worldStarts) {
+    const x = Math.max(0.5 * ratio, start / view.lastFrame * width);
+    g.beginPath();
+    g.moveTo(x, 0);
+    g.lineTo(x, height);
+    g.stroke();
+  }
+  g.setLineDash([]);
+  if (view.goneBack) {
+    g.strokeStyle = g.fillStyle = "#ffb347";
+    g.lineWidth = 2 * ratio;
+    g.beginPath();
+    g.moveTo(shown, 0);
+    g.lineTo(shown, height);
+    g.stroke();
+    const tip = 5 * ratio;
+    for (const [edge, sign] of [[0, 1], [height, -1]]) {
+      g.beginPath();
+      g.moveTo(shown - tip, edge);
+      g.lineTo(shown + tip, edge);
+      g.lineTo(shown, edge + sign * tip * 1.4);
+      g.fill();
+    }
+  } else {
+    g.strokeStyle = "#fff";
+    g.lineWidth = ratio;
+    g.beginPath();
+    g.moveTo(shown, 0);
+    g.lineTo(shown, height);
+    g.stroke();
+  }
+}
+function drawTimelineSoon() {
+  if (!timelineDrawn) return;
+  timelineDrawn = false;
+  requestAnimationFrame(drawTimeline);
+}
+new ResizeObserver(drawTimelineSoon).observe(timeline);
+
+// A drag on the timeline goes to the frame under the pointer, mouse or touch alike.
+let dragPointer = null;
+let draggedTo = null;
+function goToPointer(event) {
+  const frames = timelineView.lastFrame;
+  // Inside the border, in fractions of a pixel, as the canvas is drawn.
+  const box = timeline.getBoundingClientRect();
+  const x = event.clientX - box.left - timeline.clientLeft;
+  const width = box.width - 2 * timeline.clientLeft;
+  const frame = Math.min(frames, Math.max(1, Math.round(x / width * frames)));
+  if (frame === draggedTo) return;
+  draggedTo = frame;
+  goTo(frame);
+}
+timeline.addEventListener("pointerdown", (event) => {
+  if (!timelineView || timelineView.lastFrame < 1) return;
+  event.preventDefault();
+  dragPointer = event.pointerId;
+  draggedTo = null;
+  timeline.setPointerCapture(event.pointerId);
+  goToPointer(event);
+});
+timeline.addEventListener("pointermove", (event) => {
+  if (event.pointerId === dragPointer) goToPointer(event);
+});
+for (const end of ["pointerup", "pointercancel"]) {
+  timeline.addEventListener(end, (event) => {
+    if (event.pointerId === dragPointer) dragPointer = null;
+  });
+}
+
+for (const name of ["back", "forward"]) {
+  const button = document.getElementById(name);
+  let timer = null;
+  const stop = () => {
+    clearTimeout(timer);
+    clearInterval(timer);
+    timer = null;
+  };
+  button.addEventListener("pointerdown", (event) => {
+    event.preventDefault();
+    stop();
+    askHistory(name);
+    timer = setTimeout(() => { timer = setInterval(() => askHistory(name), HOLD_REPEAT); }, HOLD_DELAY);
+  });
+  for (const end of ["pointerup", "pointerleave", "pointercancel"]) button.addEventListener(end, stop);
+  // A click without a pointer (from the keyboard or a screen reader) asks once.
+  button.addEventListener("click", (event) => {
+    if (event.detail === 0) askHistory(name);
+  });
+}
+document.getElementById("history").addEventListener("contextmenu", (event) => event.preventDefault());
+playOn.addEventListener("click", () => {
+  askHistory("playOn");
+  playOn.blur();
+});
+
 window.zotlings = {
   ended: false,
   exitCode: null,
@@ -219,6 +394,10 @@ window.zotlings = {
   dump: () => Module.UTF8ToString(Module._zotlings_dump()),
   framesBegun: () => Module._zotlings_frames_begun(),
   typeKey,
+  // The history: a frame to go to, and the timeline's last view without its figures.
+  goTo,
+  timeline: () => timelineView && { lastFrame: timelineView.lastFrame, shownFrame: timelineView.shownFrame,
+    goneBack: timelineView.goneBack, worldStarts: Array.from(timelineView.worldStarts) },
 };
 
 var Module = {
@@ -263,6 +442,14 @@ var Module = {
     keyArrived() {
       if (keyQueue.length > 0 || Module.zotlingsPage.waitingState) return Promise.resolve();
       return new Promise((resolve) => { keyWaiter = resolve; });
+    },
+    timeline(view) {
+      timelineView = view;
+      playOn.disabled = !view.goneBack;
+      document.getElementById("timeline-status").textContent = view.goneBack
+        ? `Gone back to frame ${view.shownFrame} of ${view.lastFrame}: Play on goes on through what followed, a key starts anew from here.`
+        : `Frame ${view.shownFrame}`;
+      drawTimelineSoon();
     },
     caption(detail) {
       document.title = detail ? "Zotlings - " + detail : "Zotlings";

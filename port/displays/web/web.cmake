@@ -39,7 +39,7 @@ target_link_libraries(zotlings_web PRIVATE zot_shell zot_port_run)
 set_target_properties(zotlings_web PROPERTIES OUTPUT_NAME zotlings RUNTIME_OUTPUT_DIRECTORY "${SITE}")
 target_link_options(zotlings_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
-  -sEXPORTED_FUNCTIONS=_main,_zotlings_dump,_zotlings_frames_begun,_zotlings_ask_to_save_state,_zotlings_replay
+  -sEXPORTED_FUNCTIONS=_main,_zotlings_dump,_zotlings_frames_begun,_zotlings_ask_to_save_state,_zotlings_replay,_zotlings_go_to,_zotlings_ask_history
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   "--embed-file=${ZOTLINGS_NATIVE_DRIVE_C}@/drive_c")
 foreach(page_file IN ITEMS index.html page.js page.css)
