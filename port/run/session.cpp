@@ -228,6 +228,7 @@ bool Session::AwaitKeys() {
   if (ReleaseKeptFuture(true)) {
     return true;  // an edited replay's key may come later than this wait
   }
+  ShowTimeline(true);  // the world stands still: the timeline shows where
   return display_->WaitForKey();
 }
 

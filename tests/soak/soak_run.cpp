@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
   options.seed = seed;
   options.keys = *keys;
   options.frames = framesWanted * 3;  // a run that never reaches its mode still ends
+  options.historyMemoryMib = 0;  // the heap checked at every new world is the program's
   SetDelaysSkipped(true);
   const int exitCode = RunSession(options, {SoakProgram, DumpProgramState, nullptr});
 
