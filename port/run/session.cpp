@@ -228,6 +228,7 @@ bool Session::AwaitKeys() {
   if (ReleaseKeptFuture(true)) {
     return true;  // an edited replay's key may come later than this wait
   }
+  ShowTimeline(false);  // a timeline shown during the wait
   return display_->WaitForKey();
 }
 
@@ -386,6 +387,7 @@ void Session::WaitAtFrameGoneTo() {
       StopFromOutsideAndHalt(kExitOk);
     }
     StopIfAsked();
+    ShowTimeline(false);
     if (stateSaveAsked_) {
       stateSaveAsked_ = false;
       SaveAskedState(frames.Begun());
