@@ -3,11 +3,13 @@
 // drawing never holds the simulation back. The program runs on a thread of its own and
 // hands over a copy of the screen at most about 60 times a second and only when something
 // changed, from the calls the program makes anyway (KeyPressed, ReadKey, Delay); waiting
-// for a key sleeps.
+// for a key sleeps. F2 shows the session's timeline under the picture; a click on it goes
+// to that frame.
 #include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +20,14 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "gfx/codepage852.h"
 #include "gfx/devices.h"
 #include "gfx/keyboard.h"
 #include "port/displays/display_backend.h"
+#include "port/displays/timeline_panel.h"
 #include "port/outputs/screen_picture.h"
 
 namespace zot {
@@ -34,6 +38,8 @@ constexpr auto kHandOverInterval = std::chrono::microseconds(16667);
 constexpr auto kEventInterval = std::chrono::milliseconds(4);
 constexpr auto kCaptionInterval = std::chrono::seconds(1);
 constexpr auto kStopSignalCheck = std::chrono::milliseconds(250);
+constexpr auto kDragInterval = std::chrono::milliseconds(33);  // frames gone to while dragging
+constexpr int kIdleWaitMs = 100;
 constexpr int kLogicalWidth = 640;  // a 4:3 picture
 constexpr int kLogicalHeight = 480;
 
@@ -60,6 +66,20 @@ std::optional<Keystroke> SpecialKeyOf(SDL_Keycode sym) {
     return Keystroke{true, static_cast<std::uint8_t>(59 + (sym - SDLK_F1))};
   }
   return std::nullopt;
+}
+
+// A frame of the timeline the user went to.
+struct FrameGoneTo {
+  long long frame = 0;
+};
+// What the user asked of the window besides keys for the program.
+using WindowRequest = std::variant<DisplayRequest, FrameGoneTo>;
+
+// Wakes the main thread from its wait for events.
+void WakeMainThread() {
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
 }
 
 class WindowDisplay final : public DisplayBackend {
@@ -96,9 +116,7 @@ class WindowDisplay final : public DisplayBackend {
         std::lock_guard lock(mutex_);
         stopping_ = true;
       }
-      SDL_Event wake{};
-      wake.type = SDL_USEREVENT;
-      SDL_PushEvent(&wake);
+      WakeMainThread();
     });
     try {
       ShowUntilStopped();
@@ -136,7 +154,9 @@ class WindowDisplay final : public DisplayBackend {
         HandOver();
       }
       std::unique_lock lock(mutex_);
-      auto ready = [this] { return !keys_.empty() || closed_ || !requests_.empty(); };
+      auto ready = [this] {
+        return !keys_.empty() || closed_ || !requests_.empty() || timelineAsked_;
+      };
       // Wakes now and then: to drop a title's notice, and to see a stop signal.
       auto until = Clock::now() + kStopSignalCheck;
       if (Clock::now() < noticeUntil_) until = std::min(until, noticeUntil_);
@@ -173,19 +193,24 @@ class WindowDisplay final : public DisplayBackend {
   // the order they came, with a closed window last.
   void TakeKeys() {
     std::deque<Keystroke> typed;
-    std::deque<DisplayRequest> asked;
+    std::deque<WindowRequest> asked;
     bool closed = false;
     {
       std::lock_guard lock(mutex_);
       typed.swap(keys_);
       asked.swap(requests_);
       closed = closed_;
+      timelineAsked_ = false;
     }
     for (const Keystroke& key : typed) {
       Reports().UserTyped(key);
     }
-    for (const DisplayRequest request : asked) {
-      Reports().UserAsked(request);
+    for (const WindowRequest& request : asked) {
+      if (const auto* goneTo = std::get_if<FrameGoneTo>(&request)) {
+        Reports().UserWentTo(goneTo->frame);
+      } else {
+        Reports().UserAsked(std::get<DisplayRequest>(request));
+      }
     }
     if (closed) {
       Reports().UserAsked(DisplayRequest::Quit);
@@ -197,9 +222,20 @@ class WindowDisplay final : public DisplayBackend {
       std::lock_guard lock(mutex_);
       pendingSettings_ = settings;
     }
-    SDL_Event wake{};
-    wake.type = SDL_USEREVENT;
-    SDL_PushEvent(&wake);
+    WakeMainThread();
+  }
+
+  bool WantsTimeline() const override { return timelineShown_; }
+
+  void ShowTimeline(const TimelineView& timeline) override {
+    if (timeline == handedTimeline_) return;
+    handedTimeline_ = timeline;
+    {
+      std::lock_guard lock(mutex_);
+      pendingTimeline_ = timeline;
+      haveTimeline_ = true;
+    }
+    WakeMainThread();
   }
 
   void ShowNotice(const std::string& notice) override {
@@ -219,9 +255,7 @@ class WindowDisplay final : public DisplayBackend {
       std::lock_guard lock(mutex_);
       pendingCaption_ = caption;
     }
-    SDL_Event wake{};
-    wake.type = SDL_USEREVENT;
-    SDL_PushEvent(&wake);
+    WakeMainThread();
   }
 
   void HandOver() {
@@ -230,9 +264,7 @@ class WindowDisplay final : public DisplayBackend {
       pending_ = TakeScreenPicture();
       havePending_ = true;
     }
-    SDL_Event wake{};
-    wake.type = SDL_USEREVENT;
-    SDL_PushEvent(&wake);
+    WakeMainThread();
     handedOver_ = ScreenChanges;
     lastHandOver_ = Clock::now();
   }
@@ -242,9 +274,12 @@ class WindowDisplay final : public DisplayBackend {
     Draw();  // a blank text screen until the program's thread hands the first picture over
     while (!Stopping()) {
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, 100)) {
+      if (SDL_WaitEventTimeout(&event, MillisecondsToWait())) {
         Handle(event);
         while (SDL_PollEvent(&event)) Handle(event);
+      }
+      if (dragFrame_ && Clock::now() - lastGoneTo_ >= kDragInterval) {
+        GoToDragFrame();
       }
       bool fresh = false;
       std::string caption;
@@ -255,6 +290,12 @@ class WindowDisplay final : public DisplayBackend {
           std::swap(shown_, pending_);
           havePending_ = false;
           fresh = true;
+        }
+        if (haveTimeline_) {
+          std::swap(timeline_, pendingTimeline_);
+          haveTimeline_ = false;
+          timelineFresh_ = true;
+          fresh = fresh || timelineShown_;
         }
         caption.swap(pendingCaption_);
         settings.swap(pendingSettings_);
@@ -274,6 +315,14 @@ class WindowDisplay final : public DisplayBackend {
   bool Stopping() {
     std::lock_guard lock(mutex_);
     return stopping_;
+  }
+
+  // Until the next event, or until the newest frame dragged to is due.
+  int MillisecondsToWait() const {
+    if (!dragFrame_) return kIdleWaitMs;
+    const auto due = lastGoneTo_ + kDragInterval - Clock::now();
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(due).count();
+    return static_cast<int>(std::clamp<long long>(milliseconds, 1, kIdleWaitMs));
   }
 
   bool OpenWindow(std::string& error) {
@@ -310,6 +359,7 @@ class WindowDisplay final : public DisplayBackend {
   }
 
   void CloseWindow() {
+    if (panelTexture_ != nullptr) SDL_DestroyTexture(panelTexture_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -335,8 +385,25 @@ class WindowDisplay final : public DisplayBackend {
         break;
       }
       case SDL_WINDOWEVENT: exposed_ = true; break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && InPanel(event.button.x, event.button.y)) {
+          dragging_ = true;
+          goneTo_.reset();  // a click goes to its frame even when it was gone to last
+          DragTo(event.button.x);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (dragging_) DragTo(event.motion.x);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && dragging_) {
+          DragTo(event.button.x);
+          GoToDragFrame();
+          dragging_ = false;
+        }
+        break;
       case SDL_KEYDOWN:
-        if (!WindowKey(event.key.keysym)) {
+        if (!WindowKey(event.key)) {
           if (auto key = SpecialKeyOf(event.key.keysym.sym)) {
             Typed(*key);
           }
@@ -352,9 +419,14 @@ class WindowDisplay final : public DisplayBackend {
   }
 
   // Keys that the window itself uses; they never reach the program.
-  bool WindowKey(const SDL_Keysym& key) {
+  bool WindowKey(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
     const bool alt = (key.mod & KMOD_ALT) != 0;
     std::optional<DisplayRequest> request;
+    if (key.sym == SDLK_F2) {
+      if (event.repeat == 0) ToggleTimeline();
+      return true;
+    }
     if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
       request = DisplayRequest::Fullscreen;
     } else if (key.sym == SDLK_F11) {
@@ -365,16 +437,75 @@ class WindowDisplay final : public DisplayBackend {
       request = DisplayRequest::SaveState;
     } else if (key.sym == SDLK_F9) {
       request = DisplayRequest::LoadState;
+    } else if (key.sym == SDLK_F3) {
+      request = DisplayRequest::Back;  // held, the key's repeats go on back
+    } else if (key.sym == SDLK_F4) {
+      request = DisplayRequest::Forward;
+    } else if (key.sym == SDLK_F6) {
+      request = DisplayRequest::PlayOn;
     }
     if (!request) {
       return false;
     }
+    Ask(*request);
+    return true;
+  }
+
+  // A frame gone to replaces one the program's thread has not taken yet: only the newest
+  // counts.
+  void Ask(const WindowRequest& request) {
     {
       std::lock_guard lock(mutex_);
-      requests_.push_back(*request);
+      if (std::holds_alternative<FrameGoneTo>(request) && !requests_.empty() &&
+          std::holds_alternative<FrameGoneTo>(requests_.back())) {
+        requests_.back() = request;
+      } else {
+        requests_.push_back(request);
+      }
     }
     changed_.notify_all();
-    return true;
+  }
+
+  void ToggleTimeline() {
+    const bool shown = !timelineShown_;
+    timelineShown_ = shown;
+    dragging_ = false;
+    dragFrame_.reset();
+    if (shown) {
+      {
+        std::lock_guard lock(mutex_);
+        timelineAsked_ = true;  // for the session to hand the timeline over even in a wait
+      }
+      changed_.notify_all();
+    }
+    exposed_ = true;
+  }
+
+  bool InPanel(int x, int y) const {
+    return timelineShown_ && x >= panelArea_.x && x < panelArea_.x + panelArea_.w &&
+           y >= panelArea_.y && y < panelArea_.y + panelArea_.h;
+  }
+
+  // While dragging on the timeline, the newest frame under the pointer goes at most about
+  // 30 times a second.
+  void DragTo(int x) {
+    if (panelArea_.w <= 0) return;
+    const int column = (x - panelArea_.x) * kTimelinePanelWidth / panelArea_.w;
+    const long long frame = TimelineFrameAt(timeline_, column);
+    if (frame == 0 || frame == goneTo_) {
+      dragFrame_.reset();
+      return;
+    }
+    dragFrame_ = frame;
+    if (Clock::now() - lastGoneTo_ >= kDragInterval) GoToDragFrame();
+  }
+
+  void GoToDragFrame() {
+    if (!dragFrame_) return;
+    Ask(FrameGoneTo{*dragFrame_});
+    goneTo_ = dragFrame_;
+    dragFrame_.reset();
+    lastGoneTo_ = Clock::now();
   }
 
   void Apply(const WindowSettings& settings) {
@@ -386,10 +517,20 @@ class WindowDisplay final : public DisplayBackend {
   }
 
   void Draw() {
-    // A 4:3 picture, or the screen's own shape with square pixels.
-    const int logicalWidth = settings_.squarePixels ? shown_.width : kLogicalWidth;
-    const int logicalHeight = settings_.squarePixels ? shown_.height : kLogicalHeight;
-    SDL_RenderSetLogicalSize(renderer_, logicalWidth, logicalHeight);
+    // A 4:3 picture, or the screen's own shape with square pixels; the timeline under it
+    // as wide as the picture, which with square pixels is drawn a whole number of times
+    // its size, at least as wide as the panel.
+    int pictureWidth = settings_.squarePixels ? shown_.width : kLogicalWidth;
+    int pictureHeight = settings_.squarePixels ? shown_.height : kLogicalHeight;
+    panelArea_ = SDL_Rect{0, 0, 0, 0};
+    if (timelineShown_) {
+      const int times = std::max(1, (kTimelinePanelWidth + pictureWidth - 1) / pictureWidth);
+      pictureWidth *= times;
+      pictureHeight *= times;
+      panelArea_ = SDL_Rect{0, pictureHeight, pictureWidth,
+                            kTimelinePanelHeight * pictureWidth / kTimelinePanelWidth};
+    }
+    SDL_RenderSetLogicalSize(renderer_, pictureWidth, pictureHeight + panelArea_.h);
     SDL_RenderSetIntegerScale(renderer_, settings_.integerScale ? SDL_TRUE : SDL_FALSE);
     shown_.ToRgb(picture_);
     const int width = shown_.width;
@@ -405,10 +546,28 @@ class WindowDisplay final : public DisplayBackend {
       SDL_UpdateTexture(texture_, nullptr, picture_.data(), width * 4);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderClear(renderer_);
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      const SDL_Rect pictureArea{0, 0, pictureWidth, pictureHeight};
+      SDL_RenderCopy(renderer_, texture_, nullptr, &pictureArea);
+      if (timelineShown_) DrawTimeline();
       SDL_RenderPresent(renderer_);
     }
     exposed_ = false;
+  }
+
+  void DrawTimeline() {
+    if (panelTexture_ == nullptr) {
+      panelTexture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                            kTimelinePanelWidth, kTimelinePanelHeight);
+      if (panelTexture_ == nullptr) return;
+      timelineFresh_ = true;
+    }
+    if (timelineFresh_) {
+      DrawTimelinePanel(timeline_, panelPixels_);
+      SDL_UpdateTexture(panelTexture_, nullptr, panelPixels_.data(), kTimelinePanelWidth * 4);
+      timelineFresh_ = false;
+    }
+    SDL_RenderCopy(renderer_, panelTexture_, nullptr, &panelArea_);
   }
 
   // Shared between the two threads, under mutex_.
@@ -417,13 +576,20 @@ class WindowDisplay final : public DisplayBackend {
   bool stopping_ = false;
   bool closed_ = false;
   std::deque<Keystroke> keys_;
-  std::deque<DisplayRequest> requests_;
+  std::deque<WindowRequest> requests_;
   ScreenPicture pending_;
   bool havePending_ = false;
+  TimelineView pendingTimeline_;
+  bool haveTimeline_ = false;
+  bool timelineAsked_ = false;  // the timeline was just shown: the session is to hand it over
   std::string pendingCaption_;
   std::optional<WindowSettings> pendingSettings_;
 
+  // Switched by the main thread, read by the program's thread.
+  std::atomic<bool> timelineShown_ = false;
+
   // The program's thread only.
+  TimelineView handedTimeline_;
   std::uint64_t handedOver_ = 0;  // the screen's change count at the last hand-over
   Clock::time_point lastHandOver_{};
   Clock::time_point lastEvents_{};
@@ -444,6 +610,15 @@ class WindowDisplay final : public DisplayBackend {
   ScreenPicture shown_;
   std::vector<std::uint32_t> picture_;
   bool exposed_ = true;
+  TimelineView timeline_;
+  bool timelineFresh_ = false;
+  SDL_Texture* panelTexture_ = nullptr;
+  std::vector<std::uint32_t> panelPixels_;
+  SDL_Rect panelArea_{0, 0, 0, 0};  // where the panel is, in the picture's logical pixels
+  bool dragging_ = false;
+  std::optional<long long> dragFrame_;  // the newest frame dragged to, not yet gone to
+  std::optional<long long> goneTo_;     // the last frame a click or a drag went to
+  Clock::time_point lastGoneTo_{};
 };
 }  // namespace
 

@@ -228,7 +228,7 @@ bool Session::AwaitKeys() {
   if (ReleaseKeptFuture(true)) {
     return true;  // an edited replay's key may come later than this wait
   }
-  ShowTimeline(true);  // the world stands still: the timeline shows where
+  ShowTimeline(false);  // the world stands still: the timeline shows where
   return display_->WaitForKey();
 }
 
@@ -387,6 +387,7 @@ void Session::WaitAtFrameGoneTo() {
       StopFromOutsideAndHalt(kExitOk);
     }
     StopIfAsked();
+    ShowTimeline(false);
     if (stateSaveAsked_) {
       stateSaveAsked_ = false;
       SaveAskedState(frames.Begun());

@@ -277,7 +277,7 @@ class HeadlessTest(unittest.TestCase):
         self.assertEqual(code, 0)
         for option in ("--headless", "--seed N", "--keys SCRIPT", "--frames N", "--screenshot FILE",
                        "--text FILE", "--dump FILE", "--save-replay FILE", "--replay FILE",
-                       "--save-state FILE", "--load-state FILE", "F5", "F9"):
+                       "--save-state FILE", "--load-state FILE", "F5", "F9", "F2", "F3", "F4", "F6"):
             self.assertIn(option, out)
         for parser_word in ("TEXT", "INT", "Excludes"):
             self.assertNotIn(parser_word, out)

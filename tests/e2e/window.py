@@ -59,6 +59,11 @@ class Window:
         subprocess.run(["xdotool", "key", "--delay", "0", "--window", "0", *names], env=self.screen.env,
                        check=True, timeout=10)
 
+    def click(self, x, y):
+        """A click of the left button at x, y of the window."""
+        subprocess.run(["xdotool", "mousemove", "--window", self.id, str(x), str(y), "click", "1"],
+                       env=self.screen.env, check=True, timeout=10)
+
     def title(self):
         return subprocess.run(["xdotool", "getwindowname", self.id], env=self.screen.env,
                               capture_output=True, timeout=10, text=True).stdout.strip()
@@ -111,6 +116,20 @@ class Picture:
 
     def colours(self):
         return {((p >> 16) & 255, (p >> 8) & 255, p & 255) for p in self._counts}
+
+    def bounds(self, rgb):
+        """The box (left, top, right, bottom) that holds every pixel of the colour, the right
+        and bottom outside it; None when there is none."""
+        wanted = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]
+        found = [i for i, p in enumerate(self.pixels) if p == wanted]
+        if not found:
+            return None
+        xs = [i % self.width for i in found]
+        return min(xs), found[0] // self.width, max(xs) + 1, found[-1] // self.width + 1
+
+    def crop(self, left, top, right, bottom):
+        rows = [self.pixels[y * self.width + left: y * self.width + right] for y in range(top, bottom)]
+        return Picture(right - left, bottom - top, [p for row in rows for p in row])
 
 
 def parse_xwd(data):

@@ -15,11 +15,34 @@ LIGHT_BLUE = (85, 85, 255)
 FOOD_GREEN = (40, 85, 40)
 FRAME_WHITE = (243, 243, 243)  # colour 15 of the world's palette: the status frame and text
 FRAME_GREY = (223, 223, 223)  # colour 7: the inner rule and the view box's inner sides
+# The timeline panel's colours, none of which the program's palettes can show.
+PANEL_BORDER = (80, 80, 112)  # its top row
+PANEL_BACKGROUND = (26, 26, 42)
+PANEL_POPULATION = (240, 192, 64)
+PANEL_FOOD = (46, 140, 70)
+PANEL_GONE_BACK = (80, 220, 255)  # the mark of a frame gone to
+PANEL_COLOURS = (PANEL_BORDER, PANEL_BACKGROUND, PANEL_POPULATION, PANEL_FOOD)
 
 
 def shows_a_world(picture):
     return (picture.count(FOOD_GREEN) > 1000 and picture.count(FRAME_WHITE) > 200
             and picture.count(FRAME_GREY) > 200)
+
+
+def shows_the_timeline(picture):
+    return picture.count(PANEL_BACKGROUND) > 1000 and all(picture.count(c) > 0 for c in PANEL_COLOURS)
+
+
+def timeline_panel(picture):
+    """Where the timeline panel is in the window: (left, top, right, bottom)."""
+    left, top, right, _ = picture.bounds(PANEL_BORDER)
+    return left, top, right, picture.bounds(PANEL_BACKGROUND)[3]
+
+
+def size_above(picture, panel):
+    """The size of the picture above the panel, the two centred in the window."""
+    left, top, right, bottom = panel
+    return right - left, top - (picture.height - bottom)
 
 
 class WindowTest(unittest.TestCase):
@@ -143,6 +166,76 @@ class WindowTest(unittest.TestCase):
         self.assertTrue(pictures["square"].pixels != pictures["default"].pixels)
         self.assertTrue(pictures["integer"].pixels != pictures["default"].pixels)
         self.assertTrue(pictures["integer by key"].pixels == pictures["integer"].pixels)
+
+    def test_f2_shows_the_timeline_under_the_picture_f3_goes_back_and_f6_plays_on(self):
+        window = Window(self.screen, BINARY, "--seed", "21", "--keys", "1")
+        self.addCleanup(window.close)
+        at_start = window.wait_until(shows_a_world)
+        self.assertFalse(any(at_start.count(c) for c in PANEL_COLOURS), "no timeline at the start")
+        window.key("F2")
+        shown = window.wait_until(shows_the_timeline)
+        self.assertTrue(shows_the_timeline(shown))
+        left, top, right, bottom = timeline_panel(shown)
+        picture, panel = shown.crop(left, 0, right, top), shown.crop(left, top, right, bottom)
+        self.assertTrue(shows_a_world(picture))
+        for colour in PANEL_COLOURS:
+            self.assertEqual(picture.count(colour), 0, colour)
+            self.assertGreater(panel.count(colour), 0, colour)
+        # The picture keeps its 4:3 shape, the panel under it as wide, a fifth as high.
+        width, height = size_above(shown, (left, top, right, bottom))
+        self.assertAlmostEqual(width * 3, height * 4, delta=8)
+        self.assertAlmostEqual((bottom - top) * 5, height, delta=8)
+        # Square pixels show the 320 x 200 world's shape; integer scaling keeps the shape.
+        where = (left, top, right, bottom)
+        for key, shape in (("F11", (16, 10)), ("F11", (4, 3)), ("shift+F11", (4, 3)), ("shift+F11", (4, 3))):
+            window.key(key)
+            moved = window.wait_until(lambda p: shows_the_timeline(p) and timeline_panel(p) != where)
+            self.assertTrue(shows_the_timeline(moved), key)
+            where = timeline_panel(moved)
+            width, height = size_above(moved, where)
+            self.assertAlmostEqual(width * shape[1], height * shape[0], delta=2 * shape[0], msg=key)
+
+        window.key("F3")
+        gone_back = window.wait_until(lambda p: p.count(PANEL_GONE_BACK) > 0)
+        self.assertGreater(gone_back.count(PANEL_GONE_BACK), 0, "F3 goes back to a frame and waits there")
+        time.sleep(0.5)
+        self.assertTrue(window.capture().pixels == gone_back.pixels, "the world waits at the frame gone to")
+        window.key("F6")
+        playing = window.wait_until(lambda p: p.count(PANEL_GONE_BACK) == 0)
+        self.assertEqual(playing.count(PANEL_GONE_BACK), 0, "F6 plays on")
+        self.assertTrue(window.wait_until(lambda p: p.pixels != playing.pixels).pixels != playing.pixels)
+        window.key("F2")
+        hidden = window.wait_until(lambda p: not any(p.count(c) for c in PANEL_COLOURS))
+        self.assertFalse(any(hidden.count(c) for c in PANEL_COLOURS), "F2 again hides the timeline")
+        self.assertTrue(shows_a_world(hidden))
+        subprocess.run([CLOSE_WINDOW, window.id], env=self.screen.env, timeout=10, check=True)
+        self.assertEqual(window.wait_for_exit(timeout=20), 0)
+
+    def test_a_click_on_the_timeline_goes_to_the_frame_a_fresh_run_ends_in(self):
+        seed = "21"
+        window_dump = self.scratch.file("window.json")
+        window = Window(self.screen, BINARY, "--seed", seed, "--keys", "1", "--dump", window_dump)
+        self.addCleanup(window.close)
+        window.wait_until(shows_a_world)
+        time.sleep(1.0)  # some thousands of frames
+        window.key("F2")
+        left, top, right, bottom = timeline_panel(window.wait_until(shows_the_timeline))
+        window.click(left + (right - left) // 4, (top + bottom) // 2)
+        gone_to = window.wait_until(lambda p: p.count(PANEL_GONE_BACK) > 0)
+        mark = gone_to.bounds(PANEL_GONE_BACK)
+        self.assertIsNotNone(mark, "the click went to a frame")
+        self.assertLess(mark[2], (left + right) // 2, "the frame gone to is an early one")
+        subprocess.run([CLOSE_WINDOW, window.id], env=self.screen.env, timeout=10, check=True)
+        self.assertEqual(window.wait_for_exit(timeout=20), 0)
+
+        frames = read_json(window_dump)["frames"]
+        self.assertGreater(frames, 0)
+        fresh_dump = self.scratch.file("fresh.json")
+        done = subprocess.run([BINARY, "--headless", "--seed", seed, "--keys", "1", "--frames", str(frames),
+                               "--dump", fresh_dump], capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(window_dump, "rb") as f, open(fresh_dump, "rb") as g:
+            self.assertTrue(f.read() == g.read(), "the frame gone to is the fresh run's, byte for byte")
 
     def wait_for_a_pause(self, window):
         """Waits until three captures in a row are the same: the pause has begun."""
