@@ -17,6 +17,10 @@ NODE_PATH=/usr/share/nodejs cmake --build --preset web -j "$(nproc)"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 ZOTLINGS_SITE=build-web/site ZOTLINGS_BINARY="${ZOTLINGS_BUILD_DIR:-build}/zotlings" \
   node --test tests/web/
+# The same page with emscripten's assertions, which stop it at a wait that Asyncify's list
+# of the functions on the way to the page's waits misses (port/displays/web/web.cmake).
+ZOTLINGS_SITE=build-web/site-checked ZOTLINGS_BINARY="${ZOTLINGS_BUILD_DIR:-build}/zotlings" \
+  node --test tests/web/
 
 # The sanitizer build, its settings and its test environment are the "sanitize" preset.
 # Its tests run without leak checks: the window libraries keep some memory until exit.

@@ -33,15 +33,78 @@ if(NOT EXISTS "${ZOTLINGS_NATIVE_DRIVE_C}/rux/SVGA256.BGI")
   message(FATAL_ERROR "${ZOTLINGS_NATIVE_DRIVE_C}/rux/SVGA256.BGI is missing: build natively first (scripts/build.sh)")
 endif()
 
-set(SITE "${CMAKE_BINARY_DIR}/site")
-add_executable(zotlings_web shell/web_main.cpp)
-target_link_libraries(zotlings_web PRIVATE zot_shell zot_port_run)
-set_target_properties(zotlings_web PROPERTIES OUTPUT_NAME zotlings RUNTIME_OUTPUT_DIRECTORY "${SITE}")
-target_link_options(zotlings_web PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
-  -sEXPORTED_FUNCTIONS=_main,_zotlings_dump,_zotlings_frames_begun,_zotlings_ask_to_save_state,_zotlings_replay,_zotlings_go_to,_zotlings_ask_history
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
-  "--embed-file=${ZOTLINGS_NATIVE_DRIVE_C}@/drive_c")
-foreach(page_file IN ITEMS index.html page.js page.css)
-  configure_file("${CMAKE_SOURCE_DIR}/port/displays/web/${page_file}" "${SITE}/${page_file}" COPYONLY)
-endforeach()
+# The code that reads and writes texts (the command line, states, dumps) runs at the start
+# or when the user asks, never inside a frame: made small rather than fast. With the
+# options library's and the JSON library's code it holds, it is a large part of the page.
+set_source_files_properties(
+  port/run/options.cpp port/states/state_text.cpp port/outputs/json_text.cpp
+  port/outputs/dump.cpp gfx/json_fields.cpp shell/program_variables.cpp
+  TARGET_DIRECTORY zot_port_run zot_port_states zot_port_outputs zot_json_fields zot_shell
+  PROPERTIES COMPILE_OPTIONS -Oz)
+
+# Asyncify rewrites only the functions that can be on the stack while the page waits: the
+# path from main through the session and the program to the platform's Delay, ReadKey and
+# KeyPressed, their devices, and the page's display, whose Poll, WaitForKey and Pause
+# wait. Left to itself, it takes every indirect call for a possible wait and rewrites
+# nearly everything, the options and JSON libraries too, which makes the page two thirds
+# larger. The names are the functions as the optimiser leaves them: one it inlines into a
+# listed function needs no entry (GameCycle, RunFrame, Tick, Delay, the session's
+# RunProgram), one it leaves apart needs one. The checked page below stops, with the
+# function in its stack, at a wait reached through a function that is not listed.
+set(WAIT_PATH
+  # Where the page starts the program, and the trampolines through which a call inside a
+  # try block or with objects to destroy goes out to JavaScript and back in.
+  "main"
+  "dynCall_*"
+  # The session runs the program on the display, which calls it through std::function.
+  "zot::Session::Run()"
+  "zot::DisplayBackend::Run(std::__2::function<int ()> const&)"
+  "std::__2::__function::__func<zot::Session::Run()::$_0, std::__2::allocator<zot::Session::Run()::$_0>, int ()>::operator()()"
+  # The program, down to the platform's calls that wait.
+  "zot::RunProgram()"
+  "zot::ResumeProgram()"
+  "zot::ShowTitleScreen()"
+  "zot::RunWorld()"
+  "zot::KeyPressed()"
+  "zot::ReadKey()"
+  # The session as the platform's clock and key source, reached through those interfaces.
+  "zot::Session::Sleep(unsigned short)"
+  "zot::Session::Poll()"
+  "zot::Session::AwaitKeys()"
+  "non-virtual thunk to zot::Session::Sleep(unsigned short)"
+  "non-virtual thunk to zot::Session::Poll()"
+  "non-virtual thunk to zot::Session::AwaitKeys()"
+  # A frame's start, where the world may wait at a frame gone to in the history.
+  "zot::Session::FrameBegins()"
+  "non-virtual thunk to zot::Session::FrameBegins()"
+  "zot::Session::WaitAtFrameGoneTo()"
+  # The page's display, which waits.
+  "zot::(anonymous namespace)::WebDisplay::Poll()"
+  "zot::(anonymous namespace)::WebDisplay::WaitForKey()"
+  "zot::(anonymous namespace)::WebDisplay::Pause(unsigned short)")
+list(JOIN WAIT_PATH "\n" wait_path_text)
+set(WAIT_PATH_FILE "${CMAKE_BINARY_DIR}/asyncify-wait-path.txt")
+file(CONFIGURE OUTPUT "${WAIT_PATH_FILE}" CONTENT "${wait_path_text}\n" @ONLY)
+
+# A page: the program and the page's files, in FOLDER.
+function(add_page target folder)
+  add_executable(${target} shell/web_main.cpp)
+  target_link_libraries(${target} PRIVATE zot_shell zot_port_run)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME zotlings RUNTIME_OUTPUT_DIRECTORY "${folder}" LINK_DEPENDS "${WAIT_PATH_FILE}")
+  target_link_options(${target} PRIVATE
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${WAIT_PATH_FILE}"
+    -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
+    -sEXPORTED_FUNCTIONS=_main,_zotlings_dump,_zotlings_frames_begun,_zotlings_ask_to_save_state,_zotlings_replay,_zotlings_go_to,_zotlings_ask_history
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+    "--embed-file=${ZOTLINGS_NATIVE_DRIVE_C}@/drive_c")
+  foreach(page_file IN ITEMS index.html page.js page.css)
+    configure_file("${CMAKE_SOURCE_DIR}/port/displays/web/${page_file}" "${folder}/${page_file}" COPYONLY)
+  endforeach()
+endfunction()
+
+add_page(zotlings_web "${CMAKE_BINARY_DIR}/site")
+# The same page with emscripten's assertions, for the tests only: after every call in a
+# function Asyncify left alone, they check that no wait began below it.
+add_page(zotlings_web_checked "${CMAKE_BINARY_DIR}/site-checked")
+target_link_options(zotlings_web_checked PRIVATE -sASSERTIONS=1)
