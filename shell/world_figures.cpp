@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "gfx/graph.h"
 #include "sim/population_counts.h"
@@ -9,14 +10,30 @@
 
 namespace zot {
 
+namespace {
+// The bytes of value among count bytes: a sweep read every frame, so it counts in blocks
+// of a fixed length whose counts fit a byte, which the compiler turns into wide compares.
+long CountBytes(const std::uint8_t* bytes, std::size_t count, std::uint8_t value) {
+  constexpr std::size_t kBlock = 240;
+  long total = 0;
+  std::size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    std::uint8_t inBlock = 0;
+    for (std::size_t j = 0; j < kBlock; ++j) inBlock += bytes[i + j] == value;
+    total += inBlock;
+  }
+  for (; i < count; ++i) total += bytes[i] == value;
+  return total;
+}
+}  // namespace
+
 FrameFigures ReadWorldFigures() {
   FrameFigures figures;
   // The food pixels of the field, every row above the status bar's, counted in one sweep.
   const int fieldRows = std::clamp(GetMaxY() - 22 + 1, 0, GetMaxY() + 1);
-  const auto field = Graphics().pixels.begin();
-  figures.food = static_cast<long>(
-      std::count(field, field + static_cast<std::ptrdiff_t>(fieldRows) * (GetMaxX() + 1),
-                 static_cast<std::uint8_t>(FoodColour)));
+  figures.food =
+      CountBytes(Graphics().pixels.data(), static_cast<std::size_t>(fieldRows) * (GetMaxX() + 1),
+                 static_cast<std::uint8_t>(FoodColour));
   figures.population = ZotlingCount;
   figures.births = PassCounts.births;
   figures.deathsHunger = PassCounts.hunger;
