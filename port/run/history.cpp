@@ -7,10 +7,10 @@ namespace zot {
 namespace {
 // Keyframes as they are made: going to a frame runs at most this many frames.
 constexpr long long kKeyframeSpacing = 240;
-// The figures grow by this many frames at a time.
-constexpr std::size_t kFiguresBlock = 1 << 16;
 // The program's variables of a keyframe, kept as copies, take about this much.
 constexpr std::size_t kProgramBytes = 16 * 1024;
+// The frames' figures are kept in room for this many frames more at least.
+constexpr std::size_t kFiguresBlock = 4096;
 
 std::uint16_t Small(long value) {
   return static_cast<std::uint16_t>(std::clamp<long>(value, 0, 65535));
@@ -50,7 +50,8 @@ void History::FrameBoundary(const RunPoint& point) {
   keyframe.point = point;
   keyframe.state = CaptureState(frame, keepProgram_);
   keyframe.packedPixels = PackPixels(keyframe.state.screen.pixels);
-  keyframe.state.screen.pixels = {};
+  // Freed, not only emptied: an emptied vector would keep the whole screen's block.
+  std::vector<std::uint8_t>().swap(keyframe.state.screen.pixels);
   keyframe.bytes = sizeof(Keyframe) + keyframe.packedPixels.size() + kProgramBytes;
   keyframeBytes_ += keyframe.bytes;
   keyframes_.push_back(std::move(keyframe));
@@ -59,15 +60,18 @@ void History::FrameBoundary(const RunPoint& point) {
 
 void History::FrameEnded(long long frame, const FrameFigures& figures) {
   if (frame <= LastFrame()) return;  // a frame of the kept future, played again
-  // Grown a block at a time, so that the figures never take much more than they need.
-  if (static_cast<std::size_t>(frame) > figures_.capacity()) {
-    figures_.reserve(figures_.capacity() + kFiguresBlock);
+  // The figures grow by an eighth at a time, not doubling, so that the room reserved for
+  // them, which the budget counts, stays close to what they hold; more room may call for
+  // thinning the keyframes at once.
+  const auto frames = static_cast<std::size_t>(frame);
+  if (frames > figures_.capacity()) {
+    figures_.reserve(frames + frames / 8 + kFiguresBlock);
     if (BytesUsed() > budget_) Thin();
   }
-  figures_.resize(static_cast<std::size_t>(frame));
-  figures_.back() = KeptFigures{.population = Small(figures.population),
+  figures_.resize(frames);
+  figures_.back() = KeptFigures{.food = static_cast<std::uint32_t>(std::max<long>(figures.food, 0)),
+                                .population = Small(figures.population),
                                 .births = Small(figures.births),
-                                .food = static_cast<std::uint32_t>(std::max<long>(figures.food, 0)),
                                 .deathsHunger = Small(figures.deathsHunger),
                                 .deathsAge = Small(figures.deathsAge),
                                 .deathsFight = Small(figures.deathsFight),
@@ -77,6 +81,7 @@ void History::FrameEnded(long long frame, const FrameFigures& figures) {
 void History::WorldBegan(long long framesBegun) {
   if (worldStarts_.empty() || worldStarts_.back() < framesBegun) {
     worldStarts_.push_back(framesBegun);
+    if (BytesUsed() > budget_) Thin();
   }
 }
 
@@ -106,21 +111,23 @@ std::size_t History::BytesUsed() const {
 
 // Drops every other keyframe of the older half but the first, so that the spacing grows
 // with age, until the history fits its budget again or nothing more can go; new keyframes
-// then come further apart.
+// then come further apart. The keyframes kept move down in place: the history takes no
+// second block of them while it thins.
 void History::Thin() {
   // With fewer than four keyframes, the older half holds none to drop but the first.
   while (BytesUsed() > budget_ && keyframes_.size() >= 4) {
     const std::size_t older = keyframes_.size() / 2;
-    std::vector<Keyframe> kept;
-    kept.reserve(keyframes_.size());
-    for (std::size_t i = 0; i < keyframes_.size(); ++i) {
-      if (i == 0 || i >= older || i % 2 == 0) {
-        kept.push_back(std::move(keyframes_[i]));
-      } else {
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < keyframes_.size(); ++i) {
+      if (i < older && i % 2 == 1) {
         keyframeBytes_ -= keyframes_[i].bytes;
+      } else {
+        if (kept != i) keyframes_[kept] = std::move(keyframes_[i]);
+        ++kept;
       }
     }
-    keyframes_ = std::move(kept);
+    if (kept == keyframes_.size()) break;
+    keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(kept), keyframes_.end());
     spacing_ += spacing_ / 2;
   }
 }

@@ -16,11 +16,11 @@
 
 namespace zot {
 
-// One frame's figures as the history keeps them.
+// One frame's figures as the history keeps them, in 16 bytes.
 struct KeptFigures {
+  std::uint32_t food = 0;
   std::uint16_t population = 0;
   std::uint16_t births = 0;
-  std::uint32_t food = 0;
   std::uint16_t deathsHunger = 0;
   std::uint16_t deathsAge = 0;
   std::uint16_t deathsFight = 0;

@@ -274,7 +274,12 @@ void Session::StopIfAsked() {
 }
 
 void Session::StopFromOutsideAndHalt(int exitCode) {
-  replayRecorder.StopFromOutside(steps_.Now());
+  RunPoint end = steps_.Now();
+  // Waiting at a frame gone to, the run stands at a frame boundary before the next frame's
+  // start step: a run stopped at a boundary ends once that step begins, and so must its
+  // replay.
+  if (waitingAtFrame_) ++end.step;
+  replayRecorder.StopFromOutside(end);
   Halt(exitCode);
 }
 

@@ -312,6 +312,21 @@ class HeadlessTest(unittest.TestCase):
         twice, _ = self.outputs_of("twice", "--replay", replay)
         self.assertEqual(twice, first)
 
+    def test_a_run_that_ends_at_a_frame_gone_to_replays_to_that_frame(self):
+        # Gone back with nothing left to type, the run ends at the frame boundary gone to:
+        # its replay ends there too, not a step of the frame before it.
+        cases = [
+            ("goto", "1 wait:60 right wait:40 goto:50", 50),
+            ("back", "1 wait:60 back:25", 35),
+            ("branch", "1 wait:80 goto:30 left wait:20 back:5", 45),
+        ]
+        for name, keys, frame in cases:
+            with self.subTest(keys=keys):
+                first, replay = self.outputs_of(name, "--seed", "2026", "--keys", keys)
+                self.assertEqual(read_json(self.scratch.file(f"{name}.json"))["frames"], frame)
+                again, _ = self.outputs_of(f"{name}-again", "--replay", replay)
+                self.assertEqual(again, first, "the replay gives the same dump, screen and replay")
+
     def test_an_edited_replay_without_an_end_runs_on_as_the_program_does(self):
         path = self.scratch.file("edited.replay")
         with open(path, "w") as f:

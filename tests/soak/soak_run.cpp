@@ -6,8 +6,6 @@
 //
 // MODE is the title key, 1 (320x200) or 2 (640x480); the run ends once FRAMES frames have
 // run in that mode. Exit code 0 when every check held, 1 otherwise.
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,63 +16,25 @@
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
 #include "gfx/timing.h"
-#include "port/run/options.h"
 #include "port/desktop_session.h"
+#include "port/run/options.h"
 #include "shell/main_loop.h"
 #include "shell/state_dump.h"
 #include "shell/title_screen.h"
 #include "shell/world_setup.h"
-#include "sim/tick.h"
-#include "sim/zotling_table.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's count of the bytes in live heap blocks.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
+#include "tests/soak/soak_checks.h"
 
 namespace {
 
 using namespace zot;
+using namespace zot::soak;
 
 char modeKey = '1';
 long long framesWanted = 0;
 long long framesInMode = 0;
-int maxPopulation = 0;
 std::vector<std::size_t> heapAtWorldStart;
-std::vector<std::string> failures;
-
-std::size_t LiveHeapBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  const auto info = mallinfo2();
-  return info.uordblks + info.hblkhd;  // blocks in the heap's arenas and those mapped alone
-#endif
-}
 
 bool InMode() { return GetMaxX() == (modeKey == '1' ? 319 : 639); }
-
-void Fail(const std::string& what) {
-  if (failures.size() < 20) {
-    failures.push_back(what);
-  }
-}
-
-void CheckTable(long long frame) {
-  const auto where = " after frame " + std::to_string(frame);
-  if (ZotlingCount < 0 || ZotlingCount > MaxZotlings) {
-    Fail("ZotlingCount " + std::to_string(ZotlingCount) + where);
-  }
-  for (const std::int16_t index : {CurrentZotling, OtherZotling, MateIndex, PreyIndex}) {
-    if (index < 0 || index > MaxZotlings) {
-      Fail("a slot number " + std::to_string(index) + " outside the table" + where);
-    }
-  }
-  if (ZotlingCount > 0 && !IsSlot(WatchedZotling)) {
-    Fail("WatchedZotling " + std::to_string(WatchedZotling) + where);
-  }
-  maxPopulation = std::max<int>(maxPopulation, ZotlingCount);
-}
 
 // The program's game cycle, with the checks between frames.
 void SoakProgram() {
@@ -144,7 +104,8 @@ int main(int argc, char** argv) {
   options.seed = seed;
   options.keys = *keys;
   options.frames = framesWanted * 3;  // a run that never reaches its mode still ends
-  options.historyMemoryMib = 0;  // the heap checked at every new world is the program's
+  // The session's history grows the heap up to its budget; it has a soak of its own.
+  options.historyMemoryMib = 0;
   SetDelaysSkipped(true);
   const int exitCode = RunSession(options, {SoakProgram, DumpProgramState, nullptr});
 
@@ -175,8 +136,5 @@ int main(int argc, char** argv) {
       "heap at world starts %zu to %zu bytes\n",
       modeKey, seed, framesInMode, heapAtWorldStart.size(), maxPopulation,
       heapAtWorldStart.empty() ? 0 : *least, heapAtWorldStart.empty() ? 0 : *most);
-  for (const std::string& failure : failures) {
-    std::printf("FAILED: %s\n", failure.c_str());
-  }
-  return failures.empty() ? 0 : 1;
+  return ReportFailures();
 }
