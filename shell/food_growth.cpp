@@ -2,6 +2,7 @@
 
 #include "gfx/graph.h"
 #include "gfx/pixel_string.h"
+#include "gfx/rules.h"
 #include "gfx/runtime.h"
 #include "sim/zotling_table.h"
 
@@ -13,9 +14,6 @@ std::int16_t GrowPixel = 0;
 std::int16_t GrowShape = 0;
 
 namespace {
-constexpr int kProbes = 56;
-constexpr std::int16_t kProbedColumns = 460;  // whatever the screen's width
-
 struct BlobRow {
   int dy;
   int dx;  // where the row's text starts, left of GrowX
@@ -25,18 +23,23 @@ struct Blob {
   const BlobRow* rows;
   int count;
 };
-constexpr BlobRow kShape0[] = {{-2, -4, "  bbbb  "}, {-1, -4, " bbbbbb "}, {0, -4, "bbbbbbbb "},
-                               {1, -4, " bbbbbb "},  {2, -4, "  bbbb  "}};
+constexpr BlobRow kShape0[] = {{-2, -4, "  bbbb  "},
+                               {-1, -4, " bbbbbb "},
+                               {0, -4, "bbbbbbbb "},
+                               {1, -4, " bbbbbb "},
+                               {2, -4, "  bbbb  "}};
 constexpr BlobRow kShape1[] = {{-1, -3, " bbbbb "}, {0, -3, "bbbbbbb "}, {1, -3, " bbbbb "}};
 constexpr BlobRow kShape2[] = {{-1, -2, " bbbb "}, {0, -2, "bbbbbb "}, {1, -2, " bbbb "}};
 constexpr Blob kShapes[3] = {{kShape0, 5}, {kShape1, 3}, {kShape2, 3}};
 }  // namespace
 
 void GrowFood() {
-  for (int probe = 0; probe < kProbes; ++probe) {
+  // The probed columns end at FoodColumns whatever the screen's width: a draw at or right
+  // of it is drawn again. Every draw of column 0 stands, so the draw ends.
+  for (int probe = 0; probe < Rules.FoodProbes; ++probe) {
     do {
       GrowX = static_cast<std::int16_t>(Random(GetMaxX()));
-    } while (GrowX >= kProbedColumns);
+    } while (GrowX >= Rules.FoodColumns);
     GrowY = static_cast<std::int16_t>(Random(GetMaxY() - 22));
     GrowPixel = GetPixel(GrowX, GrowY);
     GrowShape = static_cast<std::int16_t>(Random(3));

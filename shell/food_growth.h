@@ -9,7 +9,8 @@ extern std::int16_t GrowY;
 extern std::int16_t GrowPixel;
 extern std::int16_t GrowShape;
 
-// 56 probes of the field, each drawing a whole blob of food where it finds food.
+// Rules.FoodProbes probes of the field (56 in the original), each drawing a whole blob of
+// food where it finds food.
 void GrowFood();
 
 }  // namespace zot

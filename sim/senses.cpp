@@ -2,6 +2,7 @@
 
 #include "gfx/draws_ahead.h"
 #include "gfx/graph.h"
+#include "gfx/rules.h"
 #include "gfx/runtime.h"
 #include "sim/occupancy.h"
 #include "sim/zotling_table.h"
@@ -106,7 +107,7 @@ void UseStraightforwardProbes(bool on) { straightforward = on; }
 void ScanForMate() { ScanForZotling(MateFound, MateIndex); }
 
 void ScanForPrey() {
-  if (Random(2) == 1) {
+  if (Random(Rules.PreyScanOneIn) != 0) {
     return;
   }
   ScanForZotling(PreyFound, PreyIndex);

@@ -1,6 +1,7 @@
 #include "sim/tick.h"
 
 #include "gfx/graph.h"
+#include "gfx/rules.h"
 #include "gfx/runtime.h"
 #include "gfx/timing.h"
 #include "sim/movement.h"
@@ -17,14 +18,7 @@ std::int16_t JitterDir = 0;
 PopulationCounts PassCounts;
 
 namespace {
-// Satiety thresholds, all on the value after this pass's hunger.
-constexpr std::int16_t kFoodScanBelow = 100;
-constexpr std::int16_t kMateScanAbove = 20;
-constexpr std::int16_t kMateApproachAbove = 21;
-constexpr std::int16_t kStarvesAt = -80;
-constexpr std::int16_t kWalksToFoodBelow = 1;
-constexpr std::int16_t kEatsBelow = 15;
-constexpr std::int16_t kMeal = 35;
+// The satiety thresholds of the rules are all on the value after this pass's hunger.
 constexpr int kStatusBarHeight = 16;
 
 // A removal, counted under its cause when it took a Zotling out of the live range.
@@ -46,7 +40,8 @@ void Approach(std::int16_t tx, std::int16_t ty) {
 bool StandsOn(int i, int j) { return PosX[i] == PosX[j] && PosY[i] == PosY[j]; }
 
 void ApproachMate(int i) {
-  if (!(ZotlingCount < MaxZotlings && Satiety[i] > kMateApproachAbove && MateFound[i] != 0) ||
+  if (!(ZotlingCount < Rules.MaxZotlings && Satiety[i] > Rules.MateApproachAbove &&
+        MateFound[i] != 0) ||
       !IsSlot(MateIndex)) {
     return;
   }
@@ -107,22 +102,22 @@ void LeaveTheField(int i) {
 }
 
 void Update(int i) {
-  Satiety[i] = static_cast<std::int16_t>(Satiety[i] - 1);
-  if (Satiety[i] < kFoodScanBelow) ScanForFood();
-  if (ZotlingCount < MaxZotlings && Satiety[i] > kMateScanAbove) ScanForMate();
+  Satiety[i] = static_cast<std::int16_t>(Satiety[i] - Rules.HungerPerPass);
+  if (Satiety[i] < Rules.FoodScanBelow) ScanForFood();
+  if (ZotlingCount < Rules.MaxZotlings && Satiety[i] > Rules.MateScanAbove) ScanForMate();
   if (FoodTargeted[i] == 0) ScanForPrey();
-  if (Satiety[i] == kStarvesAt) Remove(RemoveCurrent, PassCounts.hunger);
+  if (Satiety[i] == Rules.StarveAt) Remove(RemoveCurrent, PassCounts.hunger);
   Delay(static_cast<std::uint16_t>(TickDelay));
   ApproachMate(i);
   ApproachPrey(i);
-  if (Satiety[i] < kWalksToFoodBelow) Approach(FoodX[i], FoodY[i]);
+  if (Satiety[i] < Rules.WalkToFoodBelow) Approach(FoodX[i], FoodY[i]);
   if (PosX[i] == FoodX[i] && PosY[i] == FoodY[i]) FoodTargeted[i] = 0;
-  if (Satiety[i] < kEatsBelow && GroundColour[i] == FoodColour) {
-    Satiety[i] = static_cast<std::int16_t>(Satiety[i] + kMeal);
+  if (Satiety[i] < Rules.EatBelow && GroundColour[i] == FoodColour) {
+    Satiety[i] = static_cast<std::int16_t>(Satiety[i] + Rules.MealSatiety);
   }
   Jostle(i);
   LeaveTheField(i);
-  Age[i] = static_cast<std::int16_t>(Age[i] - 1);
+  Age[i] = static_cast<std::int16_t>(Age[i] - Rules.AgePerPass);
   if (Age[i] < 1) Remove(RemoveCurrent, PassCounts.age);
   ClearStatusFields();
   PlotZotling(PosX[i], PosY[i], BodyColour[i]);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gfx/rules.h"
 #include "gfx/runtime.h"
 #include "sim/occupancy.h"
 
@@ -42,13 +43,13 @@ namespace {
 // The Sight that a draw offers: a slot outside 1 to 500 holds nothing, so 0.
 std::int16_t SightOfDrawnSlot(int slot) { return IsSlot(slot) ? Sight[slot] : 0; }
 
-constexpr std::int16_t kLeastSight = 21;
-
-// Whether a slot drawn from 0 to range - 1 (0 alone for range 0) can hold more than 20.
-bool SomeDrawnSlotOffersSight(std::uint16_t range) {
+// Whether a slot drawn from 0 to range - 1 (0 alone for range 0) can hold a Sight above
+// the child's least, `above`. Slot 0 is always among the draws, and offers 0.
+bool SomeDrawnSlotOffersSight(std::uint16_t range, std::int16_t above) {
+  if (above < 0) return true;
   const int last = range == 0 ? 0 : std::min<int>(range - 1, MaxZotlings);
   for (int slot = 1; slot <= last; ++slot) {
-    if (Sight[slot] > 20) {
+    if (Sight[slot] > above) {
       return true;
     }
   }
@@ -83,18 +84,21 @@ void GiveBirth() {
   do {
     BodyColour[n] = static_cast<std::int16_t>(Random(16));
   } while (BodyColour[n] <= 1);
+  const std::int16_t above = Rules.ChildSightAbove;
   do {
-    const auto range = static_cast<std::uint16_t>(static_cast<std::int16_t>(Sight[p] + 100));
-    if (!SomeDrawnSlotOffersSight(range)) {
+    const auto range =
+        static_cast<std::uint16_t>(static_cast<std::int16_t>(Sight[p] + Rules.ChildSightSlots));
+    if (!SomeDrawnSlotOffersSight(range, above)) {
       // No draw could ever stand, and the draw would not end: the child takes the least
-      // Sight a Zotling may have. Play never gets here, as slots 1 to 6 always offer more.
-      Sight[n] = kLeastSight;
+      // Sight a Zotling may have. The original's play never gets here, as slots 1 to 6
+      // always offer more.
+      Sight[n] = static_cast<std::int16_t>(above + 1);
       break;
     }
     Sight[n] = SightOfDrawnSlot(Random(range));
-  } while (Sight[n] <= 20);
+  } while (Sight[n] <= above);
   Satiety[n] = Satiety[5];
-  Age[n] = static_cast<std::int16_t>(Random(Age[p] < 0 ? 0 : Age[p]) + 200);
+  Age[n] = static_cast<std::int16_t>(Random(Age[p] < 0 ? 0 : Age[p]) + Rules.ChildAgeBase);
   FoodTargeted[n] = 0;
 }
 

@@ -1,4 +1,5 @@
 #include "shell/food_growth.h"
+
 #include "tests/sim/sim_fixture.h"
 
 namespace zot::testing {
@@ -9,8 +10,8 @@ using FoodGrowthTest = SimTest;
 // The blob pixels of each shape, relative to the probe, row by row.
 const std::vector<std::string> kShapes[3] = {
     {"  bbbb  ", " bbbbbb ", "bbbbbbbb ", " bbbbbb ", "  bbbb  "},  // from x - 4, y - 2
-    {" bbbbb ", "bbbbbbb ", " bbbbb "},                                // from x - 3, y - 1
-    {" bbbb ", "bbbbbb ", " bbbb "},                                   // from x - 2, y - 1
+    {" bbbbb ", "bbbbbbb ", " bbbbb "},                             // from x - 3, y - 1
+    {" bbbb ", "bbbbbb ", " bbbb "},                                // from x - 2, y - 1
 };
 const int kLeft[3] = {-4, -3, -2};
 const int kTop[3] = {-2, -1, -1};
@@ -100,6 +101,63 @@ TEST_F(FoodGrowthTest, GrowthNeverReachesBeyondItsArea) {
   for (int y = 0; y <= GetMaxY(); ++y)
     for (int x = 463; x <= GetMaxX(); ++x) ASSERT_EQ(GetPixel(x, y), 0) << x << "," << y;
   for (int x = 0; x <= GetMaxX(); ++x) ASSERT_EQ(GetPixel(x, GetMaxY() - 20), 0);
+}
+
+// The rules of growth: how many probes a frame and how far right they reach, on a field with
+// food everywhere (every probe hits).
+TEST_F(FoodGrowthTest, RulesSetTheProbesAndTheirColumns) {
+  struct Case {
+    const char* rule;
+    std::int16_t value;
+    int leftOf;          // every probe's column is below this
+    int reachesAtLeast;  // and some reach this far over 200 frames
+  };
+  const Case cases[] = {
+      {"FoodProbes", 0, 0, 0},  // no probe: nothing drawn, not even a number
+      {"FoodProbes", 1, 460, 400},
+      {"FoodColumns", 640, 639, 600},  // the whole field but its last column
+      {"FoodColumns", 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + "=" + std::to_string(c.value));
+    Rules = WorldRules{};
+    std::string error;
+    ASSERT_TRUE(SetWorldRule(Rules, c.rule, c.value, error)) << error;
+    FillScreen(1);
+    int maxX = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+      GrowX = -1;
+      RandSeed = static_cast<std::uint32_t>(frame + 1);
+      GrowFood();
+      if (c.leftOf == 0) {
+        ASSERT_EQ(GrowX, -1);
+        ASSERT_EQ(RandSeed, static_cast<std::uint32_t>(frame + 1));
+        continue;
+      }
+      ASSERT_GE(GrowX, 0);
+      ASSERT_LT(GrowX, c.leftOf);
+      maxX = std::max<int>(maxX, GrowX);
+    }
+    EXPECT_GE(maxX, c.reachesAtLeast);
+  }
+}
+
+TEST_F(FoodGrowthTest, FoodRightOfTheOriginalsColumnsGrowsOnceProbesReachIt) {
+  const auto foodAfterGrowth = [](std::int16_t columns) {
+    Rules.FoodColumns = columns;
+    ClearDevice();
+    for (int y = 0; y <= GetMaxY() - 23; y += 2)
+      for (int x = 470; x < 630; x += 2) PutPixel(x, y, 1);
+    RandSeed = 5;
+    for (int frame = 0; frame < 5; ++frame) GrowFood();
+    int food = 0;
+    for (int y = 0; y <= GetMaxY(); ++y)
+      for (int x = 0; x <= GetMaxX(); ++x) food += GetPixel(x, y) == 1;
+    return food;
+  };
+  const int planted = 80 * ((GetMaxY() - 23) / 2 + 1);
+  EXPECT_EQ(foodAfterGrowth(460), planted);
+  EXPECT_GT(foodAfterGrowth(640), planted);
 }
 
 }  // namespace

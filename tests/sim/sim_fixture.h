@@ -1,5 +1,6 @@
 #pragma once
 // A cleared Zotling table over an open 640 x 480 screen.
+#include "gfx/rules.h"
 #include "sim/occupancy.h"
 #include "sim/status_bar.h"
 #include "sim/tick.h"
@@ -22,10 +23,12 @@ class SimTest : public PlatformTest {
     PlatformTest::SetUp();
     OpenVga();
     ClearZotlingTable();
+    Rules = WorldRules{};
     TickDelay = 0;
     JitterDir = 0;
   }
   void TearDown() override {
+    Rules = WorldRules{};
     FreeMem(ViewImage, ViewImageSize);
     ViewImage = nullptr;
     ViewImageSize = 0;

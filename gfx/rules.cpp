@@ -1,0 +1,55 @@
+#include "gfx/rules.h"
+
+namespace zot {
+
+WorldRules Rules;
+
+const WorldRule* FindWorldRule(std::string_view name) {
+  for (const WorldRule& rule : kWorldRules) {
+    if (rule.name == name) return &rule;
+  }
+  return nullptr;
+}
+
+std::string WorldRuleNames() {
+  std::string names;
+  for (const WorldRule& rule : kWorldRules) {
+    if (!names.empty()) names += ", ";
+    names += rule.name;
+  }
+  return names;
+}
+
+std::vector<RuleSetting> ChangedRules(const WorldRules& rules) {
+  std::vector<RuleSetting> changed;
+  for (const WorldRule& rule : kWorldRules) {
+    if (rules.*rule.field != rule.original) changed.push_back({rule.name, rules.*rule.field});
+  }
+  return changed;
+}
+
+std::string RulesText(const WorldRules& rules) {
+  std::string text;
+  for (const RuleSetting& setting : ChangedRules(rules)) {
+    if (!text.empty()) text += ' ';
+    text += std::string(setting.name) + "=" + std::to_string(setting.value);
+  }
+  return text;
+}
+
+bool SetWorldRule(WorldRules& rules, std::string_view name, long long value, std::string& error) {
+  const WorldRule* rule = FindWorldRule(name);
+  if (rule == nullptr) {
+    error = "no rule is called '" + std::string(name) + "'; the rules are " + WorldRuleNames();
+    return false;
+  }
+  if (value < rule->low || value > rule->high) {
+    error = std::string(name) + " is " + std::to_string(rule->low) + " to " +
+            std::to_string(rule->high) + ", not " + std::to_string(value);
+    return false;
+  }
+  rules.*rule->field = static_cast<std::int16_t>(value);
+  return true;
+}
+
+}  // namespace zot
