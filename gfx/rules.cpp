@@ -37,19 +37,29 @@ std::string RulesText(const WorldRules& rules) {
   return text;
 }
 
-bool SetWorldRule(WorldRules& rules, std::string_view name, long long value, std::string& error) {
+std::optional<RuleSetting> CheckRuleSetting(std::string_view name, long long value,
+                                            std::string& error) {
   const WorldRule* rule = FindWorldRule(name);
   if (rule == nullptr) {
     error = "no rule is called '" + std::string(name) + "'; the rules are " + WorldRuleNames();
-    return false;
+    return std::nullopt;
   }
   if (value < rule->low || value > rule->high) {
     error = std::string(name) + " is " + std::to_string(rule->low) + " to " +
             std::to_string(rule->high) + ", not " + std::to_string(value);
-    return false;
+    return std::nullopt;
   }
-  rules.*rule->field = static_cast<std::int16_t>(value);
-  return true;
+  return RuleSetting{rule->name, static_cast<std::int16_t>(value)};
+}
+
+void ApplyRuleSetting(WorldRules& rules, const RuleSetting& setting) {
+  rules.*FindWorldRule(setting.name)->field = setting.value;
+}
+
+bool SetWorldRule(WorldRules& rules, std::string_view name, long long value, std::string& error) {
+  const auto setting = CheckRuleSetting(name, value, error);
+  if (setting) ApplyRuleSetting(rules, *setting);
+  return setting.has_value();
 }
 
 }  // namespace zot

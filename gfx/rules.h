@@ -5,6 +5,7 @@
 // them from `Rules`; the run around the program sets them from the command line, a rules
 // file, a saved state or a replay, all through the table.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,7 @@ const WorldRule* FindWorldRule(std::string_view name);
 // Every rule's name, in the table's order, separated by ", ": for messages.
 std::string WorldRuleNames();
 
-// A rule set to a value, by name.
+// A rule set to a value, by the table's name of it.
 struct RuleSetting {
   std::string_view name;
   std::int16_t value;
@@ -75,7 +76,12 @@ std::vector<RuleSetting> ChangedRules(const WorldRules& rules);
 // "FoodColumns=640 MealSatiety=50", the changed rules; empty for the original's.
 std::string RulesText(const WorldRules& rules);
 
-// Sets a rule after checking its name and range: false with a message naming the fault.
+// The setting of a rule, its name and range checked: nullopt with a message naming the
+// fault (an unknown name gets the list of names).
+std::optional<RuleSetting> CheckRuleSetting(std::string_view name, long long value,
+                                            std::string& error);
+void ApplyRuleSetting(WorldRules& rules, const RuleSetting& setting);
+// Both: false with the message.
 bool SetWorldRule(WorldRules& rules, std::string_view name, long long value, std::string& error);
 
 }  // namespace zot

@@ -13,8 +13,8 @@ files that join the shell to the port.
 
 Inside the port, each folder is a library that sees only the folders below it (PORT_SEES),
 and only some may use a desktop library: SDL2 the displays, libpng and giflib the outputs,
-CLI11 the command lines (text, run and batch). The files at the top of port/ (the desktop
-program's session) see the whole port.
+CLI11 the command lines (text, run and batch), toml++ the rules files (text). The files at
+the top of port/ (the desktop program's session) see the whole port.
 tests/LAYER holds the tests of a layer, which see what the layer sees, the layer itself,
 and the fixtures of the tests below it.
 
@@ -47,9 +47,10 @@ PORT_DESKTOP = [
     (re.compile(r"^(png\.h|pngconf\.h)"), re.compile(r"\bPNG::"), {"outputs"}),
     (re.compile(r"^gif_lib\.h"), re.compile(r"\bGIF::"), {"outputs"}),
     (re.compile(r"^CLI/"), re.compile(r"\bCLI11::"), {"text", "run", "batch"}),
+    (re.compile(r"^toml\+\+/"), re.compile(r"\btomlplusplus::"), {"text"}),
 ]
 # Headers of the desktop libraries, which only the port may use.
-DESKTOP_HEADERS = re.compile(r"^(SDL[^/]*\.h|SDL2/|png\.h|pngconf\.h|gif_lib\.h|CLI/)")
+DESKTOP_HEADERS = re.compile(r"^(SDL[^/]*\.h|SDL2/|png\.h|pngconf\.h|gif_lib\.h|CLI/|toml\+\+/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

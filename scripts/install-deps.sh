@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   clang libclang-rt-dev
   libsdl2-dev libpng-dev zlib1g-dev libgif-dev
-  libgtest-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev
+  libgtest-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev libtomlplusplus-dev
   console-setup-linux
   xvfb xdotool x11-utils x11-apps
   python3

@@ -1,0 +1,69 @@
+#include "port/text/rule_text.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace zot {
+
+std::optional<long long> SignedWholeNumber(std::string_view text) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [last, problem] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text[0] == '+' || problem != std::errc() || last != end) return std::nullopt;
+  return value;
+}
+
+namespace {
+// NAME and the text after '='.
+bool SplitSetting(std::string_view text, std::string_view& name, std::string_view& values,
+                  std::string& error) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos || equals == 0) {
+    error = "'" + std::string(text) + "' is not NAME=VALUE";
+    return false;
+  }
+  name = text.substr(0, equals);
+  values = text.substr(equals + 1);
+  return true;
+}
+
+std::optional<RuleSetting> CheckedSetting(std::string_view name, std::string_view value,
+                                          std::string& error) {
+  const auto number = SignedWholeNumber(value);
+  if (!number) {
+    // The name first: an unknown one is the likelier fault, and its message lists them.
+    if (FindWorldRule(name) == nullptr) return CheckRuleSetting(name, 0, error);
+    error = std::string(name) + ": '" + std::string(value) + "' is not a whole number";
+    return std::nullopt;
+  }
+  return CheckRuleSetting(name, *number, error);
+}
+}  // namespace
+
+std::optional<RuleSetting> ParseRuleSetting(std::string_view text, std::string& error) {
+  std::string_view name, value;
+  if (!SplitSetting(text, name, value, error)) return std::nullopt;
+  return CheckedSetting(name, value, error);
+}
+
+std::optional<RuleSweep> ParseRuleSweep(std::string_view text, std::string& error) {
+  std::string_view name, values;
+  if (!SplitSetting(text, name, values, error)) return std::nullopt;
+  RuleSweep sweep;
+  std::size_t start = 0;
+  while (start <= values.size()) {
+    const std::size_t comma = std::min(values.find(',', start), values.size());
+    const auto setting = CheckedSetting(name, values.substr(start, comma - start), error);
+    if (!setting) return std::nullopt;
+    if (std::find(sweep.values.begin(), sweep.values.end(), setting->value) != sweep.values.end()) {
+      error = std::string(name) + ": " + std::to_string(setting->value) + " is given twice";
+      return std::nullopt;
+    }
+    sweep.name = setting->name;
+    sweep.values.push_back(setting->value);
+    start = comma + 1;
+  }
+  return sweep;
+}
+
+}  // namespace zot

@@ -1,0 +1,33 @@
+#pragma once
+// The rules as the port's texts give them: "NAME=VALUE" on a command line or in a replay,
+// "NAME=V1,V2,..." for a batch's sweep, and a rules file, TOML or JSON, of NAME = VALUE
+// pairs. Every name and value is checked against the table of rules.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gfx/rules.h"
+
+namespace zot {
+
+// A whole number, signed, written out in full: "-80", "640".
+std::optional<long long> SignedWholeNumber(std::string_view text);
+
+// "NAME=VALUE"; nullopt with the fault in error.
+std::optional<RuleSetting> ParseRuleSetting(std::string_view text, std::string& error);
+
+// "NAME=V1,V2,...", each value in the rule's range and none twice.
+struct RuleSweep {
+  std::string_view name;  // the table's
+  std::vector<std::int16_t> values;
+  bool operator==(const RuleSweep&) const = default;
+};
+std::optional<RuleSweep> ParseRuleSweep(std::string_view text, std::string& error);
+
+// A rules file's text: JSON when it starts with '{', TOML otherwise; every key a rule's
+// name, every value a whole number in its range. The settings in the file's order, or
+// nullopt with the fault (and its line, where the format says it) in error.
+std::optional<std::vector<RuleSetting>> ParseRulesText(std::string_view text, std::string& error);
+
+}  // namespace zot

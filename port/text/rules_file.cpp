@@ -1,0 +1,74 @@
+// A rules file, TOML or JSON. The desktop's alone: the page has no files.
+#include <toml++/toml.h>
+
+#include <nlohmann/json.hpp>
+
+#include "port/text/rule_text.h"
+
+namespace zot {
+
+namespace {
+std::optional<std::vector<RuleSetting>> ParseJsonRules(std::string_view text, std::string& error) {
+  const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    error = "not a JSON object of NAME: VALUE";
+    return std::nullopt;
+  }
+  std::vector<RuleSetting> settings;
+  for (const auto& [name, value] : json.items()) {
+    if (!value.is_number_integer()) {
+      if (FindWorldRule(name) == nullptr) {
+        CheckRuleSetting(name, 0, error);  // the message that lists the names
+      } else {
+        error = name + ": " + value.dump() + " is not a whole number";
+      }
+      return std::nullopt;
+    }
+    const auto setting = CheckRuleSetting(name, value.get<long long>(), error);
+    if (!setting) return std::nullopt;
+    settings.push_back(*setting);
+  }
+  return settings;
+}
+
+std::optional<std::vector<RuleSetting>> ParseTomlRules(std::string_view text, std::string& error) {
+  toml::table table;
+  try {
+    table = toml::parse(text);
+  } catch (const toml::parse_error& fault) {
+    error = "line " + std::to_string(fault.source().begin.line) + ": " +
+            std::string(fault.description());
+    return std::nullopt;
+  }
+  std::vector<RuleSetting> settings;
+  for (const auto& [key, node] : table) {
+    const std::string name(key.str());
+    const std::string line = "line " + std::to_string(key.source().begin.line) + ": ";
+    const auto* number = node.as_integer();
+    if (number == nullptr) {
+      if (FindWorldRule(name) == nullptr) {
+        CheckRuleSetting(name, 0, error);  // the message that lists the names
+      } else {
+        error = name + " is not a whole number";
+      }
+      error = line + error;
+      return std::nullopt;
+    }
+    const auto setting = CheckRuleSetting(name, number->get(), error);
+    if (!setting) {
+      error = line + error;
+      return std::nullopt;
+    }
+    settings.push_back(*setting);
+  }
+  return settings;
+}
+}  // namespace
+
+std::optional<std::vector<RuleSetting>> ParseRulesText(std::string_view text, std::string& error) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && text[first] == '{') return ParseJsonRules(text, error);
+  return ParseTomlRules(text, error);
+}
+
+}  // namespace zot

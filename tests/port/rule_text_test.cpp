@@ -1,0 +1,87 @@
+#include "port/text/rule_text.h"
+
+#include <gtest/gtest.h>
+
+namespace zot {
+namespace {
+
+TEST(RuleTextTest, SettingsAndSweepsAreCheckedAgainstTheTable) {
+  struct Case {
+    const char* text;
+    bool sweep;
+    std::vector<std::int16_t> values;  // none: refused
+    const char* fault;                 // a part of the message
+  };
+  const Case cases[] = {
+      {"FoodColumns=640", false, {640}, ""},
+      {"StarveAt=-100", false, {-100}, ""},
+      {"MaxZotlings=1", false, {1}, ""},
+      {"MaxZotlings=501", false, {}, "MaxZotlings is 1 to 500, not 501"},
+      {"MaxZotlings=0", false, {}, "1 to 500"},
+      {"FoodColumns=+640", false, {}, "not a whole number"},
+      {"FoodColumns=6 40", false, {}, "not a whole number"},
+      {"FoodColumns=99999999999999999999", false, {}, "not a whole number"},
+      {"FoodColumns", false, {}, "not NAME=VALUE"},
+      {"=5", false, {}, "not NAME=VALUE"},
+      {"foodcolumns=640", false, {}, "the rules are HungerPerPass, FoodScanBelow"},
+      {"Nothing=x", false, {}, "no rule is called 'Nothing'"},
+      {"FoodColumns=460,640", true, {460, 640}, ""},
+      {"MealSatiety=35", true, {35}, ""},
+      {"FoodColumns=460,460", true, {}, "460 is given twice"},
+      {"FoodColumns=460,", true, {}, "not a whole number"},
+      {"FoodColumns=460,0", true, {}, "1 to 32767, not 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    std::vector<std::int16_t> values;
+    if (c.sweep) {
+      if (const auto sweep = ParseRuleSweep(c.text, error)) values = sweep->values;
+    } else if (const auto setting = ParseRuleSetting(c.text, error)) {
+      values = {setting->value};
+    }
+    EXPECT_EQ(values, c.values);
+    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+  }
+}
+
+TEST(RuleTextTest, RulesFilesInTomlOrJson) {
+  struct Case {
+    const char* text;
+    std::vector<RuleSetting> settings;
+    const char* fault;  // empty: read
+  };
+  const Case cases[] = {
+      {"# a variant\nFoodColumns = 640\nMealSatiety = 50\n",
+       {{"FoodColumns", 640}, {"MealSatiety", 50}},
+       ""},
+      {"{\"StarveAt\": -100, \"AgePerPass\": 2}", {{"StarveAt", -100}, {"AgePerPass", 2}}, ""},
+      {"", {}, ""},
+      {"FoodColumns = 640\nFoodColumns = 600\n", {}, "line 2"},
+      {"FoodColumns = \"640\"\n", {}, "line 1: FoodColumns is not a whole number"},
+      {"\n\nFoodColumn = 640\n", {}, "line 3: no rule is called 'FoodColumn'"},
+      {"MaxZotlings = 600\n", {}, "line 1: MaxZotlings is 1 to 500, not 600"},
+      {"FoodColumns = 6.4e2\n", {}, "not a whole number"},
+      {"FoodColumns = 99999999999\n", {}, "not 99999999999"},
+      {"[rules]\nFoodColumns = 640\n", {}, "no rule is called 'rules'"},
+      {"{\"FoodColumns\": 640.5}", {}, "640.5 is not a whole number"},
+      {"{\"FoodColumns\": 640", {}, "not a JSON object"},
+      {"[1, 2]", {}, "line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    const auto settings = ParseRulesText(c.text, error);
+    if (*c.fault == '\0') {
+      ASSERT_TRUE(settings) << error;
+      EXPECT_EQ(*settings, c.settings);
+    } else {
+      EXPECT_FALSE(settings);
+      EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zot
