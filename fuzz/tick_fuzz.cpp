@@ -11,20 +11,16 @@
 //   food share of the screen (1, in 256ths), screen seed (4), then for slots 1 to 500:
 //   PosX, PosY, BodyColour, GroundColour, SeenColour, Sight, Satiety, Age, FoodX, FoodY
 //   (2 each), MateFound, PreyFound, FoodTargeted (1 each).
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "gfx/dos_path.h"
-#include "gfx/driver_file.h"
+#include "fuzz/fuzz_drive_c.h"
+#include "fuzz/pass_cost.h"
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
 #include "gfx/timing.h"
@@ -107,19 +103,8 @@ void Load(const Table& t) {
 std::int16_t LowResolution() { return 0; }
 
 void OpenMode(int mode) {
-  static const bool driveMade = [] {
-    char pattern[] = "/tmp/zotlings-fuzz-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(pattern);
-    std::filesystem::create_directories(folder / "rux");
-    const auto bytes = EncodeDriverFile(DriverInfo{"SVGA256", {{320, 200, 256}}});
-    std::ofstream(folder / "rux" / "SVGA256.BGI", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    SetDataFolder(folder);
-    SetDelaysSkipped(true);
-    return true;
-  }();
-  static_cast<void>(driveMade);
+  UseFuzzDriveC();
+  SetDelaysSkipped(true);
   ResetGraphics();
   std::int16_t driver = VGA;
   std::int16_t graphMode = static_cast<std::int16_t>(mode);
@@ -162,26 +147,6 @@ __attribute__((no_sanitize("coverage"))) void Fill(Reader& in) {
   }
   RebuildOccupancy();
 }
-
-// A scan makes Sight probes, and the reference search compares each with every live slot,
-// as the index does for slots far off the screen: a table of large Sights and many slots
-// takes hours for one pass by the rules' own cost. That is bounded work, not a hang, and
-// the fuzzer spends its time on other tables.
-struct PassCost {
-  long long referenceComparisons = 0;
-  long long indexComparisons = 0;
-};
-
-PassCost CostOfPass() {
-  long long probes = 0;
-  int farOut = 0;
-  for (int slot = 1; slot <= ZotlingCount; ++slot) {
-    probes += 2 * std::max<long long>(Sight[slot], 0);  // the mate and prey scans
-    if (PosX[slot] < -64 || PosX[slot] > 1088 || PosY[slot] < -64 || PosY[slot] > 832) ++farOut;
-  }
-  return {probes * ZotlingCount, probes * farOut};
-}
-constexpr long long kMostComparisons = 20'000'000;
 
 }  // namespace
 

@@ -1,0 +1,31 @@
+#pragma once
+// A state that was loaded must save again to the very same state: the platform's part as
+// the state gave it, and the program's as the program keeps it.
+#include <algorithm>
+#include <string>
+
+#include "port/states/state_file.h"
+#include "shell/program_state.h"
+
+namespace zot {
+
+inline bool SameScreen(const GraphicsScreen& a, const GraphicsScreen& b) {
+  return a.open == b.open && a.driver == b.driver && a.mode == b.mode && a.width == b.width &&
+         a.height == b.height && a.colours == b.colours && a.pixels == b.pixels &&
+         std::equal(&a.palette[0][0], &a.palette[0][0] + 256 * 3, &b.palette[0][0]);
+}
+
+// Stops the run when the state loaded, now in place, does not save to itself.
+inline void CheckSavesToItself(const SavedState& loaded) {
+  SavedState again = CaptureState(loaded.frames, KeepProgramState);
+  std::string bytes, error;
+  if (!EncodeStateFile(again, bytes)) __builtin_trap();
+  const auto reread = DecodeStateFile(bytes, error);
+  if (!reread || reread->frames != loaded.frames || reread->randSeed != loaded.randSeed ||
+      !SameScreen(reread->screen, loaded.screen) || reread->program != again.program ||
+      !(reread->keyboard == loaded.keyboard)) {
+    __builtin_trap();
+  }
+}
+
+}  // namespace zot
