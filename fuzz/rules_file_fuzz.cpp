@@ -18,8 +18,7 @@
 
 #include "port/text/rule_text.h"
 
-extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size,
-                                        std::size_t maxSize);
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
 namespace {
 
@@ -77,12 +76,12 @@ std::string RuleName(std::minstd_rand& random) {
 // spelt as TOML and JSON allow.
 std::string RuleValue(std::minstd_rand& random) {
   const WorldRule& rule = kWorldRules[random() % std::size(kWorldRules)];
-  const long long near[] = {rule.low,     rule.high, rule.low - 1LL, rule.high + 1LL,
-                            rule.original, 0,        -1,             32768,
-                            -32769,        INT64_MAX};
+  const long long near[] = {rule.low, rule.high, rule.low - 1LL, rule.high + 1LL, rule.original,
+                            0,        -1,        32768,          -32769,          INT64_MAX};
   static constexpr const char* kSpellings[] = {
-      "0x7fff", "0o777", "0b101", "1_000", "+5",    "-0",   "5.0",        "1e2",   "\"5\"",
-      "'5'",    "true",  "inf",   "nan",   "[1, 2]", "{}",  "1979-05-27", "null", "9223372036854775808"};
+      "0x7fff", "0o777",  "0b101", "1_000",      "+5",   "-0",
+      "5.0",    "1e2",    "\"5\"", "'5'",        "true", "inf",
+      "nan",    "[1, 2]", "{}",    "1979-05-27", "null", "9223372036854775808"};
   if (random() % 3 == 0) return kSpellings[random() % std::size(kSpellings)];
   return std::to_string(near[random() % std::size(near)]);
 }

@@ -20,6 +20,20 @@ std::string WorldRuleNames() {
   return names;
 }
 
+std::string OneLineText(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      line += c;
+      continue;
+    }
+    constexpr char kDigits[] = "0123456789abcdef";
+    line += {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+  }
+  return line;
+}
+
 std::vector<RuleSetting> ChangedRules(const WorldRules& rules) {
   std::vector<RuleSetting> changed;
   for (const WorldRule& rule : kWorldRules) {
@@ -41,7 +55,7 @@ std::optional<RuleSetting> CheckRuleSetting(std::string_view name, long long val
                                             std::string& error) {
   const WorldRule* rule = FindWorldRule(name);
   if (rule == nullptr) {
-    error = "no rule is called '" + std::string(name) + "'; the rules are " + WorldRuleNames();
+    error = "no rule is called '" + OneLineText(name) + "'; the rules are " + WorldRuleNames();
     return std::nullopt;
   }
   if (value < rule->low || value > rule->high) {

@@ -64,6 +64,8 @@ extern WorldRules Rules;
 const WorldRule* FindWorldRule(std::string_view name);
 // Every rule's name, in the table's order, separated by ", ": for messages.
 std::string WorldRuleNames();
+// A name or value as a message quotes it, on one line: control characters as \xNN.
+std::string OneLineText(std::string_view text);
 
 // A rule set to a value, by the table's name of it.
 struct RuleSetting {

@@ -19,7 +19,7 @@ bool SplitSetting(std::string_view text, std::string_view& name, std::string_vie
                   std::string& error) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos || equals == 0) {
-    error = "'" + std::string(text) + "' is not NAME=VALUE";
+    error = "'" + OneLineText(text) + "' is not NAME=VALUE";
     return false;
   }
   name = text.substr(0, equals);
@@ -33,7 +33,7 @@ std::optional<RuleSetting> CheckedSetting(std::string_view name, std::string_vie
   if (!number) {
     // The name first: an unknown one is the likelier fault, and its message lists them.
     if (FindWorldRule(name) == nullptr) return CheckRuleSetting(name, 0, error);
-    error = std::string(name) + ": '" + std::string(value) + "' is not a whole number";
+    error = std::string(name) + ": '" + OneLineText(value) + "' is not a whole number";
     return std::nullopt;
   }
   return CheckRuleSetting(name, *number, error);

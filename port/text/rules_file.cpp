@@ -1,6 +1,7 @@
 // A rules file, TOML or JSON. The desktop's alone: the page has no files.
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "port/text/rule_text.h"
@@ -37,14 +38,22 @@ std::optional<std::vector<RuleSetting>> ParseTomlRules(std::string_view text, st
     table = toml::parse(text);
   } catch (const toml::parse_error& fault) {
     error = "line " + std::to_string(fault.source().begin.line) + ": " +
-            std::string(fault.description());
+            OneLineText(fault.description());
     return std::nullopt;
   }
+  // The table keeps its keys in their order by name: the settings, and the first fault,
+  // go in the file's order.
+  std::vector<std::pair<const toml::key*, const toml::node*>> entries;
+  for (const auto& [key, node] : table) entries.emplace_back(&key, &node);
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    const toml::source_position &p = a.first->source().begin, &q = b.first->source().begin;
+    return p.line != q.line ? p.line < q.line : p.column < q.column;
+  });
   std::vector<RuleSetting> settings;
-  for (const auto& [key, node] : table) {
-    const std::string name(key.str());
-    const std::string line = "line " + std::to_string(key.source().begin.line) + ": ";
-    const auto* number = node.as_integer();
+  for (const auto& [key, node] : entries) {
+    const std::string name(key->str());
+    const std::string line = "line " + std::to_string(key->source().begin.line) + ": ";
+    const auto* number = node->as_integer();
     if (number == nullptr) {
       if (FindWorldRule(name) == nullptr) {
         CheckRuleSetting(name, 0, error);  // the message that lists the names

@@ -25,6 +25,9 @@ TEST(RuleTextTest, SettingsAndSweepsAreCheckedAgainstTheTable) {
       {"=5", false, {}, "not NAME=VALUE"},
       {"foodcolumns=640", false, {}, "the rules are HungerPerPass, FoodScanBelow"},
       {"Nothing=x", false, {}, "no rule is called 'Nothing'"},
+      {"Food\nColumns=5", false, {}, "no rule is called 'Food\\x0aColumns'"},
+      {"FoodColumns=6\n40", false, {}, "FoodColumns: '6\\x0a40' is not a whole number"},
+      {"FoodColumns\t", false, {}, "'FoodColumns\\x09' is not NAME=VALUE"},
       {"FoodColumns=460,640", true, {460, 640}, ""},
       {"MealSatiety=35", true, {35}, ""},
       {"FoodColumns=460,460", true, {}, "460 is given twice"},
@@ -55,6 +58,8 @@ TEST(RuleTextTest, RulesFilesInTomlOrJson) {
       {"# a variant\nFoodColumns = 640\nMealSatiety = 50\n",
        {{"FoodColumns", 640}, {"MealSatiety", 50}},
        ""},
+      {"MealSatiety = 50\nFoodColumns = 640\n", {{"MealSatiety", 50}, {"FoodColumns", 640}}, ""},
+      {"Zeta = 1\nAlpha = 2\n", {}, "line 1: no rule is called 'Zeta'"},
       {"{\"StarveAt\": -100, \"AgePerPass\": 2}", {{"StarveAt", -100}, {"AgePerPass", 2}}, ""},
       {"", {}, ""},
       {"FoodColumns = 640\nFoodColumns = 600\n", {}, "line 2"},
@@ -66,7 +71,12 @@ TEST(RuleTextTest, RulesFilesInTomlOrJson) {
       {"[rules]\nFoodColumns = 640\n", {}, "no rule is called 'rules'"},
       {"{\"FoodColumns\": 640.5}", {}, "640.5 is not a whole number"},
       {"{\"FoodColumns\": 640", {}, "not a JSON object"},
+      {"{\"Max\\nZotlings\": 5}", {}, "no rule is called 'Max\\x0aZotlings'"},
+      {"\"Max\\rZotlings\" = 5", {}, "line 1: no rule is called 'Max\\x0dZotlings'"},
       {"[1, 2]", {}, "line 1"},
+      {"MateApproachAbove =n\n",
+       {},
+       "line 1: Error while parsing floating-point: expected 'nan', saw 'n\\x0a'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
