@@ -35,9 +35,14 @@ constexpr ProgramVariable Whole(const char* name, T& variable) {
   return {name, nullptr, &variable, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
           true};
 }
+// The values from low to high only.
+constexpr ProgramVariable Within(const char* name, std::int16_t& variable, long long low,
+                                 long long high) {
+  return {name, nullptr, &variable, low, high, true};
+}
 // The count, or a slot number (0: none yet): within the table.
 constexpr ProgramVariable InTable(const char* name, std::int16_t& variable) {
-  return {name, nullptr, &variable, 0, MaxZotlings, true};
+  return Within(name, variable, 0, MaxZotlings);
 }
 // Any value of its type in every slot: the rules meet them all.
 template <typename T>
@@ -72,7 +77,9 @@ constexpr ProgramVariable kVariables[] = {
     InTable("PreyIndex", PreyIndex),
     Whole("JitterDir", JitterDir),
     InTable("WatchedZotling", WatchedZotling),
-    Whole("TickDelay", TickDelay),
+    // The speed keys set 0 to 9. Each Zotling's update pauses for it, as an unsigned 16-bit
+    // count of milliseconds: -5 would pause for a minute. The status bar shows it in one cell.
+    Within("TickDelay", TickDelay, 0, 9),
     Whole("LastKey", LastKey),
     Whole("GrowX", GrowX),
     Whole("GrowY", GrowY),

@@ -14,11 +14,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A value from low to high for each k, from the ends of the range inwards: every range is
-// at least 256 values wide.
+// A value from low to high for each k, from the ends of the range inwards, round again in
+// a range narrower than 128 values.
 long long InRange(const ProgramVariable& variable, unsigned k) {
-  k %= 256;
-  return k % 2 == 0 ? variable.low + k / 2 : variable.high - k / 2;
+  long long inwards = k % 256 / 2;
+  if (variable.high < variable.low + inwards) inwards %= variable.high - variable.low + 1;
+  return k % 2 == 0 ? variable.low + inwards : variable.high - inwards;
 }
 
 // Values for every variable, which differ from one variable to the next and with the seed,
@@ -101,6 +102,10 @@ TEST_F(ProgramVariablesTest, AFieldAtFaultIsNamedAndLeavesEveryVariableAsItWas) 
       {"a key as a text", [](Json& s) { s["LastKey"] = "q"; },
        "LastKey is not a whole number from 0 to 255"},
       {"a variable missing", [](Json& s) { s.erase("TickDelay"); }, "TickDelay is missing"},
+      {"a speed below the keys' 0", [](Json& s) { s["TickDelay"] = -5; },
+       "TickDelay is not a whole number from 0 to 9"},
+      {"a speed above the keys' 9", [](Json& s) { s["TickDelay"] = 10; },
+       "TickDelay is not a whole number from 0 to 9"},
       {"no slots", [](Json& s) { s.erase("slots"); }, "slots is missing"},
       {"slots that are no object", [](Json& s) { s["slots"] = 3; }, "PosX is missing"},
       {"a slot field a value short", [](Json& s) { s["slots"]["PosY"].erase(0); },
