@@ -41,9 +41,8 @@ struct RuleOptions {
 };
 
 // The fixed rules and the sweeps into options: the file's rules, each overridden by a
-// --rule of its name; a rule of several values, or named by --swept, is swept. The messages
-// are the program's for its --rule and --rules. An empty
-// text, or the message of the first fault.
+// --rule of its name; a rule of several values, or named by --swept, is swept. An empty
+// text, or the message of the first fault, the program's for its --rule and --rules.
 std::string TakeRules(const RuleOptions& given, BatchOptions& options) {
   std::string error;
   if (!given.file.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "port/outputs/figures_csv.h"
+#include "port/outputs/json_text.h"
 
 namespace zot {
 
@@ -62,9 +63,7 @@ void FromJson(const nlohmann::json& json, std::optional<Value>& value) {
 
 nlohmann::ordered_json BatchSettingsJson(const BatchSettings& s) {
   nlohmann::ordered_json json{{"frames", s.frames}, {"keys", s.keys}, {"every", s.every}};
-  if (const RuleVariant changed = ChangedRules(s.rules); !changed.empty()) {
-    json["rules"] = RuleSettingsJson(changed);
-  }
+  AddChangedRules(json, s.rules);
   if (!s.sweeps.empty()) {
     nlohmann::ordered_json& sweeps = json["sweeps"] = nlohmann::ordered_json::array();
     for (std::string_view name : s.sweeps) sweeps.push_back(std::string(name));
