@@ -43,6 +43,12 @@ class RulesTest(ProgramTestCase):
                 resumed = self.outputs("resumed", "--load-state", state, "--frames", str(frames))
                 self.assertTrue(whole == resumed, "the resumed run differs")
 
+    def test_going_back_in_a_variant_stays_in_the_variant(self):
+        variant = ["--seed", "9", "--rule", "FoodColumns=640", "--rule", "HungerPerPass=2"]
+        at_150 = self.outputs("at", *variant, "--keys", "2", "--frames", "150")
+        back = self.outputs("back", *variant, "--keys", "2 wait:400 goto:150")
+        self.assertEqual(at_150, back)
+
     def test_rules_files_and_the_command_line_agree(self):
         given = self.outputs("given", "--seed", "4", "--keys", "1", "--frames", "200",
                              "--rule", "StarveAt=-20", "--rule", "MealSatiety=50")
