@@ -30,9 +30,6 @@ unsigned UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Rules files are short: a longer file is not one.
-constexpr std::uintmax_t kMaxRulesFileBytes = 1024 * 1024;
-
 // What the command line gives of the rules.
 struct RuleOptions {
   std::vector<std::string> rules;  // each NAME=V or NAME=V1,V2,...
@@ -46,14 +43,8 @@ struct RuleOptions {
 std::string TakeRules(const RuleOptions& given, BatchOptions& options) {
   std::string error;
   if (!given.file.empty()) {
-    ReadFault fault{};
-    const auto text = ReadWholeFile(given.file, kMaxRulesFileBytes, fault);
+    const auto text = ReadInputFile(given.file, kMaxRulesFileBytes, "a rules file", error);
     const auto settings = text ? ParseRulesText(*text, error) : std::nullopt;
-    if (!text) {
-      error = fault == ReadFault::TooLarge     ? "too large for a rules file"
-              : fault == ReadFault::Unreadable ? "cannot be read"
-                                               : "no such file";
-    }
     if (!settings) return "--rules " + given.file + ": " + error;
     for (const RuleSetting& setting : *settings) ApplyRuleSetting(options.rules, setting);
   }

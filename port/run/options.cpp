@@ -36,9 +36,6 @@ std::optional<std::string> OutputProblem(const std::string& path) {
 // Replays are small: a longer file is not one.
 constexpr std::uintmax_t kMaxReplayBytes = 64 * 1024 * 1024;
 
-// Rules files are small: a longer file is not one.
-constexpr std::uintmax_t kMaxRulesFileBytes = 1024 * 1024;
-
 // The options that make a world, the desktop's and the page's alike.
 struct WorldOptions {
   std::uint64_t seed = 0;
@@ -98,19 +95,6 @@ std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv,
     options.rules.push_back(*setting);
   }
   return std::nullopt;
-}
-
-// A file of the command line, of one kind and so no larger than its kind's files are.
-std::optional<std::string> ReadInputFile(const std::string& path, std::uintmax_t maxBytes,
-                                         const std::string& kind, std::string& error) {
-  ReadFault fault{};
-  auto text = ReadWholeFile(path, maxBytes, fault);
-  if (!text) {
-    error = fault == ReadFault::TooLarge     ? "too large for " + kind
-            : fault == ReadFault::Unreadable ? "cannot be read"
-                                             : "no such file";
-  }
-  return text;
 }
 
 // The rules file's settings, before any --rule's.
