@@ -14,6 +14,7 @@
 #include "gfx/dos_path.h"
 #include "gfx/driver_file.h"
 #include "gfx/graph.h"
+#include "gfx/rules.h"
 #include "gfx/runtime.h"
 #include "gfx/svga256_start.h"
 #include "shell/food_growth.h"
@@ -144,11 +145,20 @@ void BM_PassFloor(benchmark::State& state) {
 }
 
 void BM_Pass(benchmark::State& state) { RunPasses(state, false, 0); }
+// A variant whose rules change next to nothing in one pass over the same world: the rules
+// are read as fast as the original's.
+void BM_PassVariant(benchmark::State& state) {
+  Rules.MealSatiety = 36;
+  Rules.StarveAt = -81;
+  RunPasses(state, false, 0);
+  Rules = WorldRules{};
+}
 void BM_PassStraightforward(benchmark::State& state) { RunPasses(state, true, 0); }
 // Speed 5: the pass waits 5 ms for each Zotling it updates.
 void BM_PassAtSpeed5(benchmark::State& state) { RunPasses(state, false, 5); }
 
 BENCHMARK(BM_Pass)->Arg(6)->Arg(50)->Arg(200)->Arg(500);
+BENCHMARK(BM_PassVariant)->Arg(500);
 BENCHMARK(BM_PassFloor)->Arg(6)->Arg(50)->Arg(200)->Arg(500);
 BENCHMARK(BM_PassStraightforward)->Arg(6)->Arg(50)->Arg(200)->Arg(500);
 BENCHMARK(BM_PassAtSpeed5)->Arg(100)->UseRealTime()->Iterations(10)->Unit(benchmark::kMillisecond);

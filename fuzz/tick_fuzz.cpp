@@ -10,7 +10,9 @@
 //   MateIndex, PreyIndex, WatchedZotling, JitterDir (2 each), TickDelay (1, modulo 10),
 //   food share of the screen (1, in 256ths), screen seed (4), then for slots 1 to 500:
 //   PosX, PosY, BodyColour, GroundColour, SeenColour, Sight, Satiety, Age, FoodX, FoodY
-//   (2 each), MateFound, PreyFound, FoodTargeted (1 each).
+//   (2 each), MateFound, PreyFound, FoodTargeted (1 each); last, for each of the world's
+//   rules in the table's order, a byte whose lowest bit changes it and 2 bytes of its value,
+//   taken into its range (so that a shorter input is a world of the original rules).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "fuzz/fuzz_drive_c.h"
 #include "fuzz/pass_cost.h"
 #include "gfx/graph.h"
+#include "gfx/rules.h"
 #include "gfx/runtime.h"
 #include "gfx/timing.h"
 #include "sim/occupancy.h"
@@ -144,6 +147,13 @@ __attribute__((no_sanitize("coverage"))) void Fill(Reader& in) {
     for (auto* flag : {&MateFound, &PreyFound, &FoodTargeted}) {
       (*flag)[slot] = in.Byte();
     }
+  }
+  Rules = WorldRules{};
+  for (const WorldRule& rule : kWorldRules) {
+    const bool changed = (in.Byte() & 1) != 0;
+    const long long span = rule.high - rule.low + 1;
+    const long long value = rule.low + static_cast<long long>(in.Read(2)) % span;
+    if (changed) Rules.*rule.field = static_cast<std::int16_t>(value);
   }
   RebuildOccupancy();
 }

@@ -10,6 +10,7 @@
 
 #include "port/batch/batch_options.h"
 #include "port/batch/batch_progress.h"
+#include "port/batch/batch_runs.h"
 #include "port/batch/results_folder.h"
 #include "port/batch/run_launcher.h"
 #include "port/outputs/output_files.h"
@@ -29,10 +30,6 @@ std::string ShellWord(const std::string& word) {
   return quoted + "'";
 }
 
-BatchSettings SettingsOf(const BatchOptions& options) {
-  return {options.frames, options.keys, options.every};
-}
-
 // The runs of folder made with these settings; the others are named and left out.
 std::vector<RunResult> RunsWith(const ResultsFolder& folder, const BatchSettings& settings) {
   std::vector<std::string> problems;
@@ -41,7 +38,7 @@ std::vector<RunResult> RunsWith(const ResultsFolder& folder, const BatchSettings
     if (run.settings == settings) {
       runs.push_back(std::move(run));
     } else {
-      problems.push_back(folder.RunFile(run.mode, run.seed) + ": made with other settings");
+      problems.push_back(folder.RunFile(run.Key()) + ": made with other settings");
     }
   }
   for (const std::string& problem : problems) {
@@ -50,9 +47,9 @@ std::vector<RunResult> RunsWith(const ResultsFolder& folder, const BatchSettings
   return runs;
 }
 
-int WriteTables(const ResultsFolder& folder, const std::vector<RunResult>& runs) {
+int WriteTables(const ResultsFolder& folder, const BatchSettings& settings) {
   std::string error;
-  if (!folder.WriteTables(runs, error)) {
+  if (!folder.WriteTables(settings, RunsWith(folder, settings), error)) {
     std::cerr << "zotlings batch: " << error << "\n";
     return kBatchExitOutputFailure;
   }
@@ -60,23 +57,27 @@ int WriteTables(const ResultsFolder& folder, const std::vector<RunResult>& runs)
 }
 
 int PrintCommands(const char* program, const BatchOptions& options) {
-  for (int mode : options.modes) {
-    for (std::uint32_t seed : options.seeds) {
-      std::string line = ShellWord(program) + " batch --mode " + std::to_string(mode) +
-                         " --seeds " + std::to_string(seed) + " --frames " +
-                         std::to_string(options.frames) + " --every " +
-                         std::to_string(options.every);
-      if (!options.keys.empty()) line += " --keys " + ShellWord(options.keys);
-      line += " --jobs 1 --out " + ShellWord(options.out);
-      std::cout << line << "\n";
+  std::string swept;
+  for (const RuleSweep& sweep : options.sweeps) {
+    swept += (swept.empty() ? " --swept " : ",") + std::string(sweep.name);
+  }
+  for (const RunKey& run : BatchRuns(options)) {
+    std::string line = ShellWord(program) + " batch --mode " + std::to_string(run.mode) +
+                       " --seeds " + std::to_string(run.seed) + " --frames " +
+                       std::to_string(options.frames) + " --every " + std::to_string(options.every);
+    if (!options.keys.empty()) line += " --keys " + ShellWord(options.keys);
+    for (const std::string& word : RuleArguments(options.rules, run.variant)) {
+      line += " " + ShellWord(word);
     }
+    line += swept + " --jobs 1 --out " + ShellWord(options.out);
+    std::cout << line << "\n";
   }
   return std::cout.flush() ? kBatchExitOk : kBatchExitOutputFailure;
 }
 
 int Collect(const BatchOptions& options) {
   std::optional<BatchSettings> settings;
-  std::map<std::pair<int, std::uint32_t>, RunResult> merged;
+  std::map<RunKey, RunResult, decltype(&RunBefore)> merged(&RunBefore);
   for (const std::string& path : options.collect) {
     const ResultsFolder from(path);
     std::string error;
@@ -92,7 +93,7 @@ int Collect(const BatchOptions& options) {
     }
     settings = held;
     for (RunResult& run : RunsWith(from, *held)) {
-      merged.try_emplace({run.mode, run.seed}, std::move(run));
+      merged.try_emplace(run.Key(), std::move(run));
     }
   }
   const ResultsFolder out(options.out);
@@ -103,12 +104,12 @@ int Collect(const BatchOptions& options) {
   }
   std::vector<RunResult> runs;
   for (auto& [key, run] : merged) {
-    if (!out.Finished(run.mode, run.seed, *settings) && !out.Keep(run, error)) {
+    if (!out.Finished(key, *settings) && !out.Keep(run, error)) {
       std::cerr << "zotlings batch: " << error << "\n";
       return kBatchExitOutputFailure;
     }
   }
-  const int code = WriteTables(out, RunsWith(out, *settings));
+  const int code = WriteTables(out, *settings);
   if (code == kBatchExitOk) {
     std::cerr << "zotlings batch: " << merged.size() << " runs from " << options.collect.size()
               << (options.collect.size() == 1 ? " folder" : " folders") << " in " << options.out
@@ -131,7 +132,7 @@ std::string FirstLine(const std::string& text) {
 // A run's statistics and error log, once it is kept or is to be made again.
 void RemoveWorkFiles(const ResultsFolder& folder, const RunRequest& run) {
   std::error_code ec;
-  std::filesystem::remove(folder.WorkFile(run.mode, run.seed, ".csv"), ec);
+  std::filesystem::remove(folder.WorkFile(run.key, ".csv"), ec);
   std::filesystem::remove(run.errorLog, ec);
 }
 
@@ -139,15 +140,14 @@ void RemoveWorkFiles(const ResultsFolder& folder, const RunRequest& run) {
 bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSettings& settings,
                   BatchProgress& progress, std::string& writeError) {
   const RunRequest& run = end.request;
-  const std::string stats = folder.WorkFile(run.mode, run.seed, ".csv");
-  const std::string name = "mode " + std::to_string(run.mode) + " seed " + std::to_string(run.seed);
+  const std::string stats = folder.WorkFile(run.key, ".csv");
   std::string problem;
   if (end.killedBySignal) {
     problem = "killed by signal " + std::to_string(*end.killedBySignal);
   } else if (end.exitCode != 0) {
     problem = "exit code " + std::to_string(end.exitCode);
   } else {
-    auto result = SummarizeRun(ReadWhole(stats), run.mode, run.seed, settings, problem);
+    auto result = SummarizeRun(ReadWhole(stats), run.key, settings, problem);
     if (result) {
       result->seconds = end.seconds;
       if (folder.Keep(*result, writeError)) {
@@ -161,7 +161,7 @@ bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSet
     }
   }
   const std::string message = FirstLine(ReadWhole(run.errorLog));
-  progress.Say("zotlings batch: " + name + " failed, " + problem +
+  progress.Say("zotlings batch: " + RunName(run.key) + " failed, " + problem +
                (message.empty() ? std::string() : ": " + message));
   progress.RunEnded(true);
   return false;
@@ -183,21 +183,25 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
   }
   std::vector<RunRequest> pending;
   std::size_t finishedBefore = 0;
-  for (int mode : options.modes) {
-    for (std::uint32_t seed : options.seeds) {
-      if (folder.Finished(mode, seed, settings)) {
-        ++finishedBefore;
-        continue;
-      }
-      const std::string keys =
-          std::to_string(mode) + (options.keys.empty() ? "" : " " + options.keys);
-      pending.push_back(
-          {mode,
-           seed,
-           {"--headless", "--seed", std::to_string(seed), "--keys", keys, "--frames",
-            std::to_string(options.frames), "--stats", folder.WorkFile(mode, seed, ".csv")},
-           folder.WorkFile(mode, seed, ".err")});
+  for (const RunKey& run : BatchRuns(options)) {
+    if (folder.Finished(run, settings)) {
+      ++finishedBefore;
+      continue;
     }
+    const std::string keys =
+        std::to_string(run.mode) + (options.keys.empty() ? "" : " " + options.keys);
+    std::vector<std::string> arguments{"--headless",
+                                       "--seed",
+                                       std::to_string(run.seed),
+                                       "--keys",
+                                       keys,
+                                       "--frames",
+                                       std::to_string(options.frames),
+                                       "--stats",
+                                       folder.WorkFile(run, ".csv")};
+    const std::vector<std::string> rules = RuleArguments(settings.rules, run.variant);
+    arguments.insert(arguments.end(), rules.begin(), rules.end());
+    pending.push_back({run, std::move(arguments), folder.WorkFile(run, ".err")});
   }
   if (finishedBefore > 0) {
     std::cerr << "zotlings batch: " << finishedBefore << " runs already finished in " << options.out
@@ -240,13 +244,13 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
     }
     progress.Finish();
     if (launcher.StopSignal() != 0) {
-      WriteTables(folder, RunsWith(folder, settings));
+      WriteTables(folder, settings);
       std::cerr << "zotlings batch: stopped; the finished runs are kept in " << options.out
                 << ", and the same command goes on from there\n";
       return 128 + launcher.StopSignal();
     }
   }
-  const int code = WriteTables(folder, RunsWith(folder, settings));
+  const int code = WriteTables(folder, settings);
   if (code != kBatchExitOk || writeFailed) return kBatchExitOutputFailure;
   if (failed > 0) {
     std::cerr << "zotlings batch: " << failed << " of " << pending.size() << " runs failed\n";

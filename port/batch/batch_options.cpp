@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "port/outputs/chart_scale.h"
+#include "port/outputs/output_files.h"
 #include "port/text/help_formatter.h"
 #include "port/text/key_script.h"
 #include "port/text/whole_number.h"
@@ -27,6 +28,61 @@ unsigned UsableCores() {
     return static_cast<unsigned>(CPU_COUNT(&cores));
   }
   return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// What the command line gives of the rules.
+struct RuleOptions {
+  std::vector<std::string> rules;  // each NAME=V or NAME=V1,V2,...
+  std::string file;
+  std::vector<std::string> swept;
+};
+
+// The fixed rules and the sweeps into options: the file's rules, each overridden by a
+// --rule of its name; a rule of several values, or named by --swept, is swept. An empty
+// text, or the message of the first fault, the program's for its --rule and --rules.
+std::string TakeRules(const RuleOptions& given, BatchOptions& options) {
+  std::string error;
+  if (!given.file.empty()) {
+    const auto text = ReadInputFile(given.file, kMaxRulesFileBytes, "a rules file", error);
+    const auto settings = text ? ParseRulesText(*text, error) : std::nullopt;
+    if (!settings) return "--rules " + given.file + ": " + error;
+    for (const RuleSetting& setting : *settings) ApplyRuleSetting(options.rules, setting);
+  }
+  std::vector<RuleSweep> sweeps;
+  for (const std::string& text : given.rules) {
+    auto sweep = ParseRuleSweep(text, error);
+    if (!sweep) return "--rule: " + error;
+    // As in the program, a later --rule of a name overrides an earlier one.
+    std::erase_if(sweeps, [&](const RuleSweep& earlier) { return earlier.name == sweep->name; });
+    sweeps.push_back(std::move(*sweep));
+  }
+  for (const std::string& name : given.swept) {
+    const WorldRule* rule = FindWorldRule(name);
+    if (rule == nullptr) {
+      CheckRuleSetting(name, 0, error);  // the message that lists the names
+      return "--swept: " + error;
+    }
+    const auto named = [&](const RuleSweep& sweep) { return sweep.name == rule->name; };
+    if (std::none_of(sweeps.begin(), sweeps.end(), named)) {
+      sweeps.push_back({rule->name, {options.rules.*rule->field}});
+    }
+  }
+  for (const RuleSweep& sweep : sweeps) {
+    const WorldRule& rule = *FindWorldRule(sweep.name);
+    const bool swept = sweep.values.size() > 1 || std::find(given.swept.begin(), given.swept.end(),
+                                                            sweep.name) != given.swept.end();
+    if (swept) {
+      options.rules.*rule.field = rule.original;
+      options.sweeps.push_back(sweep);
+    } else {
+      options.rules.*rule.field = sweep.values.front();
+    }
+  }
+  std::sort(options.sweeps.begin(), options.sweeps.end(),
+            [](const RuleSweep& a, const RuleSweep& b) {
+              return FindWorldRule(a.name) < FindWorldRule(b.name);
+            });
+  return {};
 }
 
 }  // namespace
@@ -109,6 +165,20 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                                      "population.csv: every K frames (default: about 100 a run)")
                           ->check(CLI::Range(1LL, 1'000'000'000LL).description(""))
                           ->type_name("K");
+  RuleOptions rules;
+  auto* ruleOption = app.add_option("--rule", rules.rules,
+                                    "A rule of every run; with several values, each crossed\n"
+                                    "with every seed and mode (again for another rule)")
+                         ->allow_extra_args(false)
+                         ->type_name("NAME=V[,V...]");
+  auto* rulesOption =
+      app.add_option("--rules", rules.file, "A rules file (TOML or JSON); a --rule overrides it")
+          ->type_name("FILE");
+  auto* sweptOption = app.add_option("--swept", rules.swept,
+                                     "These rules are swept even when given one value\n"
+                                     "(as the lines of --print-commands give them)")
+                          ->delimiter(',')
+                          ->type_name("NAME,...");
   app.add_option("--jobs", jobs, "Runs at once (default: every core)")
       ->check(CLI::Range(1u, 1024u).description(""))
       ->type_name("N");
@@ -118,8 +188,8 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
   auto* collectOption = app.add_option("--collect", options.collect,
                                        "Merge the runs of these results folders into --out")
                             ->type_name("DIR...");
-  for (CLI::Option* runOption :
-       {modeOption, seedsOption, framesOption, keysOption, everyOption, printOption}) {
+  for (CLI::Option* runOption : {modeOption, seedsOption, framesOption, keysOption, everyOption,
+                                 ruleOption, rulesOption, sweptOption, printOption}) {
     collectOption->excludes(runOption);
   }
 
@@ -153,7 +223,15 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
   auto seeds = ParseSeedList(seedText, error);
   if (!seeds) return fail("--seeds: " + error);
   options.seeds = std::move(*seeds);
-  if (options.seeds.size() * options.modes.size() > kMaxBatchRuns) {
+  if (const std::string problem = TakeRules(rules, options); !problem.empty()) {
+    std::cerr << "zotlings batch: " << problem << "\n";
+    return kBatchExitUsage;
+  }
+  std::size_t variants = 1;
+  for (const RuleSweep& sweep : options.sweeps) {
+    variants = std::min(variants * sweep.values.size(), kMaxBatchRuns + 1);
+  }
+  if (options.seeds.size() * options.modes.size() * variants > kMaxBatchRuns) {
     return fail("more than " + std::to_string(kMaxBatchRuns) + " runs");
   }
   if (!ParseKeyScript(keys, error)) return fail("--keys: " + error);

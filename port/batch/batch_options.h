@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "port/text/rule_text.h"
+
 namespace zot {
 
 struct BatchOptions {
@@ -14,6 +16,8 @@ struct BatchOptions {
   std::vector<std::uint32_t> seeds;  // ascending, each once
   long long frames = 0;              // main-loop frames of every run
   std::string keys;                  // typed after the mode's key, in every run
+  WorldRules rules;                  // every run's fixed rules; the swept ones at the original's
+  std::vector<RuleSweep> sweeps;     // in the table's order: every value a variant of the runs
   long long every = 0;               // population sampled every this many frames
   unsigned jobs = 1;                 // runs at once
   std::string out;                   // the results folder

@@ -13,7 +13,16 @@ namespace zot {
 namespace {
 constexpr double kPanelWidth = 360, kPanelHeight = 230, kMarginLeft = 70, kGap = 40;
 constexpr double kHeaderHeight = 70, kRowHeight = 330;
-constexpr const char* kColour = "#b03a2e";
+// A colour a variant, the first for a batch that sweeps nothing; taken again after the last.
+constexpr const char* kColours[] = {"#b03a2e", "#1f618d", "#1e8449", "#b7950b",
+                                    "#7d3c98", "#5d6d7e", "#ca6f1e", "#17a589"};
+
+// One variant's runs of a mode, and the colour they are drawn in.
+struct Series {
+  RuleVariant variant;
+  const char* colour;
+  std::vector<const RunResult*> runs;
+};
 
 std::string Escaped(const std::string& text) {
   std::string out;
@@ -85,91 +94,152 @@ void DrawAxes(std::ostringstream& svg, const Panel& p, const std::string& title,
       << Escaped(yLabel) << "</text>\n";
 }
 
-void DrawPopulation(std::ostringstream& svg, const std::vector<const RunResult*>& runs, double left,
-                    double top, long long frames) {
+// The median and quartiles of a series' population at each sampled frame.
+struct Quartiles {
+  long long frame;
+  double low, median, high;
+};
+
+std::vector<Quartiles> PopulationQuartiles(const Series& series) {
   std::map<long long, std::vector<long>> byFrame;
-  for (const RunResult* r : runs) {
+  for (const RunResult* r : series.runs) {
     for (const auto& [frame, population] : r->population) byFrame[frame].push_back(population);
   }
-  struct Point {
-    long long frame;
-    double low, median, high;
-  };
-  std::vector<Point> points;
-  long most = 0;
+  std::vector<Quartiles> points;
   for (auto& [frame, values] : byFrame) {
     std::sort(values.begin(), values.end());
     points.push_back(
         {frame, Quantile(values, 0.25), Quantile(values, 0.5), Quantile(values, 0.75)});
-    most = std::max(most, static_cast<long>(std::ceil(points.back().high)));
+  }
+  return points;
+}
+
+// Each series' median line over its quartile band, on one scale; the bands of several
+// lighter, so that they show through each other.
+void DrawPopulation(std::ostringstream& svg, const std::vector<Series>& all, double left,
+                    double top, long long frames) {
+  std::vector<std::vector<Quartiles>> quartiles;
+  long most = 0;
+  for (const Series& series : all) {
+    quartiles.push_back(PopulationQuartiles(series));
+    for (const Quartiles& point : quartiles.back()) {
+      most = std::max(most, static_cast<long>(std::ceil(point.high)));
+    }
   }
   const Panel p{left, top, static_cast<double>(frames), CountTop(most)};
-  svg << "<polygon fill=\"" << kColour << "\" fill-opacity=\"0.25\" stroke=\"none\" points=\"";
-  for (const Point& point : points)
-    svg << Number(p.X(point.frame)) << "," << Number(p.Y(point.high)) << " ";
-  for (auto it = points.rbegin(); it != points.rend(); ++it) {
-    svg << Number(p.X(it->frame)) << "," << Number(p.Y(it->low)) << " ";
+  const char* opacity = all.size() == 1 ? "0.25" : "0.12";
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    svg << "<polygon fill=\"" << all[i].colour << "\" fill-opacity=\"" << opacity
+        << "\" stroke=\"none\" points=\"";
+    for (const Quartiles& point : quartiles[i])
+      svg << Number(p.X(point.frame)) << "," << Number(p.Y(point.high)) << " ";
+    for (auto it = quartiles[i].rbegin(); it != quartiles[i].rend(); ++it) {
+      svg << Number(p.X(it->frame)) << "," << Number(p.Y(it->low)) << " ";
+    }
+    svg << "\"/>\n";
   }
-  svg << "\"/>\n<polyline fill=\"none\" stroke=\"" << kColour
-      << "\" stroke-width=\"1.5\" points=\"";
-  for (const Point& point : points)
-    svg << Number(p.X(point.frame)) << "," << Number(p.Y(point.median)) << " ";
-  svg << "\"/>\n";
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    svg << "<polyline fill=\"none\" stroke=\"" << all[i].colour
+        << "\" stroke-width=\"1.5\" points=\"";
+    for (const Quartiles& point : quartiles[i])
+      svg << Number(p.X(point.frame)) << "," << Number(p.Y(point.median)) << " ";
+    svg << "\"/>\n";
+  }
   DrawAxes(svg, p, "Median population, quartiles shaded", "main-loop frame", "live Zotlings",
            false);
 }
 
-void DrawAlive(std::ostringstream& svg, const std::vector<const RunResult*>& runs, double left,
-               double top, long long frames) {
-  std::vector<long long> extinctions;
-  for (const RunResult* r : runs) {
-    if (r->extinctFrame) extinctions.push_back(*r->extinctFrame);
-  }
-  std::sort(extinctions.begin(), extinctions.end());
+void DrawAlive(std::ostringstream& svg, const std::vector<Series>& all, double left, double top,
+               long long frames) {
   const Panel p{left, top, static_cast<double>(frames), 1.0};
-  const double total = static_cast<double>(runs.size());
-  // A step down at each extinction.
-  svg << "<polyline fill=\"none\" stroke=\"" << kColour << "\" stroke-width=\"1.5\" points=\""
-      << Number(p.X(0)) << "," << Number(p.Y(1)) << " ";
-  double alive = total;
-  for (long long frame : extinctions) {
-    svg << Number(p.X(frame)) << "," << Number(p.Y(alive / total)) << " ";
-    alive -= 1;
-    svg << Number(p.X(frame)) << "," << Number(p.Y(alive / total)) << " ";
+  for (const Series& series : all) {
+    std::vector<long long> extinctions;
+    for (const RunResult* r : series.runs) {
+      if (r->extinctFrame) extinctions.push_back(*r->extinctFrame);
+    }
+    std::sort(extinctions.begin(), extinctions.end());
+    const double total = static_cast<double>(series.runs.size());
+    // A step down at each extinction.
+    svg << "<polyline fill=\"none\" stroke=\"" << series.colour
+        << "\" stroke-width=\"1.5\" points=\"" << Number(p.X(0)) << "," << Number(p.Y(1)) << " ";
+    double alive = total;
+    for (long long frame : extinctions) {
+      svg << Number(p.X(frame)) << "," << Number(p.Y(alive / total)) << " ";
+      alive -= 1;
+      svg << Number(p.X(frame)) << "," << Number(p.Y(alive / total)) << " ";
+    }
+    svg << Number(p.X(frames)) << "," << Number(p.Y(alive / total)) << "\"/>\n";
   }
-  svg << Number(p.X(frames)) << "," << Number(p.Y(alive / total)) << "\"/>\n";
   DrawAxes(svg, p, "Worlds still alive", "main-loop frame", "share of worlds", true);
 }
 
-void DrawPeaks(std::ostringstream& svg, const std::vector<const RunResult*>& runs, double left,
-               double top) {
+// A histogram of the peaks; with several series, their bars of a bin side by side.
+void DrawPeaks(std::ostringstream& svg, const std::vector<Series>& all, double left, double top) {
   constexpr int kBins = 20;
   long most = 1;
-  for (const RunResult* r : runs) most = std::max(most, r->peak);
+  for (const Series& series : all) {
+    for (const RunResult* r : series.runs) most = std::max(most, r->peak);
+  }
   const long long range = RoundNumberAtLeast(most + 1, 10);
-  std::vector<long> bins(kBins);
-  for (const RunResult* r : runs) ++bins[static_cast<std::size_t>(r->peak * kBins / range)];
-  const long tallest = *std::max_element(bins.begin(), bins.end());
+  std::vector<std::vector<long>> bins(all.size(), std::vector<long>(kBins));
+  long tallest = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    for (const RunResult* r : all[i].runs)
+      ++bins[i][static_cast<std::size_t>(r->peak * kBins / range)];
+    tallest = std::max(tallest, *std::max_element(bins[i].begin(), bins[i].end()));
+  }
   const Panel p{left, top, static_cast<double>(range), CountTop(tallest)};
   for (int bin = 0; bin < kBins; ++bin) {
     const double x0 = p.X(static_cast<double>(range) * bin / kBins);
     const double x1 = p.X(static_cast<double>(range) * (bin + 1) / kBins);
-    svg << "<rect x=\"" << Number(x0) << "\" y=\"" << Number(p.Y(bins[bin])) << "\" width=\""
-        << Number(x1 - x0 - 1) << "\" height=\"" << Number(p.Y(0) - p.Y(bins[bin])) << "\" fill=\""
-        << kColour << "\"/>\n";
+    const double width = (x1 - x0 - 1) / static_cast<double>(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const long count = bins[i][bin];
+      svg << "<rect x=\"" << Number(x0 + width * static_cast<double>(i)) << "\" y=\""
+          << Number(p.Y(count)) << "\" width=\"" << Number(width) << "\" height=\""
+          << Number(p.Y(0) - p.Y(count)) << "\" fill=\"" << all[i].colour << "\"/>\n";
+    }
   }
   DrawAxes(svg, p, "Peak population", "most Zotlings alive at once", "worlds", false);
+}
+
+// A swatch and the variant's name and worlds for each series, from x on along the line at y.
+void DrawLegend(std::ostringstream& svg, const std::vector<Series>& all, double x, double y) {
+  for (const Series& series : all) {
+    const std::string text =
+        VariantText(series.variant) + ": " + std::to_string(series.runs.size()) + " worlds";
+    svg << "<rect x=\"" << Number(x) << "\" y=\"" << Number(y - 10)
+        << "\" width=\"12\" height=\"12\" fill=\"" << series.colour << "\"/>\n<text x=\""
+        << Number(x + 17) << "\" y=\"" << Number(y) << "\">" << Escaped(text) << "</text>\n";
+    // About the width of the text in 12-pixel sans-serif.
+    x += 17 + 7 * static_cast<double>(text.size()) + 25;
+  }
 }
 
 std::string ModeName(int mode) { return mode == 1 ? "Mode 1, 320 x 200" : "Mode 2, 640 x 480"; }
 }  // namespace
 
 std::string BatchReportSvg(const std::vector<RunResult>& runs) {
-  std::map<int, std::vector<const RunResult*>> byMode;
-  for (const RunResult& r : runs) byMode[r.mode].push_back(&r);
+  // The variants in their order, each in its colour in every mode.
+  std::map<RuleVariant, const char*, decltype(&VariantBefore)> colours(&VariantBefore);
+  for (const RunResult& r : runs) colours.try_emplace(r.variant, nullptr);
+  std::size_t next = 0;
+  for (auto& [variant, colour] : colours) colour = kColours[next++ % std::size(kColours)];
+  std::map<int, std::vector<Series>> byMode;
+  for (const auto& [variant, colour] : colours) {
+    for (const RunResult& r : runs) {
+      if (r.variant != variant) continue;
+      std::vector<Series>& modeSeries = byMode[r.mode];
+      if (modeSeries.empty() || modeSeries.back().variant != variant) {
+        modeSeries.push_back({variant, colour, {}});
+      }
+      modeSeries.back().runs.push_back(&r);
+    }
+  }
   const double width = kMarginLeft + 3 * kPanelWidth + 2 * (kGap + kMarginLeft) + kGap;
   const double height = kHeaderHeight + kRowHeight * std::max<std::size_t>(byMode.size(), 1);
   const BatchSettings settings = runs.empty() ? BatchSettings{} : runs.front().settings;
+  const std::string fixedRules = RulesText(settings.rules);
   std::ostringstream svg;
   svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
       << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
@@ -177,25 +247,36 @@ std::string BatchReportSvg(const std::vector<RunResult>& runs) {
       << "<text x=\"" << width / 2 << "\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">"
       << Escaped("Zotlings batch: " + std::to_string(runs.size()) + " worlds of " +
                  std::to_string(settings.frames) + " frames" +
-                 (settings.keys.empty() ? std::string() : ", keys '" + settings.keys + "'"))
+                 (settings.keys.empty() ? std::string() : ", keys '" + settings.keys + "'") +
+                 (fixedRules.empty() ? std::string() : ", rules " + fixedRules))
       << "</text>\n";
   double top = kHeaderHeight;
-  for (const auto& [mode, modeRuns] : byMode) {
+  for (const auto& [mode, modeSeries] : byMode) {
     std::vector<std::uint32_t> seeds;
-    for (const RunResult* r : modeRuns) seeds.push_back(r->seed);
+    for (const Series& series : modeSeries) {
+      for (const RunResult* r : series.runs) seeds.push_back(r->seed);
+    }
+    const std::size_t worlds = seeds.size();
+    std::sort(seeds.begin(), seeds.end());
+    seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
     std::string seedText = SeedListText(seeds);
     if (seedText.size() > 60) seedText = seedText.substr(0, 57) + "...";
-    svg << "<text x=\"20\" y=\"" << Number(top + 10) << "\" font-size=\"15\">"
-        << Escaped(ModeName(mode) + ": " + std::to_string(modeRuns.size()) + " worlds, seeds " +
-                   seedText)
+    const std::string header =
+        ModeName(mode) + ": " + std::to_string(worlds) + " worlds, seeds " + seedText;
+    svg << "<text x=\"20\" y=\"" << Number(top + 10) << "\" font-size=\"15\">" << Escaped(header)
         << "</text>\n";
+    if (!settings.sweeps.empty()) {
+      // After the header, about as wide as its text in 15-pixel sans-serif.
+      DrawLegend(svg, modeSeries,
+                 std::max(460.0, 20 + 8.5 * static_cast<double>(header.size()) + 30), top + 10);
+    }
     const double panelTop = top + 50;
     double left = kMarginLeft;
-    DrawPopulation(svg, modeRuns, left, panelTop, settings.frames);
+    DrawPopulation(svg, modeSeries, left, panelTop, settings.frames);
     left += kPanelWidth + kGap + kMarginLeft;
-    DrawAlive(svg, modeRuns, left, panelTop, settings.frames);
+    DrawAlive(svg, modeSeries, left, panelTop, settings.frames);
     left += kPanelWidth + kGap + kMarginLeft;
-    DrawPeaks(svg, modeRuns, left, panelTop);
+    DrawPeaks(svg, modeSeries, left, panelTop);
     top += kRowHeight;
   }
   svg << "</svg>\n";

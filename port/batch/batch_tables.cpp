@@ -18,17 +18,30 @@ std::string CsvField(double seconds) {
   std::snprintf(text, sizeof text, "%.3f", seconds);
   return text;
 }
+
+std::string SweptColumns(const std::vector<std::string_view>& sweeps) {
+  std::string columns;
+  for (std::string_view name : sweeps) columns += "," + std::string(name);
+  return columns;
+}
+
+std::string SweptFields(const RuleVariant& variant) {
+  std::string fields;
+  for (const RuleSetting& setting : variant) fields += "," + std::to_string(setting.value);
+  return fields;
+}
 }  // namespace
 
-std::string RunsCsv(const std::vector<RunResult>& runs) {
-  std::string csv = "seed,mode";
+std::string RunsCsv(const std::vector<RunResult>& runs,
+                    const std::vector<std::string_view>& sweeps) {
+  std::string csv = "seed,mode" + SweptColumns(sweeps);
   for (const RunColumn& column : kRunColumns) {
     csv += ',';
     csv += column.name;
   }
   csv += '\n';
   for (const RunResult& r : runs) {
-    csv += std::to_string(r.seed) + ',' + std::to_string(r.mode);
+    csv += std::to_string(r.seed) + ',' + std::to_string(r.mode) + SweptFields(r.variant);
     for (const RunColumn& column : kRunColumns) {
       csv += ',';
       csv += std::visit([&](auto member) { return CsvField(r.*member); }, column.member);
@@ -38,10 +51,12 @@ std::string RunsCsv(const std::vector<RunResult>& runs) {
   return csv;
 }
 
-std::string PopulationCsv(const std::vector<RunResult>& runs) {
-  std::string csv = "mode,seed,frame,population\n";
+std::string PopulationCsv(const std::vector<RunResult>& runs,
+                          const std::vector<std::string_view>& sweeps) {
+  std::string csv = "mode,seed" + SweptColumns(sweeps) + ",frame,population\n";
   for (const RunResult& r : runs) {
-    const std::string prefix = std::to_string(r.mode) + ',' + std::to_string(r.seed) + ',';
+    const std::string prefix =
+        std::to_string(r.mode) + ',' + std::to_string(r.seed) + SweptFields(r.variant) + ',';
     for (const auto& [frame, population] : r.population) {
       csv += prefix + std::to_string(frame) + ',' + std::to_string(population) + '\n';
     }

@@ -32,8 +32,15 @@ std::optional<nlohmann::json> ReadJson(const fs::path& path, std::string& error)
 }
 
 std::string SettingsText(const BatchSettings& s) {
-  return "--frames " + std::to_string(s.frames) + " --every " + std::to_string(s.every) +
-         " --keys '" + s.keys + "'";
+  std::string text = "--frames " + std::to_string(s.frames) + " --every " +
+                     std::to_string(s.every) + " --keys '" + s.keys + "'";
+  for (const RuleSetting& setting : ChangedRules(s.rules)) {
+    text += " --rule " + SettingText(setting);
+  }
+  for (std::size_t i = 0; i < s.sweeps.size(); ++i) {
+    text += (i == 0 ? " --swept " : ",") + std::string(s.sweeps[i]);
+  }
+  return text;
 }
 }  // namespace
 
@@ -44,15 +51,11 @@ std::optional<BatchSettings> ResultsFolder::Settings(std::string& error) const {
     error = path_ + " holds no batch";
     return std::nullopt;
   }
-  auto json = ReadJson(file, error);
-  try {
-    if (json) {
-      return BatchSettingsFromJson(*json);
-    }
-  } catch (const nlohmann::json::exception&) {
-  }
-  error = file.string() + " is not a batch's settings";
-  return std::nullopt;
+  const auto json = ReadJson(file, error);
+  std::string problem;
+  auto settings = json ? BatchSettingsFromJson(*json, problem) : std::nullopt;
+  if (!settings) error = file.string() + " is not a batch's settings";
+  return settings;
 }
 
 bool ResultsFolder::Prepare(const BatchSettings& settings, std::string& error) const {
@@ -81,27 +84,24 @@ bool ResultsFolder::Prepare(const BatchSettings& settings, std::string& error) c
                              JsonText(BatchSettingsJson(settings)) + "\n", error);
 }
 
-std::string ResultsFolder::RunFile(int mode, std::uint32_t seed) const {
-  return (fs::path(path_) / "runs" / RunFileName(mode, seed)).string();
+std::string ResultsFolder::RunFile(const RunKey& key) const {
+  return (fs::path(path_) / "runs" / RunFileName(key)).string();
 }
 
-std::string ResultsFolder::WorkFile(int mode, std::uint32_t seed, const std::string& ending) const {
-  return (fs::path(path_) / "work" /
-          ("mode" + std::to_string(mode) + "-seed" + std::to_string(seed) + ending))
-      .string();
+std::string ResultsFolder::WorkFile(const RunKey& key, const std::string& ending) const {
+  return (fs::path(path_) / "work" / RunFileName(key, ending)).string();
 }
 
-bool ResultsFolder::Finished(int mode, std::uint32_t seed, const BatchSettings& settings) const {
+bool ResultsFolder::Finished(const RunKey& key, const BatchSettings& settings) const {
   std::string error;
-  const auto json = ReadJson(RunFile(mode, seed), error);
+  const auto json = ReadJson(RunFile(key), error);
   if (!json) return false;
   const auto result = RunResultFromJson(*json, error);
-  return result && result->mode == mode && result->seed == seed && result->settings == settings;
+  return result && result->Key() == key && result->settings == settings;
 }
 
 bool ResultsFolder::Keep(const RunResult& result, std::string& error) const {
-  return WriteFileAtomically(RunFile(result.mode, result.seed),
-                             JsonText(RunResultJson(result)) + "\n", error);
+  return WriteFileAtomically(RunFile(result.Key()), JsonText(RunResultJson(result)) + "\n", error);
 }
 
 std::vector<RunResult> ResultsFolder::Runs(std::vector<std::string>& problems) const {
@@ -112,7 +112,7 @@ std::vector<RunResult> ResultsFolder::Runs(std::vector<std::string>& problems) c
     std::string error;
     auto json = ReadJson(entry.path(), error);
     auto result = json ? RunResultFromJson(*json, error) : std::nullopt;
-    if (result && entry.path().filename() != RunFileName(result->mode, result->seed)) {
+    if (result && entry.path().filename() != RunFileName(result->Key())) {
       error = "names another run";
       result.reset();
     }
@@ -122,16 +122,18 @@ std::vector<RunResult> ResultsFolder::Runs(std::vector<std::string>& problems) c
     }
     runs.push_back(std::move(*result));
   }
-  std::sort(runs.begin(), runs.end(), [](const RunResult& a, const RunResult& b) {
-    return a.mode != b.mode ? a.mode < b.mode : a.seed < b.seed;
-  });
+  std::sort(runs.begin(), runs.end(),
+            [](const RunResult& a, const RunResult& b) { return RunBefore(a.Key(), b.Key()); });
   return runs;
 }
 
-bool ResultsFolder::WriteTables(const std::vector<RunResult>& runs, std::string& error) const {
+bool ResultsFolder::WriteTables(const BatchSettings& settings, const std::vector<RunResult>& runs,
+                                std::string& error) const {
   const fs::path folder(path_);
-  return WriteFileAtomically((folder / "runs.csv").string(), RunsCsv(runs), error) &&
-         WriteFileAtomically((folder / "population.csv").string(), PopulationCsv(runs), error) &&
+  return WriteFileAtomically((folder / "runs.csv").string(), RunsCsv(runs, settings.sweeps),
+                             error) &&
+         WriteFileAtomically((folder / "population.csv").string(),
+                             PopulationCsv(runs, settings.sweeps), error) &&
          WriteFileAtomically((folder / "report.svg").string(), BatchReportSvg(runs), error);
 }
 

@@ -21,14 +21,16 @@ class ResultsFolder {
   // The settings of a folder's runs, or nullopt (with a message) when it holds none.
   std::optional<BatchSettings> Settings(std::string& error) const;
 
-  std::string RunFile(int mode, std::uint32_t seed) const;
-  std::string WorkFile(int mode, std::uint32_t seed, const std::string& ending) const;
-  bool Finished(int mode, std::uint32_t seed, const BatchSettings& settings) const;
+  std::string RunFile(const RunKey& key) const;
+  std::string WorkFile(const RunKey& key, const std::string& ending) const;
+  bool Finished(const RunKey& key, const BatchSettings& settings) const;
   bool Keep(const RunResult& result, std::string& error) const;
-  // Every finished run, by mode and seed; files that are not runs are named in problems.
+  // Every finished run, by mode, variant and seed; files that are not runs are named in
+  // problems.
   std::vector<RunResult> Runs(std::vector<std::string>& problems) const;
-  // runs.csv, population.csv and report.svg of these runs.
-  bool WriteTables(const std::vector<RunResult>& runs, std::string& error) const;
+  // runs.csv, population.csv and report.svg of these runs, all made with settings.
+  bool WriteTables(const BatchSettings& settings, const std::vector<RunResult>& runs,
+                   std::string& error) const;
 
  private:
   std::string path_;

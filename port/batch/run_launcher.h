@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "port/batch/run_key.h"
+
 namespace zot {
 
 struct RunRequest {
-  int mode = 1;
-  std::uint32_t seed = 0;
+  RunKey key;
   std::vector<std::string> arguments;  // after the program's name
   std::string errorLog;                // where the run's standard error goes
 };

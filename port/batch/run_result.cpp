@@ -1,6 +1,9 @@
 #include "port/batch/run_result.h"
 
+#include <algorithm>
+
 #include "port/outputs/figures_csv.h"
+#include "port/outputs/json_text.h"
 
 namespace zot {
 
@@ -14,6 +17,40 @@ nlohmann::ordered_json JsonOf(const std::optional<Value>& value) {
   return value ? nlohmann::ordered_json(*value) : nullptr;
 }
 
+// {"FoodColumns": 640, ...}
+nlohmann::ordered_json RuleSettingsJson(const RuleVariant& settings) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  for (const RuleSetting& setting : settings) json[std::string(setting.name)] = setting.value;
+  return json;
+}
+
+// The settings of such an object, each checked against the table, in the table's order.
+std::optional<RuleVariant> RuleSettingsFromJson(const nlohmann::json& json, std::string& error) {
+  RuleVariant settings;
+  if (!json.is_object()) {
+    error = "rules are not an object of NAME: VALUE";
+    return std::nullopt;
+  }
+  for (const auto& [name, value] : json.items()) {
+    if (!value.is_number_integer()) {
+      error = name + ": " + value.dump() + " is not a whole number";
+      return std::nullopt;
+    }
+    const auto setting = CheckRuleSetting(name, value.get<long long>(), error);
+    if (!setting) return std::nullopt;
+    settings.push_back(*setting);
+  }
+  std::sort(settings.begin(), settings.end(), RuleBefore);
+  return settings;
+}
+
+bool InTableOrder(const std::vector<std::string_view>& names) {
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    if (FindWorldRule(names[i - 1]) >= FindWorldRule(names[i])) return false;
+  }
+  return true;
+}
+
 template <typename Value>
 void FromJson(const nlohmann::json& json, Value& value) {
   value = json.get<Value>();
@@ -25,19 +62,55 @@ void FromJson(const nlohmann::json& json, std::optional<Value>& value) {
 }  // namespace
 
 nlohmann::ordered_json BatchSettingsJson(const BatchSettings& s) {
-  return {{"frames", s.frames}, {"keys", s.keys}, {"every", s.every}};
+  nlohmann::ordered_json json{{"frames", s.frames}, {"keys", s.keys}, {"every", s.every}};
+  AddChangedRules(json, s.rules);
+  if (!s.sweeps.empty()) {
+    nlohmann::ordered_json& sweeps = json["sweeps"] = nlohmann::ordered_json::array();
+    for (std::string_view name : s.sweeps) sweeps.push_back(std::string(name));
+  }
+  return json;
 }
 
-BatchSettings BatchSettingsFromJson(const nlohmann::json& json) {
-  return {json.at("frames").get<long long>(), json.at("keys").get<std::string>(),
-          json.at("every").get<long long>()};
+std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::json& json, std::string& error) {
+  try {
+    BatchSettings s;
+    s.frames = json.at("frames").get<long long>();
+    s.keys = json.at("keys").get<std::string>();
+    s.every = json.at("every").get<long long>();
+    if (json.contains("rules")) {
+      const auto fixed = RuleSettingsFromJson(json.at("rules"), error);
+      if (!fixed) return std::nullopt;
+      for (const RuleSetting& setting : *fixed) ApplyRuleSetting(s.rules, setting);
+    }
+    for (const nlohmann::json& name : json.value("sweeps", nlohmann::json::array())) {
+      const WorldRule* rule = FindWorldRule(name.get<std::string>());
+      if (rule == nullptr) {
+        error = "no rule is called " + name.dump();
+        return std::nullopt;
+      }
+      if (s.rules.*rule->field != rule->original) {
+        error = std::string(rule->name) + " is both fixed and swept";
+        return std::nullopt;
+      }
+      s.sweeps.push_back(rule->name);
+    }
+    if (!InTableOrder(s.sweeps)) {
+      error = "the swept rules are not each once in the table's order";
+      return std::nullopt;
+    }
+    return s;
+  } catch (const nlohmann::json::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
 }
 
-std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::uint32_t seed,
+std::optional<RunResult> SummarizeRun(std::string_view statsCsv, const RunKey& key,
                                       const BatchSettings& settings, std::string& error) {
   RunResult result;
-  result.mode = mode;
-  result.seed = seed;
+  result.mode = key.mode;
+  result.seed = key.seed;
+  result.variant = key.variant;
   result.settings = settings;
   const std::string statsHeader = FiguresCsvHeader();
   std::size_t start = 0;
@@ -85,8 +158,9 @@ std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::
 }
 
 nlohmann::ordered_json RunResultJson(const RunResult& r) {
-  nlohmann::ordered_json json{
-      {"mode", r.mode}, {"seed", r.seed}, {"settings", BatchSettingsJson(r.settings)}};
+  nlohmann::ordered_json json{{"mode", r.mode}, {"seed", r.seed}};
+  if (!r.variant.empty()) json["variant"] = RuleSettingsJson(r.variant);
+  json["settings"] = BatchSettingsJson(r.settings);
   for (const RunColumn& column : kRunColumns) {
     std::visit([&](auto member) { json[std::string(column.name)] = JsonOf(r.*member); },
                column.member);
@@ -101,7 +175,16 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::stri
     RunResult r;
     r.mode = json.at("mode").get<int>();
     r.seed = json.at("seed").get<std::uint32_t>();
-    r.settings = BatchSettingsFromJson(json.at("settings"));
+    std::string problem;
+    const auto variant =
+        RuleSettingsFromJson(json.value("variant", nlohmann::json::object()), problem);
+    auto settings = variant ? BatchSettingsFromJson(json.at("settings"), problem) : std::nullopt;
+    if (!settings) {
+      error = "not a run of a batch (" + problem + ")";
+      return std::nullopt;
+    }
+    r.variant = *variant;
+    r.settings = std::move(*settings);
     for (const RunColumn& column : kRunColumns) {
       std::visit([&](auto member) { FromJson(json.at(std::string(column.name)), r.*member); },
                  column.member);
@@ -109,7 +192,9 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::stri
     for (const nlohmann::json& sample : json.at("population")) {
       r.population.emplace_back(sample.at(0).get<long long>(), sample.at(1).get<long>());
     }
-    if ((r.mode != 1 && r.mode != 2) || r.settings.every < 1) {
+    std::vector<std::string_view> swept;
+    for (const RuleSetting& setting : r.variant) swept.push_back(setting.name);
+    if ((r.mode != 1 && r.mode != 2) || r.settings.every < 1 || swept != r.settings.sweeps) {
       error = "not a run of a batch";
       return std::nullopt;
     }
@@ -118,10 +203,6 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::stri
     error = std::string("not a run of a batch (") + e.what() + ")";
     return std::nullopt;
   }
-}
-
-std::string RunFileName(int mode, std::uint32_t seed) {
-  return "mode" + std::to_string(mode) + "-seed" + std::to_string(seed) + ".json";
 }
 
 }  // namespace zot

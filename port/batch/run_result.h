@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "port/batch/run_key.h"
+
 namespace zot {
 
 // What every run of one experiment shares.
@@ -19,16 +21,21 @@ struct BatchSettings {
   long long frames = 0;
   std::string keys;
   long long every = 1;
+  WorldRules rules;                      // the fixed rules; the swept ones at the original's
+  std::vector<std::string_view> sweeps;  // the swept rules' names, in the table's order
   bool operator==(const BatchSettings&) const = default;
 };
 
+// The rules and sweeps only when there are any: the settings of a batch of the original's
+// rules are written as they were before batches had rules, and read so.
 nlohmann::ordered_json BatchSettingsJson(const BatchSettings& settings);
-// Throws nlohmann::json::exception when json holds no settings.
-BatchSettings BatchSettingsFromJson(const nlohmann::json& json);
+// nullopt with a message when json holds no settings.
+std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::json& json, std::string& error);
 
 struct RunResult {
   int mode = 1;
   std::uint32_t seed = 0;
+  RuleVariant variant;  // the values of settings.sweeps
   BatchSettings settings;
   long long framesRun = 0;
   std::optional<long long> extinctFrame;  // the first frame that ended with nobody alive
@@ -43,6 +50,7 @@ struct RunResult {
   long finalFood = 0;
   double seconds = 0;
   std::vector<std::pair<long long, long>> population;  // (frame, population), sampled
+  RunKey Key() const { return {mode, seed, variant}; }
 };
 
 // The run's figures by name, in the order of both runs.csv's columns and a run's file, after
@@ -72,13 +80,10 @@ inline constexpr std::array<RunColumn, 12> kRunColumns{{
 
 // The run's figures from the text of its --stats file; nullopt with a message when the
 // text is not such a file. Samples frame 1 and every multiple of settings.every.
-std::optional<RunResult> SummarizeRun(std::string_view statsCsv, int mode, std::uint32_t seed,
+std::optional<RunResult> SummarizeRun(std::string_view statsCsv, const RunKey& key,
                                       const BatchSettings& settings, std::string& error);
 
 nlohmann::ordered_json RunResultJson(const RunResult& result);
 std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::string& error);
-
-// The run's file in a results folder's runs/ folder: "mode1-seed42.json".
-std::string RunFileName(int mode, std::uint32_t seed);
 
 }  // namespace zot

@@ -1,6 +1,6 @@
 #pragma once
 // --dump: the state of the run as JSON: the frames begun, the generator, the graphics mode,
-// and then the program's own variables.
+// and then the program's own variables; last, the rules when they are not the original's.
 #include <nlohmann/json.hpp>
 #include <string>
 

@@ -61,6 +61,18 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t
   return std::nullopt;
 }
 
+std::optional<std::string> ReadInputFile(const std::string& path, std::uintmax_t maxBytes,
+                                         const std::string& kind, std::string& error) {
+  ReadFault fault{};
+  auto text = ReadWholeFile(path, maxBytes, fault);
+  if (!text) {
+    error = fault == ReadFault::TooLarge     ? "too large for " + kind
+            : fault == ReadFault::Unreadable ? "cannot be read"
+                                             : "no such file";
+  }
+  return text;
+}
+
 std::string NumberedFileName(int number, const std::string& ending) {
   char name[32];
   std::snprintf(name, sizeof name, "zotlings-%04d", number);

@@ -22,6 +22,10 @@ enum class ReadFault { Missing, NotAFile, TooLarge, Unreadable };
 // The bytes of a regular file of at most maxBytes; nullopt with the fault otherwise.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t maxBytes,
                                          ReadFault& fault);
+// The same for a file the command line names, of one kind ("a replay"): nullopt with why in
+// error ("no such file", "too large for a replay", "cannot be read").
+std::optional<std::string> ReadInputFile(const std::string& path, std::uintmax_t maxBytes,
+                                         const std::string& kind, std::string& error);
 
 // Numbered files in the working directory, for the files a display's keys save:
 // zotlings-0001 and on, then the ending (".png", ".state.png").

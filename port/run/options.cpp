@@ -10,6 +10,7 @@
 #include "port/outputs/output_files.h"
 #include "port/states/state_file.h"
 #include "port/text/help_formatter.h"
+#include "port/text/rule_text.h"
 
 namespace zot {
 
@@ -39,6 +40,7 @@ constexpr std::uintmax_t kMaxReplayBytes = 64 * 1024 * 1024;
 struct WorldOptions {
   std::uint64_t seed = 0;
   std::string keys;
+  std::vector<std::string> rules;
   CLI::Option* seedOption = nullptr;
   CLI::Option* keysOption = nullptr;
 };
@@ -53,6 +55,10 @@ void AddWorldOptions(CLI::App& app, Options& options, WorldOptions& world) {
   app.add_option("--frames", options.frames, "End with code 0 once N main-loop frames have run")
       ->check(CLI::Range(0LL, 1'000'000'000'000LL).description(""))
       ->type_name("N");
+  app.add_option("--rule", world.rules, "Play the world by another value of a rule (repeatable)")
+      ->type_name("NAME=VALUE")
+      ->expected(1)
+      ->take_all();
 }
 
 // Parses the command line into the app's options, the world's into options; the exit
@@ -79,18 +85,46 @@ std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv,
     }
     options.keys = std::move(*script);
   }
+  for (const std::string& text : world.rules) {
+    std::string error;
+    const auto setting = ParseRuleSetting(text, error);
+    if (!setting) {
+      std::cerr << "zotlings: --rule: " << error << "\n";
+      return kExitUsage;
+    }
+    options.rules.push_back(*setting);
+  }
   return std::nullopt;
 }
 
-bool ReadReplay(const std::string& path, Options& options, std::string& error) {
-  ReadFault fault{};
-  const auto text = ReadWholeFile(path, kMaxReplayBytes, fault);
-  if (!text) {
-    error = fault == ReadFault::TooLarge     ? "too large for a replay"
-            : fault == ReadFault::Unreadable ? "cannot be read"
-                                             : "no such file";
-    return false;
+// The rules file's settings, before any --rule's.
+bool ReadRulesFile(const std::string& path, Options& options, std::string& error) {
+  const auto text = ReadInputFile(path, kMaxRulesFileBytes, "a rules file", error);
+  if (!text) return false;
+  auto settings = ParseRulesText(*text, error);
+  if (!settings) return false;
+  options.rules.insert(options.rules.begin(), settings->begin(), settings->end());
+  return true;
+}
+
+// A replay plays back only by the rules it was played by.
+bool RulesAgreeWithReplay(const Options& options, std::string& error) {
+  for (const RuleSetting& setting : options.rules) {
+    const WorldRule& rule = *FindWorldRule(setting.name);
+    const std::int16_t played = options.replay->rules.*rule.field;
+    if (played != setting.value) {
+      error = std::string(setting.name) + "=" + std::to_string(setting.value) +
+              ": the replay was played by " + std::string(setting.name) + "=" +
+              std::to_string(played);
+      return false;
+    }
   }
+  return true;
+}
+
+bool ReadReplay(const std::string& path, Options& options, std::string& error) {
+  const auto text = ReadInputFile(path, kMaxReplayBytes, "a replay", error);
+  if (!text) return false;
   options.replay = ParseReplay(*text, error);
   if (!options.replay || !options.replay->state) {
     return options.replay.has_value();
@@ -138,6 +172,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       "--replay FILE plays it back exactly, in the window or with --headless.\n"
       "States: --save-state FILE keeps the world a run ends in, as a PNG picture of it;\n"
       "--load-state FILE goes on from there, exactly as if the run had never stopped.\n"
+      "Rules: --rule NAME=VALUE changes a rule of the world (docs/rules.md lists them), over\n"
+      "the rules of --rules FILE (NAME = VALUE lines, TOML, or a JSON object) and of a loaded\n"
+      "state; replays and states keep the rules they were played by.\n"
       "Batches: zotlings batch runs many seeded worlds at once; zotlings batch --help.");
   WorldOptions world;
   app.add_flag("--headless", options.headless, "Run without a window; keys from --keys only");
@@ -178,6 +215,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   app.add_option("--load-state", loadStatePath, "Start inside the world of a saved state")
       ->excludes(replayOption)
       ->type_name("FILE");
+  std::string rulesPath;
+  app.add_option("--rules", rulesPath, "Play the world by the rules of a TOML or JSON file")
+      ->type_name("FILE");
   app.add_option("--history-memory", options.historyMemoryMib,
                  "Keep the session's history in at most N MiB (default 256; 0: none)")
       ->check(CLI::Range(0LL, 1'048'576LL).description(""))
@@ -191,10 +231,21 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
                  "--history-memory 0 turns off\n";
     return kExitUsage;
   }
+  if (!rulesPath.empty()) {
+    std::string error;
+    if (!ReadRulesFile(rulesPath, options, error)) {
+      std::cerr << "zotlings: --rules " << rulesPath << ": " << error << "\n";
+      return kExitUsage;
+    }
+  }
   if (*replayOption) {
     std::string error;
     if (!ReadReplay(replayPath, options, error)) {
       std::cerr << "zotlings: --replay " << replayPath << ": " << error << "\n";
+      return kExitUsage;
+    }
+    if (!RulesAgreeWithReplay(options, error)) {
+      std::cerr << "zotlings: --rule " << error << "\n";
       return kExitUsage;
     }
   }
@@ -237,6 +288,7 @@ std::optional<int> ParsePageOptions(int argc, const char* const* argv, Options& 
     if (options.replay && options.replay->state) {
       error = "the page plays replays that start at the title";
     }
+    if (error.empty() && options.replay) RulesAgreeWithReplay(options, error);
     if (!error.empty()) {
       std::cerr << "zotlings: replay: " << error << "\n";
       return kExitUsage;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "gfx/rules.h"
 #include "port/run/replay.h"
 #include "port/states/state_file.h"
 #include "port/text/key_script.h"
@@ -39,13 +41,16 @@ struct Options {
   bool fullscreen = false;
   bool keepReplay = false;  // the page's: the session's replay may be asked for at any time
   long long historyMemoryMib = 256;  // the history's budget; 0: no history
+  // The rules given, a rules file's first, then --rule's: a later one overrides an earlier.
+  // They apply over those of a loaded state; a replay's must agree with them.
+  std::vector<RuleSetting> rules;
 };
 
 // Fills options from the command line. Returns the exit code when the program should
 // stop right away (after --help, or with a message on standard error for bad use).
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options);
-// The same for the web page, whose address gives --seed, --keys and --frames, and a replay
-// to play as --replay-text.
+// The same for the web page, whose address gives --seed, --keys, --frames and --rule, and a
+// replay to play as --replay-text.
 std::optional<int> ParsePageOptions(int argc, const char* const* argv, Options& options);
 
 }  // namespace zot

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "gfx/keyboard.h"
+#include "port/text/rule_text.h"
 #include "port/text/whole_number.h"
 
 namespace zot {
@@ -92,6 +93,17 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string& error) {
       replay.state = ReplayState{std::string(file), checksum};
       continue;
     }
+    if (words[0] == "rule") {
+      std::string fault;
+      const auto setting = words.size() == 2 && replay.keys.empty()
+                               ? ParseRuleSetting(words[1], fault)
+                               : std::nullopt;
+      if (!setting) {
+        return fail(fault.empty() ? "a rule before the keys: 'rule NAME=VALUE'" : fault);
+      }
+      ApplyRuleSetting(replay.rules, *setting);
+      continue;
+    }
     if (words[0] == "end") {
       const auto end = words.size() == 2 ? PointOf(words[1]) : std::nullopt;
       if (!end) return fail("end takes one point, FRAME.STEP");
@@ -133,6 +145,9 @@ std::string FormatReplay(const Replay& replay) {
     char checksum[16];
     std::snprintf(checksum, sizeof checksum, "%08x", static_cast<unsigned>(replay.state->checksum));
     out += "state " + std::string(checksum) + " " + replay.state->file + "\n";
+  }
+  for (const RuleSetting& setting : ChangedRules(replay.rules)) {
+    out += "rule " + std::string(setting.name) + "=" + std::to_string(setting.value) + "\n";
   }
   for (const std::string& note : replay.notes) out += "# " + note + "\n";
   for (std::size_t k = 0; k < replay.keys.size();) {

@@ -10,6 +10,8 @@
 //   seed 2860016403
 //   state 1a2b3c4d worlds/w.state.png   the saved state it starts from, when it does: the
 //                                        checksum of its state, then its file
+//   rule FoodColumns=640   a rule the run was played by, one line each, when it was not
+//                          the original's
 //   0.2 1                  keys, as --keys tokens, at frame 0, step 2 (the title)
 //   57.2 right right       two keys first seen at the same point
 //   end 203.41             where the run was stopped from outside (window closed, signal,
@@ -23,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/rules.h"
 #include "port/run/frames.h"
 #include "port/text/key_script.h"
 
@@ -50,6 +53,7 @@ struct ReplayState {
 struct Replay {
   std::uint32_t seed = 0;
   std::optional<ReplayState> state;
+  WorldRules rules;             // as they were when the run began
   std::vector<ReplayKey> keys;  // in the order the program saw them
   std::optional<RunPoint> end;
   std::vector<std::string> notes;  // written as comments: the screen modes opened
@@ -115,6 +119,7 @@ class ReplayRecorder {
   void StopFromOutside(const RunPoint& now);
   void ModeOpened(const RunPoint& now, int width, int height, int colours);
   void StateLoaded(const ReplayState& state);
+  void RulesAtStart(const WorldRules& rules) { saved_.rules = rules; }
   // The replay of the run so far, with the seed the generator was started from.
   Replay Saved(std::uint32_t seed) const;
   // Going back in the session's history: the keys saved after the point, taken away with

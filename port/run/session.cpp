@@ -74,6 +74,11 @@ int Session::Run() {
     }
   }
   CatchStopSignals();
+  // The world's rules: a replay's, or the loaded state's (the original's without one), with
+  // the rules given over them, which a replay's agree with.
+  if (options_.replay) Rules = options_.replay->rules;
+  if (!options_.replay && !options_.loadState) Rules = WorldRules{};
+  for (const RuleSetting& setting : options_.rules) ApplyRuleSetting(Rules, setting);
   if (options_.replay) {
     SetFixedSeed(options_.replay->seed);
     replayPlayer.Start(*options_.replay);
@@ -83,6 +88,7 @@ int Session::Run() {
   // The history goes back to any frame by the keys recorded after a keyframe.
   if (!options_.saveReplay.empty() || options_.keepReplay || options_.historyMemoryMib > 0) {
     replayRecorder.Start();
+    replayRecorder.RulesAtStart(Rules);
     if (options_.loadState) {
       replayRecorder.StateLoaded({options_.loadStatePath, options_.loadState->checksum});
     }
@@ -199,7 +205,18 @@ void Session::FrameEnded() {
   for (const auto& output : outputs_) output->FrameEnded(frame, &figures);
 }
 
-void Session::SetCaptionDetail(const std::string& detail) { display_->SetCaptionDetail(detail); }
+void Session::SetCaptionDetail(const std::string& detail) {
+  captionDetail_ = detail;
+  ShowCaption();
+}
+
+// The program's detail, after the rules when the world is a variant.
+void Session::ShowCaption() {
+  const std::string variant = RulesText(Rules);
+  display_->SetCaptionDetail(variant.empty()          ? captionDetail_
+                             : captionDetail_.empty() ? variant
+                                                      : variant + " - " + captionDetail_);
+}
 
 void Session::KeyboardCallBegins(bool reading) {
   if (reading && !goingTo_) {
@@ -434,6 +451,7 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
   }
   frames.SetBegun(state.frames);
   for (const auto& output : outputs_) output->ModeOpened();
+  if (display_) ShowCaption();  // the state's rules may be others
   return true;
 }
 

@@ -104,6 +104,7 @@ class Session final : public Display, public KeySource, public Clock, private Di
   void CutBranch();
   void WaitAtFrameGoneTo();
   void ShowTimeline(bool now);
+  void ShowCaption();
   long long FramesDone() const { return frameRunning_ ? frames.Begun() - 1 : frames.Begun(); }
   bool ReleaseKeptFuture(bool now);
 
@@ -125,6 +126,7 @@ class Session final : public Display, public KeySource, public Clock, private Di
   DisplayMaker makeDisplay_;
   std::unique_ptr<DisplayBackend> display_;
   WindowSettings settings_;
+  std::string captionDetail_;  // the program's
   RunSteps steps_{frames};
   std::vector<std::unique_ptr<RunOutput>> outputs_;
   bool figuresWanted_ = false;

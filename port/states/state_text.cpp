@@ -7,6 +7,7 @@
 #include "gfx/driver_file.h"
 #include "gfx/json_fields.h"
 #include "gfx/runtime.h"
+#include "port/outputs/json_text.h"
 #include "port/text/key_script.h"
 
 namespace zot {
@@ -21,9 +22,9 @@ std::uint32_t Crc32(std::string_view text) {
   return zot::Crc32(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-std::string Header(std::uint32_t checksum) {
+std::string Header(int version, std::uint32_t checksum) {
   char header[64];
-  std::snprintf(header, sizeof header, "zotlings state %d crc32 %08x", kStateVersion,
+  std::snprintf(header, sizeof header, "zotlings state %d crc32 %08x", version,
                 static_cast<unsigned>(checksum));
   return header;
 }
@@ -32,6 +33,7 @@ Json PlatformJson(const SavedState& state) {
   Json json;
   json["frames"] = state.frames;
   json["RandSeed"] = state.randSeed;
+  AddChangedRules(json, state.rules);
   const GraphicsScreen& s = state.screen;
   const GraphicsSettings& g = state.settings;
   Json& graphics = json["graphics"];
@@ -188,12 +190,32 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
   if (program != nullptr) state.program = *program;
   return f.ok();
 }
+// A state of version 2 names the rules it was played by that are not the original's.
+bool ReadRules(const Json& json, WorldRules& rules, std::string& error) {
+  const auto found = json.find("rules");
+  if (found == json.end() || !found->is_object() || found->empty()) {
+    error = "a state of version 2 without its rules";
+    return false;
+  }
+  for (const auto& [name, value] : found->items()) {
+    if (!value.is_number_integer()) {
+      error = "rules: " + name + " is not a whole number";
+      return false;
+    }
+    if (!SetWorldRule(rules, name, value.get<long long>(), error)) {
+      error = "rules: " + error;
+      return false;
+    }
+  }
+  return true;
+}
 }  // namespace
 
 SavedState CaptureState(long long frames, StateKeeper keepProgram) {
   SavedState state;
   state.frames = frames;
   state.randSeed = RandSeed;
+  state.rules = Rules;
   state.screen = Graphics();
   state.settings = CurrentGraphicsSettings();
   state.console = Console;
@@ -213,7 +235,8 @@ std::string StateChunkText(SavedState& state) {
   json["program"] = state.program;
   const std::string text = json.dump();
   state.checksum = Crc32(text);
-  return Header(state.checksum) + "\n" + text;
+  const int version = state.rules == WorldRules{} ? 1 : kStateVersion;
+  return Header(version, state.checksum) + "\n" + text;
 }
 
 std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int height,
@@ -230,7 +253,7 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
     error = "the state chunk does not start with 'zotlings state VERSION crc32 CHECKSUM'";
     return std::nullopt;
   }
-  if (version != kStateVersion) {
+  if (version < 1 || version > kStateVersion) {
     error = "a state of version " + std::to_string(version) + ", which this program (version " +
             std::to_string(kStateVersion) + ") cannot read";
     return std::nullopt;
@@ -248,11 +271,13 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
   SavedState state;
   state.checksum = checksum;
   if (!ReadPlatform(json, width, height, pixels, state, error)) return std::nullopt;
+  if (version >= 2 && !ReadRules(json, state.rules, error)) return std::nullopt;
   return state;
 }
 
 void RestorePlatformState(const SavedState& state) {
   RandSeed = state.randSeed;
+  Rules = state.rules;
   RestoreGraphics(state.screen, state.settings);
   Console = state.console;
   RestoreKeyboard(state.keyboard);

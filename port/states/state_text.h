@@ -6,9 +6,11 @@
 //   {"frames": 812, "RandSeed": ..., "graphics": {...}, "console": {...},
 //    "keyboard": {...}, "program": {...}}
 //
-// The header names the version and the CRC-32 of the JSON text after it. The fields are
-// documented in docs/states.md. Nothing here needs an image library, so that the web page
-// has it too; the picture is the screen's pixels.
+// The header names the version and the CRC-32 of the JSON text after it. A state of a world
+// played by other rules than the original's is of version 2 and holds them, the changed ones
+// only, in "rules": {"FoodColumns": 640}; a state of version 1 is one of the original rules. The
+// fields are documented in docs/states.md. Nothing here needs an image library, so that the web
+// page has it too; the picture is the screen's pixels.
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -20,15 +22,17 @@
 #include "gfx/console.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
+#include "gfx/rules.h"
 
 namespace zot {
 
-constexpr int kStateVersion = 1;
+constexpr int kStateVersion = 2;  // the newest; states of the original rules stay version 1
 constexpr const char* kStateChunkKeyword = "Zotlings state";
 
 struct SavedState {
   long long frames = 0;
   std::uint32_t randSeed = 0;
+  WorldRules rules;
   GraphicsScreen screen;
   GraphicsSettings settings;
   TextScreen console;
@@ -55,7 +59,8 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
                                           const std::vector<std::uint8_t>& pixels,
                                           std::string& error);
 
-// Puts the platform's part back: screen, drawing settings, console, keyboard, generator.
+// Puts the platform's part back: screen, drawing settings, console, keyboard, generator,
+// and the rules.
 void RestorePlatformState(const SavedState& state);
 // Puts the state's world in place: the platform's part, then the program's, which loader
 // checks first with the platform's part in place. On a fault everything is as it was and

@@ -2,6 +2,7 @@
 // The rules as the port's texts give them: "NAME=VALUE" on a command line or in a replay,
 // "NAME=V1,V2,..." for a batch's sweep, and a rules file, TOML or JSON, of NAME = VALUE
 // pairs. Every name and value is checked against the table of rules.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ struct RuleSweep {
   bool operator==(const RuleSweep&) const = default;
 };
 std::optional<RuleSweep> ParseRuleSweep(std::string_view text, std::string& error);
+
+// Rules files are small: a longer file is not one.
+constexpr std::uintmax_t kMaxRulesFileBytes = 1024 * 1024;
 
 // A rules file's text: JSON when it starts with '{', TOML otherwise; every key a rule's
 // name, every value a whole number in its range. The settings in the file's order, or

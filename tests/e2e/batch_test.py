@@ -51,6 +51,30 @@ class BatchTest(unittest.TestCase):
             self.assertEqual(read_bytes(os.path.join(one, name)),
                              read_bytes(os.path.join(other, name)), name)
 
+    def assertRowIsTheRun(self, row, samples, keys, frames, every, rules=()):
+        """A row of runs.csv and its samples in population.csv are those of a single run of
+        the program with the row's mode and seed, the batch's keys and the rules given."""
+        mode, seed = row["mode"], row["seed"]
+        stats, dump = self.folder("single.csv"), self.folder("single.json")
+        code, _, err = run(BINARY, "--headless", "--seed", seed, "--keys", f"{mode} {keys}".strip(),
+                           "--frames", str(frames), *rules, "--stats", stats, "--dump", dump)
+        self.assertEqual(code, 0, err)
+        rows = read_rows(stats)
+        state = read_json(dump)
+        population = [int(f["population"]) for f in rows]
+        self.assertEqual(int(row["frames"]), state["frames"])
+        self.assertEqual(int(row["final_population"]), state["ZotlingCount"])
+        self.assertEqual(int(row["final_food"]), int(rows[-1]["food"]))
+        for column in ("births", "deaths_hunger", "deaths_age", "deaths_fight", "deaths_field"):
+            self.assertEqual(int(row[column]), sum(int(f[column]) for f in rows), column)
+        self.assertEqual(int(row["peak_population"]), max(population))
+        self.assertEqual(int(row["peak_frame"]), population.index(max(population)) + 1)
+        extinct = population.index(0) + 1 if 0 in population else None
+        self.assertEqual(row["extinct_frame"], str(extinct) if extinct else "")
+        self.assertEqual(samples, [(f, population[f - 1]) for f in range(1, frames + 1)
+                                   if f == 1 or f % every == 0])
+        return state
+
     def test_rows_agree_with_single_runs_of_the_same_seeds(self):
         out = self.folder("out")
         code, _, err = batch("--mode", "1,2", "--seeds", "3-4,9", "--frames", "600",
@@ -64,26 +88,45 @@ class BatchTest(unittest.TestCase):
                 (int(row["frame"]), int(row["population"])))
         for (mode, seed), row in rows.items():
             with self.subTest(mode=mode, seed=seed):
-                stats, dump = self.folder(f"s{mode}-{seed}.csv"), self.folder(f"d{mode}-{seed}.json")
-                code, _, err = run(BINARY, "--headless", "--seed", seed, "--keys",
-                                   f"{mode} wait:200 right", "--frames", "600",
-                                   "--stats", stats, "--dump", dump)
-                self.assertEqual(code, 0, err)
-                frames = read_rows(stats)
-                state = read_json(dump)
-                population = [int(f["population"]) for f in frames]
-                self.assertEqual(int(row["frames"]), state["frames"])
-                self.assertEqual(int(row["final_population"]), state["ZotlingCount"])
-                self.assertEqual(int(row["final_food"]), int(frames[-1]["food"]))
-                for column in ("births", "deaths_hunger", "deaths_age", "deaths_fight",
-                               "deaths_field"):
-                    self.assertEqual(int(row[column]), sum(int(f[column]) for f in frames), column)
-                self.assertEqual(int(row["peak_population"]), max(population))
-                self.assertEqual(int(row["peak_frame"]), population.index(max(population)) + 1)
-                extinct = population.index(0) + 1 if 0 in population else None
-                self.assertEqual(row["extinct_frame"], str(extinct) if extinct else "")
-                self.assertEqual(samples[(mode, seed)],
-                                 [(f, population[f - 1]) for f in range(1, 601) if f == 1 or f % 50 == 0])
+                self.assertRowIsTheRun(row, samples[(mode, seed)], "wait:200 right", 600, 50)
+
+    def test_a_sweep_crosses_its_values_with_every_seed_and_mode(self):
+        out, rules = self.folder("out"), self.folder("rules.toml")
+        with open(rules, "w") as f:
+            f.write("MealSatiety = 50\nFoodColumns = 300\n")
+        # The sweep's FoodColumns overrides the file's; its MealSatiety is every run's.
+        code, _, err = batch("--mode", "1,2", "--seeds", "3-4", "--frames", "400", "--every", "50",
+                             "--rules", rules, "--rule", "FoodColumns=640,100", "--out", out)
+        self.assertEqual(code, 0, err)
+        runs = read_rows(os.path.join(out, "runs.csv"))
+        self.assertEqual(list(runs[0])[:4], ["seed", "mode", "FoodColumns", "frames"])
+        self.assertEqual([(r["mode"], r["FoodColumns"], r["seed"]) for r in runs],
+                         [(m, v, s) for m in "12" for v in ("100", "640") for s in "34"])
+        samples = {}
+        for row in read_rows(os.path.join(out, "population.csv")):
+            self.assertEqual(list(row), ["mode", "seed", "FoodColumns", "frame", "population"])
+            samples.setdefault((row["mode"], row["seed"], row["FoodColumns"]), []).append(
+                (int(row["frame"]), int(row["population"])))
+        food = {}
+        for row in runs:
+            with self.subTest(mode=row["mode"], seed=row["seed"], FoodColumns=row["FoodColumns"]):
+                state = self.assertRowIsTheRun(
+                    row, samples[(row["mode"], row["seed"], row["FoodColumns"])], "", 400, 50,
+                    ("--rule", "MealSatiety=50", "--rule", f"FoodColumns={row['FoodColumns']}"))
+                self.assertEqual(state["rules"]["MealSatiety"], 50)
+                food[(row["mode"], row["seed"], row["FoodColumns"])] = row["final_food"]
+        self.assertNotEqual(food[("2", "3", "100")], food[("2", "3", "640")])
+        self.assertEqual(read_json(os.path.join(out, "batch.json")),
+                         {"frames": 400, "keys": "", "every": 50, "rules": {"MealSatiety": 50},
+                          "sweeps": ["FoodColumns"]})
+        root = ET.parse(os.path.join(out, "report.svg")).getroot()
+        texts = [t.text for t in root.iter(SVG + "text")]
+        self.assertIn("Zotlings batch: 8 worlds of 400 frames, rules MealSatiety=50", texts)
+        self.assertIn("Mode 2, 640 x 480: 4 worlds, seeds 3-4", texts)
+        for legend in ("FoodColumns=100: 2 worlds", "FoodColumns=640: 2 worlds"):
+            self.assertEqual(texts.count(legend), 2, legend)
+        # A median line a variant in each mode's population panel.
+        self.assertEqual(len(list(root.iter(SVG + "polygon"))), 4)
 
     def test_a_failed_run_is_named_and_the_others_finish(self):
         out = self.folder("out")
@@ -104,9 +147,27 @@ class BatchTest(unittest.TestCase):
         self.assertEqual([row["seed"] for row in read_rows(os.path.join(out, "runs.csv"))],
                          ["2", "3", "4", "5", "6"])
 
+    # Each case: a batch of 8 runs, and two that make its halves. The runs of a sweep
+    # are halved by variant, each half of one value as the lines of --print-commands are.
+    RESUMED_CASES = [
+        (("--mode", "1", "--seeds", "1-8", "--frames", "2500"),
+         [("--mode", "1", "--seeds", "1-3", "--frames", "2500"),
+          ("--mode", "1", "--seeds", "4-8", "--frames", "2500")]),
+        (("--mode", "1", "--seeds", "1-4", "--frames", "2500", "--rule", "FoodColumns=100,300"),
+         [("--mode", "1", "--seeds", "1-4", "--frames", "2500", "--rule", "FoodColumns=100",
+           "--swept", "FoodColumns"),
+          ("--mode", "1", "--seeds", "1-4", "--frames", "2500", "--rule", "FoodColumns=300",
+           "--swept", "FoodColumns")]),
+    ]
+
     def test_an_interrupted_batch_resumed_equals_one_never_stopped_and_halves_merge(self):
-        args = ("--mode", "1", "--seeds", "1-8", "--frames", "2500", "--jobs", "2")
-        whole, resumed = self.folder("whole"), self.folder("resumed")
+        for case, (batch_args, halves) in enumerate(self.RESUMED_CASES):
+            with self.subTest(batch_args=batch_args):
+                self.check_resumed_and_merged(str(case), batch_args, halves)
+
+    def check_resumed_and_merged(self, case, batch_args, halves):
+        args = (*batch_args, "--jobs", "2")
+        whole, resumed = self.folder(case + "whole"), self.folder(case + "resumed")
         code, _, err = batch(*args, "--out", whole)
         self.assertEqual(code, 0, err)
 
@@ -135,16 +196,16 @@ class BatchTest(unittest.TestCase):
         self.assertSameTables(whole, resumed)
 
         # Halves made apart and merged give the whole.
-        first, second, merged = self.folder("a"), self.folder("b"), self.folder("merged")
-        for folder, seeds in ((first, "1-3"), (second, "4-8")):
-            code, _, err = batch("--mode", "1", "--seeds", seeds, "--frames", "2500",
-                                 "--out", folder)
+        first, second = self.folder(case + "a"), self.folder(case + "b")
+        merged = self.folder(case + "merged")
+        for folder, half in ((first, halves[0]), (second, halves[1])):
+            code, _, err = batch(*half, "--out", folder)
             self.assertEqual(code, 0, err)
         code, _, err = batch("--collect", first, second, "--out", merged)
         self.assertEqual(code, 0, err)
         self.assertSameTables(whole, merged)
         self.assertEqual(without_seconds(os.path.join(merged, "runs.csv")),
-                         without_seconds(os.path.join(first, "runs.csv"))[:3]
+                         without_seconds(os.path.join(first, "runs.csv"))
                          + without_seconds(os.path.join(second, "runs.csv")))
 
     def test_the_report_is_svg_with_its_texts(self):
@@ -165,24 +226,47 @@ class BatchTest(unittest.TestCase):
         self.assertEqual(len(list(root.iter(SVG + "polygon"))), 2)
 
     def test_printed_commands_each_make_their_run(self):
-        out = self.folder("out dir'; touch pwned; '")
+        rules = self.folder("rules.json")
+        with open(rules, "w") as f:
+            f.write('{"MealSatiety": 50}')
         keys = "wait:20 ' ; $ ` \" space"
-        code, printed, err = batch("--mode", "1,2", "--seeds", "7,9", "--frames", "200",
-                                   "--keys", keys, "--print-commands", "--out", out)
-        self.assertEqual(code, 0, err)
-        lines = printed.splitlines()
-        self.assertEqual(len(lines), 4)
-        self.assertFalse(os.path.exists(out))
-        for line in lines:
-            done = subprocess.run(["sh", "-c", line], cwd=self.scratch.path, capture_output=True,
-                                  stdin=subprocess.DEVNULL, timeout=60)
-            self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertFalse(os.path.exists(self.folder("pwned")))
-        self.assertEqual(sorted(os.listdir(os.path.join(out, "runs"))),
-                         ["mode1-seed7.json", "mode1-seed9.json", "mode2-seed7.json",
-                          "mode2-seed9.json"])
-        self.assertEqual(read_json(os.path.join(out, "batch.json"))["keys"], keys)
-        self.assertEqual(len(read_rows(os.path.join(out, "runs.csv"))), 4)
+        # Each case: the batch's own options, and the runs its lines make. A sweep's lines
+        # carry the run's rules, the file's among them, each line one variant of the sweep.
+        cases = [
+            (("--mode", "1,2", "--seeds", "7,9"),
+             ["mode1-seed7.json", "mode1-seed9.json", "mode2-seed7.json", "mode2-seed9.json"]),
+            (("--mode", "2", "--seeds", "7", "--rules", rules, "--rule", "FoodColumns=640,100",
+              "--rule", "StarveAt=-70,-90"),
+             ["mode2-seed7-StarveAt=-70-FoodColumns=100.json",
+              "mode2-seed7-StarveAt=-70-FoodColumns=640.json",
+              "mode2-seed7-StarveAt=-90-FoodColumns=100.json",
+              "mode2-seed7-StarveAt=-90-FoodColumns=640.json"]),
+        ]
+        for case, (options, made) in enumerate(cases):
+            with self.subTest(options=options):
+                out = self.folder(f"out{case} dir'; touch pwned; '")
+                args = (*options, "--frames", "200", "--keys", keys)
+                code, printed, err = batch(*args, "--print-commands", "--out", out)
+                self.assertEqual(code, 0, err)
+                lines = printed.splitlines()
+                self.assertEqual(len(lines), len(made))
+                self.assertFalse(os.path.exists(out))
+                for line in lines:
+                    if "--rules" in options:
+                        self.assertNotIn("--rules", line)
+                        self.assertIn(" --rule MealSatiety=50 ", line)
+                    done = subprocess.run(["sh", "-c", line], cwd=self.scratch.path,
+                                          capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertFalse(os.path.exists(self.folder("pwned")))
+                self.assertEqual(sorted(os.listdir(os.path.join(out, "runs"))), made)
+                self.assertEqual(read_json(os.path.join(out, "batch.json"))["keys"], keys)
+                self.assertEqual(len(read_rows(os.path.join(out, "runs.csv"))), len(made))
+                # The lines make what the batch makes itself.
+                itself = self.folder(f"itself{case}")
+                code, _, err = batch(*args, "--out", itself)
+                self.assertEqual(code, 0, err)
+                self.assertSameTables(out, itself)
 
     def test_bad_command_lines_are_refused(self):
         out = self.folder("out")
@@ -207,10 +291,56 @@ class BatchTest(unittest.TestCase):
         code, _, err = batch("--mode", "1", "--seeds", "1", "--frames", "10")
         self.assertEqual(code, 2)
         self.assertIn("--out is required", err)
-        # A folder of another experiment is not mixed into.
-        code, _, err = batch("--mode", "1", "--seeds", "2", "--frames", "200", "--out", out)
-        self.assertEqual(code, 2)
-        self.assertIn("holds runs made with --frames 100", err)
+        # Bad rules: one line, the program's own where the program takes the same option.
+        bad_toml = self.folder("bad.toml")
+        with open(bad_toml, "w") as f:
+            f.write("MealSatiety = 50\nFoodColumns = 'wide'\n")
+        names = "HungerPerPass, FoodScanBelow"
+        rule_cases = [
+            (("--rule", "Food=1"), f"--rule: no rule is called 'Food'; the rules are {names}"),
+            (("--rule", "FoodColumns=0"), "--rule: FoodColumns is 1 to 32767, not 0"),
+            (("--rule", "FoodColumns=x"), "--rule: FoodColumns: 'x' is not a whole number"),
+            (("--rules", self.folder("none.toml")), "--rules "),
+            (("--rules", bad_toml), "line 2: FoodColumns is not a whole number"),
+            (("--rule", "FoodColumns=5,5"), "--rule: FoodColumns: 5 is given twice"),
+            (("--rule", "FoodColumns=5,0"), "--rule: FoodColumns is 1 to 32767, not 0"),
+            (("--swept", "Food"), "--swept: no rule is called 'Food'"),
+        ]
+        for args, message in rule_cases:
+            with self.subTest(args=args):
+                code, _, err = batch("--mode", "1", "--seeds", "1", "--frames", "10", *args,
+                                     "--out", self.folder("other"))
+                self.assertEqual(code, 2, err)
+                self.assertEqual(err.count("\n"), 1, err)
+                self.assertIn(message, err)
+                if "," not in args[1] and args[0] != "--swept":
+                    code, _, program_err = run(BINARY, "--headless", *args)
+                    self.assertEqual(code, 2, program_err)
+                    self.assertEqual(err, program_err.replace("zotlings: ", "zotlings batch: ", 1))
+        # A folder of another experiment is not mixed into, nor one of other fixed rules or
+        # other sweeps; a folder of the original rules keeps the settings' old layout.
+        self.assertEqual(read_json(os.path.join(out, "batch.json")),
+                         {"frames": 100, "keys": "", "every": 1})
+        held = "holds runs made with --frames 100 --every 1 --keys ''"
+        fixed = self.folder("fixed")
+        code, _, err = batch("--mode", "1", "--seeds", "2", "--frames", "100",
+                             "--rule", "FoodColumns=100", "--out", fixed)
+        self.assertEqual(code, 0, err)
+        refused = [
+            (("--frames", "200"), out, f"{held}, not --frames 200"),
+            (("--frames", "100", "--rule", "FoodColumns=100"), out,
+             f"{held}, not --frames 100 --every 1 --keys '' --rule FoodColumns=100: give another --out"),
+            (("--frames", "100", "--rule", "FoodColumns=100,640"), out,
+             f"{held}, not --frames 100 --every 1 --keys '' --swept FoodColumns:"),
+            (("--frames", "100", "--rule", "FoodColumns=200"), fixed,
+             f"{held} --rule FoodColumns=100, not --frames 100 --every 1 --keys '' --rule FoodColumns=200:"),
+            (("--frames", "100"), fixed, f"{held} --rule FoodColumns=100, not --frames 100 --every 1 --keys '':"),
+        ]
+        for args, folder, message in refused:
+            with self.subTest(args=args, folder=folder):
+                code, _, err = batch("--mode", "1", "--seeds", "2", *args, "--out", folder)
+                self.assertEqual(code, 2)
+                self.assertIn(message, err)
         code, _, err = batch("--collect", out, self.folder("nothing"), "--out", self.folder("m"))
         self.assertEqual(code, 2)
         self.assertIn("holds no batch", err)

@@ -4,29 +4,10 @@ import shutil
 import sys
 import unittest
 
-from support import Scratch, read_json, read_png, read_state, run, write_state
-
-BINARY = None
+from support import ProgramTestCase, read_png, read_state, write_state
 
 
-class StatesTest(unittest.TestCase):
-    def setUp(self):
-        self.scratch = Scratch()
-
-    def tearDown(self):
-        self.scratch.cleanup()
-
-    def run_program(self, *args):
-        return run(BINARY, "--headless", *args)
-
-    def outputs(self, name, *args):
-        """Runs the program to its dump and screenshot and gives their bytes."""
-        dump, png = self.scratch.file(name + ".json"), self.scratch.file(name + ".png")
-        code, _, err = self.run_program(*args, "--dump", dump, "--screenshot", png)
-        self.assertEqual(code, 0, err)
-        with open(dump, "rb") as d, open(png, "rb") as p:
-            return d.read(), p.read()
-
+class StatesTest(ProgramTestCase):
     # Each case: the keys of one run to `frames`, split at the frame boundary `at` into the
     # keys before it and the keys after it, whose waits count from `at` on.
     CASES = [
@@ -196,5 +177,5 @@ class StatesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = os.path.abspath(sys.argv.pop(1))
+    ProgramTestCase.binary = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)

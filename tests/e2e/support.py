@@ -4,6 +4,7 @@ import os
 import struct
 import subprocess
 import tempfile
+import unittest
 import zlib
 
 
@@ -66,6 +67,29 @@ def read_png(path):
 def read_json(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
+
+
+class ProgramTestCase(unittest.TestCase):
+    """Runs of the headless program, binary, in a scratch folder of their own."""
+
+    binary = None
+
+    def setUp(self):
+        self.scratch = Scratch()
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def run_program(self, *args):
+        return run(self.binary, "--headless", *args)
+
+    def outputs(self, name, *args):
+        """Runs the program to its dump and screenshot and gives their bytes."""
+        dump, png = self.scratch.file(name + ".json"), self.scratch.file(name + ".png")
+        code, _, err = self.run_program(*args, "--dump", dump, "--screenshot", png)
+        self.assertEqual(code, 0, err)
+        with open(dump, "rb") as d, open(png, "rb") as p:
+            return d.read(), p.read()
 
 
 class Scratch:
@@ -159,14 +183,14 @@ def read_state(path):
     raise AssertionError("no state chunk")
 
 
-def write_state(source, path, state=None, header=None, pixels=None):
+def write_state(source, path, state=None, header=None, pixels=None, version=None):
     """Writes a copy of a saved state with another JSON, header or pixels (the state's JSON
-    and a fresh checksum unless a header is given)."""
+    and a fresh checksum, under its version or the one given, unless a header is given)."""
     chunks, idat_done = [], False
     old_header, old_state = read_state(source)
     text = json.dumps(old_state if state is None else state, separators=(",", ":"))
     if header is None:
-        version = old_header.split()[2]
+        version = version or old_header.split()[2]
         header = f"zotlings state {version} crc32 {zlib.crc32(text.encode()) & 0xFFFFFFFF:08x}"
     for kind, body in png_chunks(source):
         if kind == b"zTXt" and body.startswith(STATE_KEYWORD + b"\0"):

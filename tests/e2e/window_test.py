@@ -367,6 +367,18 @@ class WindowTest(unittest.TestCase):
         with open(second_dump, "rb") as f:
             self.assertTrue(f.read() == expected, "F9 in a new session")
 
+    def test_the_caption_names_a_variant(self):
+        window = Window(self.screen, BINARY, "--keys", "2", "--rule", "FoodColumns=640",
+                        "--rule", "MealSatiety=50")
+        self.addCleanup(window.close)
+        shown = window.wait_for_title(lambda t: "Zotlings, speed 0" in t)
+        self.assertRegex(shown, r"^Zotlings - MealSatiety=50 FoodColumns=640 - \d+ Zotlings, speed 0$")
+        window.key("Escape")
+        self.assertEqual(window.wait_for_title(lambda t: "speed" not in t),
+                         "Zotlings - MealSatiety=50 FoodColumns=640")
+        window.key("Escape")
+        self.assertEqual(window.wait_for_exit(timeout=20), 0)
+
     def test_closing_the_window_ends_with_code_0(self):
         window = Window(self.screen, BINARY)
         self.addCleanup(window.close)

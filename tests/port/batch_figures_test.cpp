@@ -16,7 +16,9 @@ namespace zot::testing {
 namespace {
 
 // The run's row in runs.csv.
-std::string RowOf(const RunResult& run) { return RunsCsv({run}).substr(RunsCsv({}).size()); }
+std::string RowOf(const RunResult& run) {
+  return RunsCsv({run}, {}).substr(RunsCsv({}, {}).size());
+}
 
 TEST(SeedListTest, ListsAndRangesComeOutAscendingAndOnce) {
   struct Case {
@@ -52,7 +54,7 @@ TEST(RunSummaryTest, FiguresOfAStatsFile) {
                             "4,0,85,0,4,3,1,1,,\n"
                             "5,0,95,0,0,0,0,0,,\n";
   std::string error;
-  const auto run = SummarizeRun(stats, 2, 77, {5, "", 2}, error);
+  const auto run = SummarizeRun(stats, {2, 77, {}}, {5, "", 2, {}, {}}, error);
   ASSERT_TRUE(run) << error;
   EXPECT_EQ(run->framesRun, 5);
   EXPECT_EQ(run->extinctFrame, 4);
@@ -74,7 +76,7 @@ TEST(RunSummaryTest, FiguresOfAStatsFile) {
   for (const std::string& bad :
        {std::string(), std::string("frame,population\n1,6\n"), header + "2,6,100,0,0,0,0,0,,\n",
         header + "1,6,100\n", header + "1,6,100,0,0,0,0,x,,\n"}) {
-    EXPECT_FALSE(SummarizeRun(bad, 1, 1, {5, "", 1}, error)) << bad;
+    EXPECT_FALSE(SummarizeRun(bad, {1, 1, {}}, {5, "", 1, {}, {}}, error)) << bad;
   }
 }
 
@@ -93,7 +95,7 @@ TEST(RunSummaryTest, ReadsBackTheStatisticsWritten) {
   std::ifstream in(path, std::ios::binary);
   const std::string stats((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-  const auto run = SummarizeRun(stats, 1, 5, {4, "", 1}, error);
+  const auto run = SummarizeRun(stats, {1, 5, {}}, {4, "", 1, {}, {}}, error);
   ASSERT_TRUE(run) << error;
   // seed, mode, frames, extinct_frame, peak_population, peak_frame, final_population, births,
   // deaths_hunger, deaths_age, deaths_fight, deaths_field, final_food, seconds
@@ -115,7 +117,7 @@ TEST(RunTablesTest, RunFileAndRowKeepTheirLayout) {
   auto run = RunResultFromJson(nlohmann::json::parse(file), error);
   ASSERT_TRUE(run) << error;
   EXPECT_EQ(JsonText(RunResultJson(*run)), file);
-  EXPECT_EQ(RunsCsv({*run}),
+  EXPECT_EQ(RunsCsv({*run}, {}),
             "seed,mode,frames,extinct_frame,peak_population,peak_frame,final_population,births,"
             "deaths_hunger,deaths_age,deaths_fight,deaths_field,final_food,seconds\n"
             "1,2,300,240,7,51,0,2,4,4,0,1,1673,0.066\n");

@@ -31,6 +31,8 @@ TEST(ReplayFormatTest, RoundTrip) {
                  {{12, 3}, {true, 200}}, {{90, 14}, {false, 27}}, {{90, 14}, {false, 255}}};
   replay.end = RunPoint{91, 3};
   replay.notes = {"0.2: 320x200, 256 colours"};
+  replay.rules.FoodColumns = 640;
+  replay.rules.StarveAt = -32768;
   const std::string text = FormatReplay(replay);
   std::string error;
   const auto back = ParseReplay(text, error);
@@ -38,7 +40,9 @@ TEST(ReplayFormatTest, RoundTrip) {
   EXPECT_EQ(back->seed, replay.seed);
   EXPECT_EQ(back->keys, replay.keys);
   EXPECT_EQ(back->end, replay.end);
+  EXPECT_EQ(back->rules, replay.rules);
   EXPECT_NE(text.find("7.2 left left\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nrule StarveAt=-32768\nrule FoodColumns=640\n"), std::string::npos) << text;
   EXPECT_NE(text.find("# 0.2: 320x200"), std::string::npos) << text;
 
   // Without an end, and edited by hand: comments, blank lines, spaces and CRLF.
@@ -76,6 +80,10 @@ TEST(ReplayFormatTest, MalformedFilesAreRefusedNamingTheLine) {
       {head + "3.2 x\nend 3.1\n", "line 4: the end comes before the last key"},
       {head + "end 3.1\n4.1 x\n", "line 4: nothing may follow the end"},
       {head + "end 3.1 4.1\n", "line 3: end takes one point"},
+      {head + "3.1 x\nrule FoodColumns=640\n", "line 4: a rule before the keys"},
+      {head + "rule FoodColumns 640\n", "line 3: a rule before the keys"},
+      {head + "rule FoodColumns=0\n", "line 3: FoodColumns is 1 to 32767, not 0"},
+      {head + "rule Food=1\n", "line 3: no rule is called 'Food'"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -72,10 +72,10 @@ async function ended(page, timeout = 60000) {
   return page.evaluate(() => ({ code: window.zotlings.exitCode, dump: window.zotlings.dump() }));
 }
 
-function nativeDump(seed, keys, frames) {
+function nativeDump(seed, keys, frames, more = []) {
   const dump = path.join(profile, `native-${seed}.json`);
   execFileSync(binary, ["--headless", "--seed", String(seed), "--keys", keys, "--frames", String(frames),
-    "--dump", dump]);
+    "--dump", dump, ...more]);
   return fs.readFileSync(dump, "utf8");
 }
 
@@ -109,6 +109,17 @@ for (const [seed, keys, frames] of RUNS) {
     await page.close();
   });
 }
+
+test("rule= fields play a variant, as natively, and the title names it", async () => {
+  const rules = ["FoodColumns=640", "MealSatiety=50"];
+  const page = await open([["seed", "3"], ["keys", "2"], ["frames", "300"], ...rules.map((r) => ["rule", r])]);
+  const run = await ended(page);
+  assert.equal(run.code, 0);
+  assert.equal(run.dump, nativeDump(3, "2", 300, rules.flatMap((r) => ["--rule", r])));
+  assert.ok(run.dump.includes('"rules": {"MealSatiety": 50, "FoodColumns": 640}'));
+  assert.match(await page.title(), /^Zotlings - MealSatiety=50 FoodColumns=640 - \d+ Zotlings, speed 0$/);
+  await page.close();
+});
 
 test("the title, then 1 and 2 from the keyboard and Escape from the buttons", async () => {
   const page = await open({ seed: 5 });

@@ -7,6 +7,7 @@ const programArguments = [];
 for (const name of ["seed", "keys", "frames"]) {
   if (params.has(name)) programArguments.push("--" + name, params.get(name));
 }
+for (const rule of params.getAll("rule")) programArguments.push("--rule", rule);
 // A replay chosen with Play replay comes back through the session's storage.
 const REPLAY_KEY = "zotlings-replay";
 if (params.get("replay") === "session" && sessionStorage.getItem(REPLAY_KEY) !== null) {

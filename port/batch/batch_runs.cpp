@@ -1,0 +1,52 @@
+#include "port/batch/batch_runs.h"
+
+#include <algorithm>
+
+namespace zot {
+
+BatchSettings SettingsOf(const BatchOptions& options) {
+  BatchSettings settings{options.frames, options.keys, options.every, options.rules, {}};
+  for (const RuleSweep& sweep : options.sweeps) settings.sweeps.push_back(sweep.name);
+  return settings;
+}
+
+std::vector<RuleVariant> SweepVariants(const std::vector<RuleSweep>& sweeps) {
+  std::vector<RuleVariant> variants{{}};
+  for (const RuleSweep& sweep : sweeps) {
+    std::vector<RuleVariant> crossed;
+    for (const RuleVariant& variant : variants) {
+      for (std::int16_t value : sweep.values) {
+        crossed.push_back(variant);
+        crossed.back().push_back({sweep.name, value});
+      }
+    }
+    variants = std::move(crossed);
+  }
+  return variants;
+}
+
+std::vector<RunKey> BatchRuns(const BatchOptions& options) {
+  const std::vector<RuleVariant> variants = SweepVariants(options.sweeps);
+  std::vector<RunKey> runs;
+  runs.reserve(options.modes.size() * options.seeds.size() * variants.size());
+  for (int mode : options.modes) {
+    for (std::uint32_t seed : options.seeds) {
+      for (const RuleVariant& variant : variants) runs.push_back({mode, seed, variant});
+    }
+  }
+  return runs;
+}
+
+std::vector<std::string> RuleArguments(const WorldRules& fixed, const RuleVariant& variant) {
+  RuleVariant settings = ChangedRules(fixed);
+  settings.insert(settings.end(), variant.begin(), variant.end());
+  std::sort(settings.begin(), settings.end(), RuleBefore);
+  std::vector<std::string> arguments;
+  for (const RuleSetting& setting : settings) {
+    arguments.push_back("--rule");
+    arguments.push_back(SettingText(setting));
+  }
+  return arguments;
+}
+
+}  // namespace zot

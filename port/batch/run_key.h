@@ -1,0 +1,42 @@
+#pragma once
+// Which run of a batch: its mode, its seed and the values of the rules the batch sweeps
+// (none in a batch that sweeps nothing), and the names it goes by in files and messages.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/rules.h"
+
+namespace zot {
+
+// The swept rules' values of one run, in the order of the table of rules.
+using RuleVariant = std::vector<RuleSetting>;
+
+struct RunKey {
+  int mode = 1;
+  std::uint32_t seed = 0;
+  RuleVariant variant;
+  bool operator==(const RunKey&) const = default;
+};
+
+// The order of the table of rules.
+bool RuleBefore(const RuleSetting& a, const RuleSetting& b);
+// "FoodColumns=640"
+std::string SettingText(const RuleSetting& setting);
+
+// By the values of the swept rules, the first rule first.
+bool VariantBefore(const RuleVariant& a, const RuleVariant& b);
+// The order of the batch's tables: by mode, then variant, then seed.
+bool RunBefore(const RunKey& a, const RunKey& b);
+
+// "FoodColumns=640 MealSatiety=50"; empty for a batch that sweeps nothing.
+std::string VariantText(const RuleVariant& variant);
+
+// The run's file in a results folder's runs/ folder: "mode1-seed42.json", or with the
+// values of the swept rules, "mode1-seed42-FoodColumns=640.json". ending includes its dot.
+std::string RunFileName(const RunKey& key, const std::string& ending = ".json");
+
+// "mode 1 seed 42", and " FoodColumns=640" after it in a sweep: for messages.
+std::string RunName(const RunKey& key);
+
+}  // namespace zot
