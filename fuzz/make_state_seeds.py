@@ -10,6 +10,11 @@ fuzz/corpus/state_contents come from states of the built program, in mode M 1 (l
 
     zotlings --headless --seed N --keys 'M wait:50' --frames 60 --save-state x.state.png
 
+a variant's, of version 2:
+
+    zotlings --headless --seed 4 --rule FoodColumns=640 --rule ChildSightAbove=45 \\
+      --rule MaxZotlings=100 --keys '2 wait:50 9' --frames 60 ...
+
 and two with keys waiting in the buffer, one of them Escape:
 
     zotlings --headless --seed 5 --keys '1 wait:100 space wait:9 right y z' --frames 101 ...

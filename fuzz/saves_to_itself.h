@@ -23,7 +23,7 @@ inline void CheckSavesToItself(const SavedState& loaded) {
   const auto reread = DecodeStateFile(bytes, error);
   if (!reread || reread->frames != loaded.frames || reread->randSeed != loaded.randSeed ||
       !SameScreen(reread->screen, loaded.screen) || reread->program != again.program ||
-      !(reread->keyboard == loaded.keyboard)) {
+      !(reread->keyboard == loaded.keyboard) || !(reread->rules == loaded.rules)) {
     __builtin_trap();
   }
 }

@@ -12,11 +12,15 @@
 //   the screen's pixels as runs of one colour: a colour byte and a length byte each, for
 //   length + 1 pixels, row by row. Pixels after the last run are 0.
 // The picture's size is the first "width" and "height" of the text (1 when not found).
+//
+// Besides libFuzzer's changes of the bytes, the target's mutator changes the JSON as JSON
+// (state_json_changes.h) in most of its changes, and the screen's runs in some.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,14 +29,38 @@
 #include "fuzz/fuzz_drive_c.h"
 #include "fuzz/pass_cost.h"
 #include "fuzz/saves_to_itself.h"
+#include "fuzz/state_json_changes.h"
 #include "gfx/devices.h"
 #include "gfx/runtime.h"
 #include "port/outputs/png_file.h"
 #include "shell/main_loop.h"
 
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
 namespace {
 
 using namespace zot;
+
+struct StateInput {
+  std::string_view text;  // the header line, its line feed and the JSON
+  std::span<const std::uint8_t> runs;
+};
+
+StateInput SplitInput(std::span<const std::uint8_t> input) {
+  const std::string_view whole(reinterpret_cast<const char*>(input.data()), input.size());
+  const std::string_view text = whole.substr(0, whole.find('\0'));
+  return {text, input.subspan(std::min(text.size() + 1, input.size()))};
+}
+
+std::size_t PutInput(std::string_view text, std::span<const std::uint8_t> runs, std::uint8_t* data,
+                     std::size_t maxSize) {
+  const std::size_t size = text.size() + 1 + runs.size();
+  if (size > maxSize) return 0;
+  if (!runs.empty()) std::memmove(data + text.size() + 1, runs.data(), runs.size());
+  std::memmove(data, text.data(), text.size());
+  data[text.size()] = 0;
+  return size;
+}
 
 // Frames run from a state that loads: the first shows a state's faults, the next ones
 // those of what the first frame left.
@@ -50,8 +78,8 @@ std::string WithChecksum(std::string_view text) {
   const std::string_view body = std::string_view(chunk).substr(newline + 1);
   char digits[9];
   std::snprintf(digits, sizeof digits, "%08x",
-                static_cast<unsigned>(Crc32(std::span(
-                    reinterpret_cast<const std::uint8_t*>(body.data()), body.size()))));
+                static_cast<unsigned>(Crc32(
+                    std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()))));
   chunk.replace(newline - 8, 8, digits);
   return chunk;
 }
@@ -79,11 +107,7 @@ std::vector<std::uint8_t> Pixels(std::span<const std::uint8_t> runs, int width, 
 }
 
 std::string StateFile(std::span<const std::uint8_t> input) {
-  const auto* begin = reinterpret_cast<const char*>(input.data());
-  const std::string_view whole(begin, input.size());
-  const std::string_view text = whole.substr(0, whole.find('\0'));
-  const std::span<const std::uint8_t> runs =
-      input.subspan(std::min(text.size() + 1, input.size()));
+  const auto [text, runs] = SplitInput(input);
   const int width = SideNamed(text, "\"width\"");
   const int height = SideNamed(text, "\"height\"");
   // Every colour number in the palette, so that the state's own check meets the pixels.
@@ -134,6 +158,35 @@ class BoundedRun final : public Display, public KeySource, public Clock {
 };
 
 }  // namespace
+
+// The JSON changed as JSON, the runs of the screen, or any bytes as libFuzzer changes them;
+// the last when the text holds no JSON or the change would not fit.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed) {
+  Draws draw(seed);
+  const unsigned choice = draw() % 8;
+  const auto [text, runs] = SplitInput(std::span(data, size));
+  const std::size_t newline = text.find('\n');
+  int version = 0;
+  std::size_t changed = 0;
+  if (choice == 0 && maxSize - text.size() > 1) {
+    std::vector<std::uint8_t> newRuns(runs.begin(), runs.end());
+    newRuns.resize(maxSize - text.size() - 1);
+    newRuns.resize(LLVMFuzzerMutate(newRuns.data(), runs.size(), newRuns.size()));
+    changed = PutInput(text, newRuns, data, maxSize);
+  } else if (choice > 2 && newline != std::string_view::npos &&
+             std::sscanf(std::string(text.substr(0, newline)).c_str(), "zotlings state %d",
+                         &version) == 1) {
+    StateJson json = StateJson::parse(text.substr(newline + 1), nullptr, false);
+    if (!json.is_discarded()) {
+      ChangeState(json, version, draw);
+      const std::string header = "zotlings state " + std::to_string(version) + " crc32 00000000";
+      const std::vector<std::uint8_t> kept(runs.begin(), runs.end());
+      changed = PutInput(header + "\n" + json.dump(), kept, data, maxSize);
+    }
+  }
+  return changed != 0 ? changed : LLVMFuzzerMutate(data, size, maxSize);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   UseFuzzDriveC();
