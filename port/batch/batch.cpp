@@ -12,23 +12,12 @@
 #include "port/batch/batch_progress.h"
 #include "port/batch/results_folder.h"
 #include "port/batch/run_launcher.h"
+#include "port/batch/shell_word.h"
 #include "port/outputs/output_files.h"
 
 namespace zot {
 
 namespace {
-// A word as the shell reads it back unchanged: bare when it is plainly safe, otherwise in
-// single quotes, with each single quote closed, escaped and opened again.
-std::string ShellWord(const std::string& word) {
-  const bool plain = !word.empty() && word.find_first_not_of(
-                                          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                          "0123456789-_./,:=+@%") == std::string::npos;
-  if (plain) return word;
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 BatchSettings SettingsOf(const BatchOptions& options) {
   return {options.frames, options.keys, options.every};
 }
