@@ -38,9 +38,13 @@ def local_batch(binary, folder, seeds, frames, jobs):
                   "--jobs", str(jobs), "--out", os.path.join(folder, "results")])
 
 
-def ssh_batch(binary, folder, seeds, frames, jobs):
-    """The README's pipe, on two hosts with half the runs at once each; its time and that of
-    the collect after it."""
+# ssh's options that keep a host's first connection open for the next ones to go through.
+KEPT_OPEN = "-o ControlMaster=auto -o ControlPath={folder}/%h.socket -o ControlPersist=60"
+
+
+def ssh_batch(binary, folder, seeds, frames, jobs, kept_open=False):
+    """The README's pipe, on two hosts with half the runs at once each, with ssh's
+    connections each made anew or kept open; its time and that of the collect after it."""
     home, work = os.path.join(folder, "home"), os.path.join(folder, "work")
     hosts_folder = os.path.join(folder, "hosts")
     for path in (home, work, hosts_folder):
@@ -52,7 +56,8 @@ def ssh_batch(binary, folder, seeds, frames, jobs):
             [("build/", os.path.dirname(binary) + "/"),
              ("--seeds 1-5000 --frames 12000", f"--seeds {seeds} --frames {frames}"),
              ("8/host1,8/host2", f"{jobs // 2}/host1,{jobs // 2}/host2")])
-        env = dict(os.environ, HOME=home, PARALLEL_SSH=hosts.ssh_command)
+        ssh = hosts.ssh_command + (" " + KEPT_OPEN.format(folder=folder) if kept_open else "")
+        env = dict(os.environ, HOME=home, PARALLEL_SSH=ssh)
         shell = lambda command: timed(["bash", "-euo", "pipefail", "-c", command], cwd=work,
                                       env=env)
         shell(copy)
@@ -105,7 +110,8 @@ def main():
             sys.exit(str(missing))
     print(f"{runs} runs of {frames} frames in mode 1, {jobs} at once in all, "
           f"median of {args.repeat}")
-    times = {"local": [], "ssh": [], "ssh collect": [], "slurm tasks": [], "slurm tables": []}
+    times = {"local": [], "ssh": [], "ssh kept open": [], "ssh collect": [], "slurm tasks": [],
+             "slurm tables": []}
     with tempfile.TemporaryDirectory(prefix="zotlings-engine-bench-") as top:
         os.makedirs(os.path.join(top, "cluster"))
         cluster = engines.SlurmCluster(os.path.join(top, "cluster"), cpus=jobs)
@@ -116,6 +122,8 @@ def main():
                 pipe, collect = ssh_batch(binary, folder("ssh"), seeds, frames, jobs)
                 times["ssh"].append(pipe)
                 times["ssh collect"].append(collect)
+                times["ssh kept open"].append(
+                    ssh_batch(binary, folder("kept"), seeds, frames, jobs, kept_open=True)[0])
                 tasks, tables = slurm_batch(binary, cluster, folder("slurm"), seeds, frames, jobs)
                 times["slurm tasks"].append(tasks)
                 times["slurm tables"].append(tables)
@@ -123,6 +131,7 @@ def main():
             cluster.stop()
     median = {name: statistics.median(values) for name, values in times.items()}
     for name, label in (("local", "local batch --jobs"), ("ssh", "parallel, 2 ssh hosts"),
+                        ("ssh kept open", "... ssh kept open"),
                         ("slurm tasks", "Slurm array's tasks"),
                         ("slurm tables", "... and its tables job")):
         print(f"{label:24} {median[name]:7.2f} s  {runs / median[name]:7.2f} runs a second"
@@ -130,7 +139,9 @@ def main():
     print(f"{'--collect after ssh':24} {median['ssh collect']:7.2f} s")
     local_run = median["local"] * jobs / runs
     print(f"a run's core time in the local batch: {local_run * 1000:.0f} ms")
-    for name, label in (("ssh", "parallel over ssh"), ("slurm tasks", "the Slurm array")):
+    for name, label in (("ssh", "parallel over ssh"),
+                        ("ssh kept open", "parallel over ssh kept open"),
+                        ("slurm tasks", "the Slurm array")):
         overhead = (median[name] - median["local"]) * jobs / runs
         print(f"{label} adds {overhead * 1000:.0f} ms of a core to each run "
               f"({overhead / local_run:.0%} of a run)")
