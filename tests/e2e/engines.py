@@ -215,7 +215,9 @@ class SlurmCluster:
             "MpiDefault=none", "ReturnToService=2",
             "JobCompType=jobcomp/none", "AccountingStorageType=accounting_storage/none",
             "JobAcctGatherType=jobacct_gather/none", "MailProg=/bin/true", "KillWait=2",
-            f"NodeName=zotnode NodeAddr=127.0.0.1 CPUs={cpus} State=UNKNOWN",
+            # More processors than the machine has would drain the node.
+            f"NodeName=zotnode NodeAddr=127.0.0.1 CPUs={min(cpus, os.cpu_count())} "
+            "State=UNKNOWN",
             f"PartitionName={partition} Nodes=zotnode Default=YES MaxTime=INFINITE State=UP",
             ""]))
         self.env = dict(os.environ, SLURM_CONF=self.config)
