@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool x11-utils x11-apps
   python3
   emscripten chromium
+  parallel rsync openssh-server openssh-client slurm-wlm munge
 )
 
 # Node.js and npm for the web page's tests: Debian's, unless the machine has its own.

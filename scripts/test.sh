@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 python3 scripts/check-layers.py
 bash scripts/build.sh
-(cd "${ZOTLINGS_BUILD_DIR:-build}" && ctest --output-on-failure -j "$(nproc)")
+# Every engine of the batch's tests must start here: a skipped one fails.
+(cd "${ZOTLINGS_BUILD_DIR:-build}" && ZOTLINGS_REQUIRE_ENGINES=1 ctest --output-on-failure -j "$(nproc)")
 bash scripts/package-test.sh
 
 # The web page: built with emscripten and tried in Debian's Chromium by puppeteer-core,

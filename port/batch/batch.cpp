@@ -13,6 +13,8 @@
 #include "port/batch/batch_runs.h"
 #include "port/batch/results_folder.h"
 #include "port/batch/run_launcher.h"
+#include "port/batch/shell_word.h"
+#include "port/batch/slurm_script.h"
 #include "port/outputs/output_files.h"
 
 namespace zot {
@@ -56,12 +58,32 @@ int WriteTables(const ResultsFolder& folder, const BatchSettings& settings) {
   return kBatchExitOk;
 }
 
+void SayAlreadyFinished(std::size_t finished, const std::string& out) {
+  if (finished > 0) {
+    std::cerr << "zotlings batch: " << finished << " runs already finished in " << out << "\n";
+  }
+}
+
 int PrintCommands(const char* program, const BatchOptions& options) {
+  // --print-missing: only the runs not yet finished in the results folder, made here for
+  // their results to come back to.
+  const ResultsFolder folder(options.out);
+  const BatchSettings settings = SettingsOf(options);
+  std::string error;
+  if (options.printMissing && !folder.Prepare(settings, error)) {
+    std::cerr << "zotlings batch: " << error << "\n";
+    return kBatchExitUsage;
+  }
   std::string swept;
   for (const RuleSweep& sweep : options.sweeps) {
     swept += (swept.empty() ? " --swept " : ",") + std::string(sweep.name);
   }
+  std::size_t finished = 0;
   for (const RunKey& run : BatchRuns(options)) {
+    if (options.printMissing && folder.Finished(run, settings)) {
+      ++finished;
+      continue;
+    }
     std::string line = ShellWord(program) + " batch --mode " + std::to_string(run.mode) +
                        " --seeds " + std::to_string(run.seed) + " --frames " +
                        std::to_string(options.frames) + " --every " + std::to_string(options.every);
@@ -72,6 +94,7 @@ int PrintCommands(const char* program, const BatchOptions& options) {
     line += swept + " --jobs 1 --out " + ShellWord(options.out);
     std::cout << line << "\n";
   }
+  SayAlreadyFinished(finished, options.out);
   return std::cout.flush() ? kBatchExitOk : kBatchExitOutputFailure;
 }
 
@@ -116,6 +139,15 @@ int Collect(const BatchOptions& options) {
               << "\n";
   }
   return code;
+}
+
+// --tables-only: the tables of the runs finished, and those of the batch still missing named.
+int WriteTablesOfFinished(const ResultsFolder& folder, const BatchSettings& settings,
+                          const std::vector<RunRequest>& missing, std::size_t runs) {
+  const int code = WriteTables(folder, settings);
+  if (code != kBatchExitOk || missing.empty()) return code;
+  std::cerr << "zotlings batch: " << MissingRunsText(missing, runs, folder.Path()) << "\n";
+  return kBatchExitRunsFailed;
 }
 
 // A file the batch's own runs wrote, or nothing when there is none.
@@ -181,9 +213,12 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
     std::cerr << "zotlings batch: " << error << "\n";
     return kBatchExitUsage;
   }
+  if (!options.slurmScript.empty()) return WriteSlurmScript(argc, argv, options);
   std::vector<RunRequest> pending;
   std::size_t finishedBefore = 0;
+  std::size_t runIndex = 0;
   for (const RunKey& run : BatchRuns(options)) {
+    if (!TaskHasRun(options, runIndex++)) continue;
     if (folder.Finished(run, settings)) {
       ++finishedBefore;
       continue;
@@ -203,9 +238,9 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
     arguments.insert(arguments.end(), rules.begin(), rules.end());
     pending.push_back({run, std::move(arguments), folder.WorkFile(run, ".err")});
   }
-  if (finishedBefore > 0) {
-    std::cerr << "zotlings batch: " << finishedBefore << " runs already finished in " << options.out
-              << "\n";
+  SayAlreadyFinished(finishedBefore, options.out);
+  if (options.tablesOnly) {
+    return WriteTablesOfFinished(folder, settings, pending, BatchRunCount(options));
   }
 
   BatchProgress progress(pending.size(), isatty(STDERR_FILENO) == 1);
@@ -244,13 +279,14 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
     }
     progress.Finish();
     if (launcher.StopSignal() != 0) {
-      WriteTables(folder, settings);
+      if (!options.slurmTask) WriteTables(folder, settings);
       std::cerr << "zotlings batch: stopped; the finished runs are kept in " << options.out
                 << ", and the same command goes on from there\n";
       return 128 + launcher.StopSignal();
     }
   }
-  const int code = WriteTables(folder, settings);
+  // A task of a job array leaves the tables to the array's last job.
+  const int code = options.slurmTask ? kBatchExitOk : WriteTables(folder, settings);
   if (code != kBatchExitOk || writeFailed) return kBatchExitOutputFailure;
   if (failed > 0) {
     std::cerr << "zotlings batch: " << failed << " of " << pending.size() << " runs failed\n";

@@ -132,6 +132,43 @@ std::string SeedListText(const std::vector<std::uint32_t>& seeds) {
 
 long long DefaultSampleStep(long long frames) { return RoundNumberAtLeast((frames + 99) / 100); }
 
+namespace {
+// A Slurm job array's tasks, checked against the runs once they are known: a task's number,
+// the default count of tasks, and one core a task unless --jobs says otherwise.
+template <typename Fail>
+std::optional<int> ParseSlurmOptions(bool slurm, bool tasksGiven, bool jobsGiven, bool taskGiven,
+                                     const std::string& taskText, BatchOptions& options,
+                                     const Fail& fail) {
+  const std::size_t runs = BatchRunCount(options);
+  if (slurm && !tasksGiven) {
+    options.slurmTasks = static_cast<unsigned>(std::clamp<std::size_t>(
+        (runs + kRunsPerSlurmTask - 1) / kRunsPerSlurmTask, 1, kMostDefaultSlurmTasks));
+  }
+  if (tasksGiven && !slurm && !taskGiven) {
+    return fail("--slurm-tasks goes with --slurm or --slurm-task");
+  }
+  if (tasksGiven && options.slurmTasks > runs) {
+    return fail("--slurm-tasks: " + std::to_string(options.slurmTasks) + " tasks for " +
+                std::to_string(runs) + (runs == 1 ? " run" : " runs"));
+  }
+  if (slurm && !jobsGiven) options.jobs = 1;
+  if (taskGiven) {
+    options.slurmTask = WholeNumber<unsigned>(taskText, 1'000'000u);
+    if (!options.slurmTask) {
+      return fail("--slurm-task: '" + taskText +
+                  "' is not a task number (sbatch sets SLURM_ARRAY_TASK_ID for the script's "
+                  "tasks)");
+    }
+    if (*options.slurmTask >= options.slurmTasks) {
+      return fail("--slurm-task: task " + taskText + " is not one of the " +
+                  std::to_string(options.slurmTasks) + " tasks, 0 to " +
+                  std::to_string(options.slurmTasks - 1));
+    }
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options) {
   CLI::App app{
       "Zotlings batch: many seeded worlds, each a headless run of the program, on every core.\n"
@@ -143,10 +180,11 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
   app.get_formatter()->column_width(26);
   app.footer(
       "Exit codes: 0 every run finished, 2 bad command line, 3 a results file could not be\n"
-      "written, 4 some runs failed (each is named; the rest were finished), 130 Ctrl+C,\n"
-      "143 SIGTERM (the finished runs are kept).\n"
-      "Elsewhere: --print-commands gives one command line a run, for GNU parallel over ssh\n"
-      "or a cluster's job array; --collect DIR... --out DIR merges their folders.");
+      "written, 4 some runs failed or are missing (each is named; the rest were finished),\n"
+      "130 Ctrl+C, 143 SIGTERM (the finished runs are kept).\n"
+      "Elsewhere: --print-commands gives one command line a run, for GNU parallel over ssh;\n"
+      "--slurm FILE writes a Slurm job array's script; --collect DIR... --out DIR merges\n"
+      "results folders. The README's \"Beyond one machine\" has both recipes.");
   std::string modeText;
   std::string seedText;
   std::string keys;
@@ -179,17 +217,51 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                                      "(as the lines of --print-commands give them)")
                           ->delimiter(',')
                           ->type_name("NAME,...");
-  app.add_option("--jobs", jobs, "Runs at once (default: every core)")
-      ->check(CLI::Range(1u, 1024u).description(""))
-      ->type_name("N");
+  auto* jobsOption = app.add_option("--jobs", jobs, "Runs at once (default: every core)")
+                         ->check(CLI::Range(1u, 1024u).description(""))
+                         ->type_name("N");
   app.add_option("--out", options.out, "The results folder")->required()->type_name("DIR");
   auto* printOption = app.add_flag("--print-commands", options.printCommands,
                                    "Print one command line a run instead of running them");
+  auto* printMissingOption = app.add_flag("--print-missing", options.printMissing,
+                                          "The same for the runs not finished in --out only")
+                                 ->excludes(printOption);
   auto* collectOption = app.add_option("--collect", options.collect,
                                        "Merge the runs of these results folders into --out")
                             ->type_name("DIR...");
-  for (CLI::Option* runOption : {modeOption, seedsOption, framesOption, keysOption, everyOption,
-                                 ruleOption, rulesOption, sweptOption, printOption}) {
+  std::string slurmTaskText;
+  auto* slurmOption =
+      app.add_option("--slurm", options.slurmScript,
+                     "Write a Slurm job array's sbatch script for the batch instead")
+          ->type_name("FILE");
+  auto* slurmTasksOption =
+      app.add_option("--slurm-tasks", options.slurmTasks,
+                     "The array's tasks (default: one a 10 runs, at most 1000)")
+          ->check(CLI::Range(1u, 1'000'000u).description(""))
+          ->type_name("N");
+  auto* slurmAtOnceOption = app.add_option("--slurm-at-once", options.slurmAtOnce,
+                                           "At most N tasks of the array running at once")
+                                ->check(CLI::Range(1u, 1'000'000u).description(""))
+                                ->needs(slurmOption)
+                                ->type_name("N");
+  auto* slurmTaskOption = app.add_option("--slurm-task", slurmTaskText,
+                                         "Run only task I of --slurm-tasks N: runs I, I+N, I+2N...")
+                              ->needs(slurmTasksOption)
+                              ->excludes(slurmOption)
+                              ->type_name("I");
+  auto* tablesOnlyOption =
+      app.add_flag("--tables-only", options.tablesOnly,
+                   "Run nothing: tables of the finished runs, the missing named")
+          ->excludes(slurmOption)
+          ->excludes(slurmTaskOption);
+  for (CLI::Option* elsewhere : {slurmOption, slurmTaskOption, tablesOnlyOption}) {
+    printOption->excludes(elsewhere);
+    printMissingOption->excludes(elsewhere);
+  }
+  for (CLI::Option* runOption :
+       {modeOption, seedsOption, framesOption, keysOption, everyOption, ruleOption, rulesOption,
+        sweptOption, printOption, printMissingOption, slurmOption, slurmTasksOption,
+        slurmAtOnceOption, slurmTaskOption, tablesOnlyOption}) {
     collectOption->excludes(runOption);
   }
 
@@ -206,6 +278,7 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
     return fail(e.what());
   }
   options.jobs = jobs;
+  options.printCommands |= options.printMissing;
   if (!options.collect.empty()) {
     return std::nullopt;
   }
@@ -227,17 +300,15 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
     std::cerr << "zotlings batch: " << problem << "\n";
     return kBatchExitUsage;
   }
-  std::size_t variants = 1;
-  for (const RuleSweep& sweep : options.sweeps) {
-    variants = std::min(variants * sweep.values.size(), kMaxBatchRuns + 1);
-  }
-  if (options.seeds.size() * options.modes.size() * variants > kMaxBatchRuns) {
+  if (BatchRunCount(options) > kMaxBatchRuns) {
     return fail("more than " + std::to_string(kMaxBatchRuns) + " runs");
   }
   if (!ParseKeyScript(keys, error)) return fail("--keys: " + error);
   options.keys = keys;
   if (options.every == 0) options.every = DefaultSampleStep(options.frames);
-  return std::nullopt;
+  return ParseSlurmOptions(slurmOption->count() > 0, slurmTasksOption->count() > 0,
+                           jobsOption->count() > 0, slurmTaskOption->count() > 0, slurmTaskText,
+                           options, fail);
 }
 
 }  // namespace zot

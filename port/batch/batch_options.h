@@ -1,6 +1,7 @@
 #pragma once
 // The command line of `zotlings batch`: many seeded headless runs of the program, on
 // every core, gathered into one folder of tables and a report.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +23,14 @@ struct BatchOptions {
   unsigned jobs = 1;                 // runs at once
   std::string out;                   // the results folder
   bool printCommands = false;        // one command line a run, nothing run
+  bool printMissing = false;         // those of the runs not finished in out only
   std::vector<std::string> collect;  // folders of results to merge into out
+  // A Slurm cluster's job array: see port/batch/slurm_script.h.
+  std::string slurmScript;            // the sbatch script to write, nothing run
+  unsigned slurmTasks = 0;            // the array's tasks
+  unsigned slurmAtOnce = 0;           // at most this many tasks at once; 0: no limit
+  std::optional<unsigned> slurmTask;  // run only this task's share of the runs
+  bool tablesOnly = false;            // run nothing: the finished runs' tables, the rest named
 };
 
 // Exit codes of a batch.
@@ -33,6 +41,21 @@ constexpr int kBatchExitRunsFailed = 4;     // some runs failed; the others were
 
 // More runs than this in one batch are refused: the list is held in memory.
 constexpr std::size_t kMaxBatchRuns = 1'000'000;
+
+// The runs of the batch: every mode with every seed and every variant of the swept rules;
+// past kMaxBatchRuns, a count above it.
+inline std::size_t BatchRunCount(const BatchOptions& options) {
+  std::size_t runs = options.modes.size() * options.seeds.size();
+  for (const RuleSweep& sweep : options.sweeps) {
+    runs = std::min(runs * sweep.values.size(), kMaxBatchRuns + 1);
+  }
+  return runs;
+}
+
+// A Slurm script's tasks when none are asked for: one for this many runs, up to a count
+// that the array sizes of Slurm's default configuration allow.
+constexpr std::size_t kRunsPerSlurmTask = 10;
+constexpr std::size_t kMostDefaultSlurmTasks = 1000;
 
 // "1-1000,2024": numbers and ranges separated by commas; ascending and each once after.
 std::optional<std::vector<std::uint32_t>> ParseSeedList(std::string_view text, std::string& error);

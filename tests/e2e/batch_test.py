@@ -2,6 +2,7 @@
 import csv
 import io
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -268,6 +269,70 @@ class BatchTest(unittest.TestCase):
                 self.assertEqual(code, 0, err)
                 self.assertSameTables(out, itself)
 
+    def test_print_missing_prints_the_commands_of_the_runs_not_finished(self):
+        out = self.folder("out")
+        args = ("--mode", "1,2", "--seeds", "1-3", "--frames", "200", "--keys", "wait:5 ' x")
+        code, _, err = batch("--mode", "1", "--seeds", "1,3", "--frames", "200",
+                             "--keys", "wait:5 ' x", "--out", out)
+        self.assertEqual(code, 0, err)
+        code, every, err = batch(*args, "--out", out, "--print-commands")
+        self.assertEqual(code, 0, err)
+        code, missing, err = batch(*args, "--out", out, "--print-missing")
+        self.assertEqual(code, 0, err)
+        self.assertIn("2 runs already finished in " + out, err)
+        self.assertEqual(missing.splitlines(), [line for line in every.splitlines()
+                                                if not re.search(r"--mode 1 --seeds [13] ", line)])
+        self.assertEqual(len(missing.splitlines()), 4)
+        # In a folder not made yet, every run is missing; the folder is made for them.
+        fresh = self.folder("fresh")
+        code, printed, err = batch(*args, "--out", fresh, "--print-missing")
+        self.assertEqual((code, printed), (0, every.replace(out, fresh)), err)
+        self.assertEqual(read_json(os.path.join(fresh, "batch.json"))["keys"], "wait:5 ' x")
+
+    def test_the_slurm_scripts_tasks_run_by_hand_make_the_batch_and_leave_the_tables(self):
+        whole, shared = self.folder("whole"), self.folder("shared")
+        args = ("--mode", "1,2", "--seeds", "1-4", "--frames", "300",
+                "--keys", "wait:20 ' ; $ space")
+        code, _, err = batch(*args, "--out", whole)
+        self.assertEqual(code, 0, err)
+        script = os.path.join(self.scratch.path, "batch job.sh")
+        code, _, err = batch(*args, "--out", shared, "--slurm", script, "--slurm-tasks", "3",
+                             "--slurm-at-once", "2", "--jobs", "2")
+        self.assertEqual(code, 0, err)
+        self.assertFalse(os.path.exists(os.path.join(shared, "runs.csv")))
+        with open(script) as f:
+            text = f.read()
+        for line in ("#SBATCH --array=0-2%2", "#SBATCH --cpus-per-task=2",
+                     f"#SBATCH --output={shared}/slurm/task-%A-%a.out"):
+            self.assertIn(line + "\n", text)
+        tables_only = (*args, "--out", shared, "--tables-only")
+
+        def run_task(task):
+            env = {"SLURM_ARRAY_TASK_ID": str(task), "SLURM_CPUS_PER_TASK": "2"}
+            done = subprocess.run(["bash", script], env={**os.environ, **env},
+                                  capture_output=True, text=True, timeout=120, cwd="/")
+            self.assertEqual(done.returncode, 0, done.stderr)
+
+        run_task(0)
+        run_task(1)
+        self.assertFalse(os.path.exists(os.path.join(shared, "runs.csv")))
+        # Task 2's runs: the 3rd and 6th of mode 1 and 2's seeds 1-4.
+        code, _, err = batch(*tables_only)
+        self.assertEqual(code, 4, err)
+        self.assertIn(f"2 of 8 runs are missing in {shared}: mode 1 seed 3; mode 2 seed 2", err)
+        self.assertEqual(len(read_rows(os.path.join(shared, "runs.csv"))), 6)
+        run_task(2)
+        self.assertEqual(len(os.listdir(os.path.join(shared, "runs"))), 8)
+        code, _, err = batch(*tables_only)
+        self.assertEqual(code, 0, err)
+        self.assertNotIn("missing", err)
+        self.assertSameTables(whole, shared)
+        # A task number that the script was not written for.
+        done = subprocess.run(["bash", script], env={**os.environ, "SLURM_ARRAY_TASK_ID": "3"},
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 2, done.stderr)
+        self.assertIn("--slurm-task: task 3 is not one of the 3 tasks, 0 to 2", done.stderr)
+
     def test_bad_command_lines_are_refused(self):
         out = self.folder("out")
         code, _, err = batch("--mode", "1", "--seeds", "1", "--frames", "100", "--out", out)
@@ -282,6 +347,20 @@ class BatchTest(unittest.TestCase):
             (("--mode", "1", "--seeds", "1"), "--frames is required"),
             (("--mode", "1", "--seeds", "1", "--frames", "10", "--keys", "wait:x"), "--keys"),
             (("--collect", out, "--seeds", "1"), "excludes"),
+            (("--mode", "1", "--seeds", "1-3", "--frames", "10", "--slurm-tasks", "3",
+              "--slurm-task", "3"), "--slurm-task: task 3 is not one of the 3 tasks, 0 to 2"),
+            (("--mode", "1", "--seeds", "1-3", "--frames", "10", "--slurm-tasks", "3",
+              "--slurm-task", ""), "--slurm-task: '' is not a task number"),
+            (("--mode", "1", "--seeds", "1-3", "--frames", "10", "--slurm", self.folder("j.sh"),
+              "--slurm-tasks", "4"), "--slurm-tasks: 4 tasks for 3 runs"),
+            (("--mode", "1", "--seeds", "1-3", "--frames", "10", "--slurm-tasks", "2"),
+             "--slurm-tasks goes with --slurm or --slurm-task"),
+            (("--mode", "1", "--seeds", "1-3", "--frames", "10", "--slurm-at-once", "2"),
+             "--slurm-at-once requires --slurm"),
+            (("--mode", "1", "--seeds", "1-3", "--frames", "10", "--slurm", self.folder("j.sh"),
+              "--print-commands"), "excludes"),
+            (("--mode", "1", "--seeds", "1-3", "--frames", "10", "--slurm",
+              "/nonexistent/dir/j.sh"), "cannot write /nonexistent/dir/j.sh"),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -341,12 +420,23 @@ class BatchTest(unittest.TestCase):
                 code, _, err = batch("--mode", "1", "--seeds", "2", *args, "--out", folder)
                 self.assertEqual(code, 2)
                 self.assertIn(message, err)
+        # --print-missing and --slurm refuse a folder of another experiment too.
+        code, _, err = batch("--mode", "1", "--seeds", "2", "--frames", "200", "--out", out,
+                             "--print-missing")
+        self.assertEqual(code, 2)
+        self.assertIn("holds runs made with --frames 100", err)
+        code, _, err = batch("--mode", "1", "--seeds", "2", "--frames", "200", "--slurm",
+                             self.folder("j.sh"), "--out", self.folder("a b"))
+        self.assertEqual(code, 2)
+        self.assertIn("is not a path for an #SBATCH line", err)
         code, _, err = batch("--collect", out, self.folder("nothing"), "--out", self.folder("m"))
         self.assertEqual(code, 2)
         self.assertIn("holds no batch", err)
         code, help_text, _ = batch("--help")
         self.assertEqual(code, 0)
-        self.assertIn("--print-commands", help_text)
+        for option in ("--print-commands", "--print-missing", "--slurm", "--slurm-tasks",
+                       "--slurm-at-once", "--slurm-task", "--tables-only"):
+            self.assertIn(option, help_text)
 
 
 if __name__ == "__main__":

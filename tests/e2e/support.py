@@ -1,4 +1,5 @@
 """Helpers for the end-to-end tests: running the built program and reading what it wrote."""
+import csv
 import json
 import os
 import struct
@@ -62,6 +63,24 @@ def read_png(path):
         rows.append(bytes(line))
         previous = line
     return width, height, colour_type, palette, rows
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def assert_same_tables(test, folder, other):
+    """Two results folders hold the same tables: runs.csv but for its run times, which no
+    two batches share, and population.csv and report.svg to the byte."""
+    def rows(folder):
+        with open(os.path.join(folder, "runs.csv"), newline="") as f:
+            return [{k: v for k, v in row.items() if k != "seconds"}
+                    for row in csv.DictReader(f)]
+    test.assertEqual(rows(folder), rows(other))
+    for name in ("population.csv", "report.svg"):
+        test.assertEqual(read_bytes(os.path.join(folder, name)),
+                         read_bytes(os.path.join(other, name)), name)
 
 
 def read_json(path):
