@@ -43,6 +43,7 @@ History::History(std::size_t budgetBytes, StateKeeper keepProgram)
     : budget_(budgetBytes), keepProgram_(keepProgram), spacing_(kKeyframeSpacing) {}
 
 void History::FrameBoundary(const RunPoint& point) {
+  if (stopped_) return;
   const long long frame = point.frame;
   if (!keyframes_.empty() && keyframes_.back().point.frame >= frame) return;  // kept already
   if (!keyframes_.empty() && frame - keyframes_.back().point.frame < spacing_) return;
@@ -59,7 +60,12 @@ void History::FrameBoundary(const RunPoint& point) {
 }
 
 void History::FrameEnded(long long frame, const FrameFigures& figures) {
-  if (frame <= LastFrame()) return;  // a frame of the kept future, played again
+  if (stopped_ || frame <= LastFrame()) return;  // or a frame of the kept future, played again
+  if (frame > LastFrame() + 1 &&
+      static_cast<unsigned long long>(frame) > budget_ / sizeof(KeptFigures)) {
+    Stop();  // the frames jumped where the figures from frame 1 on would not fit
+    return;
+  }
   // The figures grow by an eighth at a time, not doubling, so that the room reserved for
   // them, which the budget counts, stays close to what they hold; more room may call for
   // thinning the keyframes at once.
@@ -78,7 +84,16 @@ void History::FrameEnded(long long frame, const FrameFigures& figures) {
                                 .deathsField = Small(figures.deathsField)};
 }
 
+void History::Stop() {
+  stopped_ = true;
+  std::vector<KeptFigures>().swap(figures_);
+  std::vector<long long>().swap(worldStarts_);
+  std::vector<Keyframe>().swap(keyframes_);
+  keyframeBytes_ = 0;
+}
+
 void History::WorldBegan(long long framesBegun) {
+  if (stopped_) return;
   if (worldStarts_.empty() || worldStarts_.back() < framesBegun) {
     worldStarts_.push_back(framesBegun);
     if (BytesUsed() > budget_) Thin();

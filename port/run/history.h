@@ -4,7 +4,9 @@
 // so that any earlier frame can be reached again by loading the nearest keyframe at or
 // before it and running the recorded keys up to it. A memory budget bounds it: when it is
 // reached, older keyframes are thinned, their spacing growing with age, and the first one
-// is always kept. The figures, 16 bytes a frame, are all kept.
+// is always kept. The figures, 16 bytes a frame, are all kept, from frame 1: a session whose
+// frames jump (a state loaded) to a frame that the budget cannot hold the figures of keeps
+// no history from there on.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -62,9 +64,12 @@ class History {
   std::optional<Keyframe> KeyframeAtOrBefore(long long framesBegun) const;
   std::size_t BytesUsed() const;
   std::size_t KeyframeCount() const { return keyframes_.size(); }
+  // Whether the frames jumped beyond what the budget can hold: nothing is kept any more.
+  bool Stopped() const { return stopped_; }
 
  private:
   void Thin();
+  void Stop();
 
   std::size_t budget_;
   StateKeeper keepProgram_;
@@ -73,6 +78,7 @@ class History {
   std::vector<long long> worldStarts_;
   std::vector<Keyframe> keyframes_;  // by frame
   std::size_t keyframeBytes_ = 0;
+  bool stopped_ = false;
 };
 
 // Run-length packing of a screen's colour numbers: pairs of a count (1 to 255) and a value.

@@ -4,7 +4,7 @@ import shutil
 import sys
 import unittest
 
-from support import ProgramTestCase, read_png, read_state, write_state
+from support import ProgramTestCase, read_json, read_png, read_state, write_state
 
 
 class StatesTest(ProgramTestCase):
@@ -174,6 +174,21 @@ class StatesTest(ProgramTestCase):
         write_state(good, edited, state=state)
         code, _, err = self.run_program("--load-state", edited, "--frames", "12")
         self.assertEqual(code, 0, err)
+
+    def test_a_state_of_any_frame_count_goes_on(self):
+        good = self.scratch.file("good.state.png")
+        self.run_program("--seed", "2", "--keys", "1", "--frames", "10", "--save-state", good)
+        state = read_state(good)[1]
+        for frames in (2**62 - 1, 10**9):
+            with self.subTest(frames=frames):
+                state["frames"] = frames
+                edited = self.scratch.file("late.state.png")
+                write_state(good, edited, state=state)
+                dump = self.scratch.file("late.json")
+                code, _, err = self.run_program("--load-state", edited, "--keys", "wait:5 esc",
+                                                "--dump", dump)
+                self.assertEqual(code, 0, err)
+                self.assertEqual(read_json(dump)["frames"], frames + 6)
 
 
 if __name__ == "__main__":

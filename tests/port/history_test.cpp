@@ -63,5 +63,32 @@ TEST_F(HistoryTest, ANewBranchDropsWhatWasKeptPastIt) {
   EXPECT_EQ(history.Figures()[299].population, 0);
 }
 
+// A loaded state's frame count can lie far beyond the frames played: a jump to a frame whose
+// figures from frame 1 the budget could never hold stops the history, which keeps nothing
+// more; a jump within the budget keeps going.
+TEST_F(HistoryTest, AJumpOfTheFramesBeyondTheBudgetStopsTheHistory) {
+  OpenVga();
+  struct Case {
+    long long jumpTo;
+    bool stops;
+  };
+  for (const Case& c :
+       {Case{(1LL << 62) - 1, true}, Case{(1 << 20) / 16 + 1, true}, Case{(1 << 20) / 16, false}}) {
+    History history(1 << 20, nullptr);
+    for (long long frame = 0; frame < 10; ++frame) {
+      history.FrameBoundary({frame, 1});
+      history.FrameEnded(frame + 1, FrameFigures{});
+    }
+    history.FrameBoundary({c.jumpTo - 1, 1});
+    history.FrameEnded(c.jumpTo, FrameFigures{});
+    history.FrameBoundary({c.jumpTo, 1});
+    history.FrameEnded(c.jumpTo + 1, FrameFigures{});
+    EXPECT_EQ(history.Stopped(), c.stops) << c.jumpTo;
+    EXPECT_EQ(history.LastFrame(), c.stops ? 0 : c.jumpTo + 1);
+    EXPECT_EQ(history.KeyframeCount(), c.stops ? 0u : 2u);
+    EXPECT_EQ(history.KeyframeAtOrBefore(c.jumpTo).has_value(), !c.stops);
+  }
+}
+
 }  // namespace
 }  // namespace zot::testing
