@@ -84,7 +84,7 @@ std::string SlurmScriptText(const SlurmScriptPlan& plan) {
           " in a job array of " + Plural(plan.tasks, "task", "tasks") +
           (atOnce.empty() ? "" : ", at most " + atOnce + " at once") + ".\n";
   text += "# Task I makes the runs I, I + " + tasks + ", I + 2 x " + tasks +
-          "... of the batch's list (modes, then seeds),\n"
+          "... of the batch's list (modes, seeds, swept values),\n"
           "# as many at once as it has cores. Submit it with\n"
           "#\n"
           "#     sbatch " +
