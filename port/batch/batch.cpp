@@ -20,18 +20,6 @@
 namespace zot {
 
 namespace {
-// A word as the shell reads it back unchanged: bare when it is plainly safe, otherwise in
-// single quotes, with each single quote closed, escaped and opened again.
-std::string ShellWord(const std::string& word) {
-  const bool plain = !word.empty() && word.find_first_not_of(
-                                          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                          "0123456789-_./,:=+@%") == std::string::npos;
-  if (plain) return word;
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // The runs of folder made with these settings; the others are named and left out.
 std::vector<RunResult> RunsWith(const ResultsFolder& folder, const BatchSettings& settings) {
   std::vector<std::string> problems;
