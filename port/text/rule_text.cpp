@@ -29,16 +29,18 @@ bool SplitSetting(std::string_view text, std::string_view& name, std::string_vie
 
 std::optional<RuleSetting> CheckedSetting(std::string_view name, std::string_view value,
                                           std::string& error) {
-  const auto number = SignedWholeNumber(value);
-  if (!number) {
-    // The name first: an unknown one is the likelier fault, and its message lists them.
-    if (FindWorldRule(name) == nullptr) return CheckRuleSetting(name, 0, error);
-    error = std::string(name) + ": '" + OneLineText(value) + "' is not a whole number";
-    return std::nullopt;
-  }
-  return CheckRuleSetting(name, *number, error);
+  return CheckRuleText(name, SignedWholeNumber(value), ": '" + OneLineText(value) + "'", error);
 }
 }  // namespace
+
+std::optional<RuleSetting> CheckRuleText(std::string_view name, std::optional<long long> value,
+                                         std::string_view shown, std::string& error) {
+  if (value) return CheckRuleSetting(name, *value, error);
+  // The name first: an unknown one is the likelier fault, and its message lists them.
+  if (FindWorldRule(name) == nullptr) return CheckRuleSetting(name, 0, error);
+  error = std::string(name) + std::string(shown) + " is not a whole number";
+  return std::nullopt;
+}
 
 std::optional<RuleSetting> ParseRuleSetting(std::string_view text, std::string& error) {
   std::string_view name, value;

@@ -15,6 +15,12 @@ namespace zot {
 // A whole number, signed, written out in full: "-80", "640".
 std::optional<long long> SignedWholeNumber(std::string_view text);
 
+// A setting whose value may be no whole number (nullopt), shown as it was given after the
+// name: an unknown name is the fault first, with the list of names; then
+// "NAME<shown> is not a whole number"; then the rule's range.
+std::optional<RuleSetting> CheckRuleText(std::string_view name, std::optional<long long> value,
+                                         std::string_view shown, std::string& error);
+
 // "NAME=VALUE"; nullopt with the fault in error.
 std::optional<RuleSetting> ParseRuleSetting(std::string_view text, std::string& error);
 

@@ -17,15 +17,9 @@ std::optional<std::vector<RuleSetting>> ParseJsonRules(std::string_view text, st
   }
   std::vector<RuleSetting> settings;
   for (const auto& [name, value] : json.items()) {
-    if (!value.is_number_integer()) {
-      if (FindWorldRule(name) == nullptr) {
-        CheckRuleSetting(name, 0, error);  // the message that lists the names
-      } else {
-        error = name + ": " + value.dump() + " is not a whole number";
-      }
-      return std::nullopt;
-    }
-    const auto setting = CheckRuleSetting(name, value.get<long long>(), error);
+    const auto number =
+        value.is_number_integer() ? std::optional(value.get<long long>()) : std::nullopt;
+    const auto setting = CheckRuleText(name, number, ": " + value.dump(), error);
     if (!setting) return std::nullopt;
     settings.push_back(*setting);
   }
@@ -54,16 +48,8 @@ std::optional<std::vector<RuleSetting>> ParseTomlRules(std::string_view text, st
     const std::string name(key->str());
     const std::string line = "line " + std::to_string(key->source().begin.line) + ": ";
     const auto* number = node->as_integer();
-    if (number == nullptr) {
-      if (FindWorldRule(name) == nullptr) {
-        CheckRuleSetting(name, 0, error);  // the message that lists the names
-      } else {
-        error = name + " is not a whole number";
-      }
-      error = line + error;
-      return std::nullopt;
-    }
-    const auto setting = CheckRuleSetting(name, number->get(), error);
+    const auto setting = CheckRuleText(
+        name, number ? std::optional<long long>(number->get()) : std::nullopt, "", error);
     if (!setting) {
       error = line + error;
       return std::nullopt;
