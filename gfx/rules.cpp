@@ -42,14 +42,20 @@ std::vector<RuleSetting> ChangedRules(const WorldRules& rules) {
   return changed;
 }
 
-std::string RulesText(const WorldRules& rules) {
+std::string SettingText(const RuleSetting& setting) {
+  return std::string(setting.name) + "=" + std::to_string(setting.value);
+}
+
+std::string SettingsText(const std::vector<RuleSetting>& settings) {
   std::string text;
-  for (const RuleSetting& setting : ChangedRules(rules)) {
+  for (const RuleSetting& setting : settings) {
     if (!text.empty()) text += ' ';
-    text += std::string(setting.name) + "=" + std::to_string(setting.value);
+    text += SettingText(setting);
   }
   return text;
 }
+
+std::string RulesText(const WorldRules& rules) { return SettingsText(ChangedRules(rules)); }
 
 std::optional<RuleSetting> CheckRuleSetting(std::string_view name, long long value,
                                             std::string& error) {

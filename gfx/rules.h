@@ -75,7 +75,11 @@ struct RuleSetting {
 };
 // The rules that differ from the original's, in the table's order.
 std::vector<RuleSetting> ChangedRules(const WorldRules& rules);
-// "FoodColumns=640 MealSatiety=50", the changed rules; empty for the original's.
+// "FoodColumns=640"
+std::string SettingText(const RuleSetting& setting);
+// "FoodColumns=640 MealSatiety=50"; empty for none.
+std::string SettingsText(const std::vector<RuleSetting>& settings);
+// The changed rules as SettingsText gives them; empty for the original's.
 std::string RulesText(const WorldRules& rules);
 
 // The setting of a rule, its name and range checked: nullopt with a message naming the

@@ -207,7 +207,7 @@ void DrawPeaks(std::ostringstream& svg, const std::vector<Series>& all, double l
 void DrawLegend(std::ostringstream& svg, const std::vector<Series>& all, double x, double y) {
   for (const Series& series : all) {
     const std::string text =
-        VariantText(series.variant) + ": " + std::to_string(series.runs.size()) + " worlds";
+        SettingsText(series.variant) + ": " + std::to_string(series.runs.size()) + " worlds";
     svg << "<rect x=\"" << Number(x) << "\" y=\"" << Number(y - 10)
         << "\" width=\"12\" height=\"12\" fill=\"" << series.colour << "\"/>\n<text x=\""
         << Number(x + 17) << "\" y=\"" << Number(y) << "\">" << Escaped(text) << "</text>\n";

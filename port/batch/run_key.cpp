@@ -8,10 +8,6 @@ bool RuleBefore(const RuleSetting& a, const RuleSetting& b) {
   return FindWorldRule(a.name) < FindWorldRule(b.name);
 }
 
-std::string SettingText(const RuleSetting& setting) {
-  return std::string(setting.name) + "=" + std::to_string(setting.value);
-}
-
 bool VariantBefore(const RuleVariant& a, const RuleVariant& b) {
   return std::lexicographical_compare(
       a.begin(), a.end(), b.begin(), b.end(),
@@ -25,15 +21,6 @@ bool RunBefore(const RunKey& a, const RunKey& b) {
   return a.seed < b.seed;
 }
 
-std::string VariantText(const RuleVariant& variant) {
-  std::string text;
-  for (const RuleSetting& setting : variant) {
-    if (!text.empty()) text += ' ';
-    text += SettingText(setting);
-  }
-  return text;
-}
-
 std::string RunFileName(const RunKey& key, const std::string& ending) {
   std::string name = "mode" + std::to_string(key.mode) + "-seed" + std::to_string(key.seed);
   for (const RuleSetting& setting : key.variant) {
@@ -44,7 +31,7 @@ std::string RunFileName(const RunKey& key, const std::string& ending) {
 
 std::string RunName(const RunKey& key) {
   const std::string name = "mode " + std::to_string(key.mode) + " seed " + std::to_string(key.seed);
-  return key.variant.empty() ? name : name + " " + VariantText(key.variant);
+  return key.variant.empty() ? name : name + " " + SettingsText(key.variant);
 }
 
 }  // namespace zot

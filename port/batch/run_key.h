@@ -21,16 +21,10 @@ struct RunKey {
 
 // The order of the table of rules.
 bool RuleBefore(const RuleSetting& a, const RuleSetting& b);
-// "FoodColumns=640"
-std::string SettingText(const RuleSetting& setting);
-
 // By the values of the swept rules, the first rule first.
 bool VariantBefore(const RuleVariant& a, const RuleVariant& b);
 // The order of the batch's tables: by mode, then variant, then seed.
 bool RunBefore(const RunKey& a, const RunKey& b);
-
-// "FoodColumns=640 MealSatiety=50"; empty for a batch that sweeps nothing.
-std::string VariantText(const RuleVariant& variant);
 
 // The run's file in a results folder's runs/ folder: "mode1-seed42.json", or with the
 // values of the swept rules, "mode1-seed42-FoodColumns=640.json". ending includes its dot.

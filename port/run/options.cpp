@@ -113,9 +113,8 @@ bool RulesAgreeWithReplay(const Options& options, std::string& error) {
     const WorldRule& rule = *FindWorldRule(setting.name);
     const std::int16_t played = options.replay->rules.*rule.field;
     if (played != setting.value) {
-      error = std::string(setting.name) + "=" + std::to_string(setting.value) +
-              ": the replay was played by " + std::string(setting.name) + "=" +
-              std::to_string(played);
+      error = SettingText(setting) + ": the replay was played by " +
+              SettingText({setting.name, played});
       return false;
     }
   }

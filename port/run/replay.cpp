@@ -147,7 +147,7 @@ std::string FormatReplay(const Replay& replay) {
     out += "state " + std::string(checksum) + " " + replay.state->file + "\n";
   }
   for (const RuleSetting& setting : ChangedRules(replay.rules)) {
-    out += "rule " + std::string(setting.name) + "=" + std::to_string(setting.value) + "\n";
+    out += "rule " + SettingText(setting) + "\n";
   }
   for (const std::string& note : replay.notes) out += "# " + note + "\n";
   for (std::size_t k = 0; k < replay.keys.size();) {
