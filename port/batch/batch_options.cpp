@@ -270,6 +270,11 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
               << "\nRun 'zotlings batch --help' for the options.\n";
     return kBatchExitUsage;
   };
+  // The rules' faults and the job array's, which a script run by sbatch meets too: one line.
+  const auto failInOneLine = [](const std::string& message) {
+    std::cerr << "zotlings batch: " << message << "\n";
+    return kBatchExitUsage;
+  };
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -297,8 +302,7 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
   if (!seeds) return fail("--seeds: " + error);
   options.seeds = std::move(*seeds);
   if (const std::string problem = TakeRules(rules, options); !problem.empty()) {
-    std::cerr << "zotlings batch: " << problem << "\n";
-    return kBatchExitUsage;
+    return failInOneLine(problem);
   }
   if (BatchRunCount(options) > kMaxBatchRuns) {
     return fail("more than " + std::to_string(kMaxBatchRuns) + " runs");
@@ -308,7 +312,7 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
   if (options.every == 0) options.every = DefaultSampleStep(options.frames);
   return ParseSlurmOptions(slurmOption->count() > 0, slurmTasksOption->count() > 0,
                            jobsOption->count() > 0, slurmTaskOption->count() > 0, slurmTaskText,
-                           options, fail);
+                           options, failInOneLine);
 }
 
 }  // namespace zot

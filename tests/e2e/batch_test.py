@@ -367,6 +367,8 @@ class BatchTest(unittest.TestCase):
                 code, _, err = batch(*args, "--out", self.folder("other"))
                 self.assertEqual(code, 2, err)
                 self.assertIn(message, err)
+                if message.startswith("--slurm-task"):
+                    self.assertEqual(err.count("\n"), 1, err)  # as a task of the array says it
         code, _, err = batch("--mode", "1", "--seeds", "1", "--frames", "10")
         self.assertEqual(code, 2)
         self.assertIn("--out is required", err)
