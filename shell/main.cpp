@@ -4,14 +4,16 @@
 #include <string_view>
 
 #include "port/batch/batch.h"
-#include "port/run/options.h"
 #include "port/desktop_session.h"
+#include "port/outputs/output_files.h"
+#include "port/run/options.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
 #include "shell/world_figures.h"
 
 int main(int argc, char** argv) {
+  zot::FailWritesPastTheFileSizeLimit();
   if (argc > 1 && std::string_view(argv[1]) == "batch") {
     return zot::RunBatch(argv[0], argc - 1, argv + 1);
   }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,18 +16,22 @@
 
 namespace zot {
 
+void FailWritesPastTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 std::string TemporaryPathFor(const std::string& path) {
   return path + ".tmp-" + std::to_string(getpid());
 }
 
-bool PutInPlace(const std::string& temporary, const std::string& path, bool written,
+int WriteFault() { return errno != 0 ? errno : kFaultUntold; }
+
+bool PutInPlace(const std::string& temporary, const std::string& path, int fault,
                 std::string& error) {
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (fault == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) fault = WriteFault();
+  if (fault == 0) return true;
+  error = "cannot write " + path +
+          (fault != kFaultUntold ? ": " + std::string(std::strerror(fault)) : "");
+  std::remove(temporary.c_str());
+  return false;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
@@ -37,9 +42,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return false;
   }
   errno = 0;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  return PutInPlace(temporary, path, written && closed, error);
+  int fault = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() ? 0 : WriteFault();
+  // Closing writes what the stream still holds: a full disk may show only here.
+  if (std::fclose(file) != 0 && fault == 0) fault = WriteFault();
+  return PutInPlace(temporary, path, fault, error);
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t maxBytes,

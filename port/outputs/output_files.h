@@ -9,13 +9,23 @@
 
 namespace zot {
 
+// A file that would grow past the file size limit (ulimit -f) fails to be written, with
+// "File too large", instead of the SIGXFSZ that ends the program silently: the program
+// says so and removes its temporary file as for a full disk.
+void FailWritesPastTheFileSizeLimit();
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
 // For files written bit by bit: the temporary name beside the target, and putting the
-// finished file in place (or, when writing failed, removing it).
+// finished file in place (or, when writing failed, removing it). fault is 0 when the
+// temporary file was written and closed whole, otherwise the errno of what failed first
+// (kFaultUntold when nothing tells why); error is "cannot write PATH: why".
+constexpr int kFaultUntold = -1;
 std::string TemporaryPathFor(const std::string& path);
-bool PutInPlace(const std::string& temporary, const std::string& path, bool written,
+bool PutInPlace(const std::string& temporary, const std::string& path, int fault,
                 std::string& error);
+// The errno of a write or close that did not succeed, kFaultUntold when it set none.
+int WriteFault();
 
 // Why a file could not be read whole.
 enum class ReadFault { Missing, NotAFile, TooLarge, Unreadable };

@@ -28,7 +28,7 @@ Recording::Recording(std::string path, long long every)
     : target_(std::move(path)), every_(every < 1 ? 1 : every) {}
 
 void Recording::TakePicture() {
-  if (gif_ == nullptr || failed_) {
+  if (gif_ == nullptr || fault_ != 0) {
     return;
   }
   const ScreenPicture picture = TakeScreenPicture();
@@ -53,6 +53,7 @@ void Recording::TakePicture() {
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
+  errno = 0;
   bool ok = map != nullptr &&
             EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
             EGifPutImageDesc(gif_, 0, 0, kCanvasWidth, kCanvasHeight, false, map) == GIF_OK;
@@ -60,8 +61,8 @@ void Recording::TakePicture() {
     ok = EGifPutLine(gif_, &canvas[static_cast<std::size_t>(y) * kCanvasWidth], kCanvasWidth) ==
          GIF_OK;
   }
+  if (!ok) fault_ = WriteFault();
   GifFreeMapObject(map);
-  failed_ = !ok;
   pictureOf_ = ScreenChanges;
 }
 
@@ -79,18 +80,19 @@ bool Recording::Start(std::string& error) {
     return false;
   }
   EGifSetGifVersion(gif_, true);
-  // The colour tables go with each picture; the canvas has none of its own.
-  if (EGifPutScreenDesc(gif_, kCanvasWidth, kCanvasHeight, 8, 0, nullptr) != GIF_OK) {
-    error = "cannot write " + target_;
-    return false;
-  }
-  // Loop the animation for ever.
+  // The colour tables go with each picture; the canvas has none of its own. The animation
+  // loops for ever.
   const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
   const GifByteType loop[] = {1, 0, 0};
-  EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE);
-  EGifPutExtensionBlock(gif_, sizeof application, application);
-  EGifPutExtensionBlock(gif_, sizeof loop, loop);
-  EGifPutExtensionTrailer(gif_);
+  errno = 0;
+  if (EGifPutScreenDesc(gif_, kCanvasWidth, kCanvasHeight, 8, 0, nullptr) != GIF_OK ||
+      EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+      EGifPutExtensionBlock(gif_, sizeof application, application) != GIF_OK ||
+      EGifPutExtensionBlock(gif_, sizeof loop, loop) != GIF_OK ||
+      EGifPutExtensionTrailer(gif_) != GIF_OK) {
+    fault_ = WriteFault();
+    return Finish(error);
+  }
   return true;
 }
 
@@ -115,9 +117,10 @@ bool Recording::Finish(std::string& error) {
   }
   int code = 0;
   errno = 0;
-  const bool closed = EGifCloseFile(gif_, &code) == GIF_OK;
+  // Closing writes the trailer and what the stream still holds.
+  if (EGifCloseFile(gif_, &code) != GIF_OK && fault_ == 0) fault_ = WriteFault();
   gif_ = nullptr;
-  return PutInPlace(temporary_, target_, !failed_ && closed, error);
+  return PutInPlace(temporary_, target_, fault_, error);
 }
 
 }  // namespace zot

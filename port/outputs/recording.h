@@ -19,6 +19,7 @@ class Recording final : public RunOutput {
   bool Start(std::string& error) override;
   void KeyRead() override;
   void FrameBegun(long long framesBegun) override;
+  bool Failed() const override { return fault_ != 0; }
   // Takes the last picture and puts the file in place.
   bool Finish(std::string& error) override;
 
@@ -29,7 +30,7 @@ class Recording final : public RunOutput {
   std::string temporary_;
   long long every_;
   GifFileType* gif_ = nullptr;
-  bool failed_ = false;
+  int fault_ = 0;                // as PutInPlace takes it
   std::uint64_t pictureOf_ = 0;  // the screen's change count at the last picture
 };
 

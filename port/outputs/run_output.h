@@ -25,6 +25,9 @@ class RunOutput {
   virtual bool WantsFigures() const { return false; }
   // A frame has ended; figures is null unless WantsFigures.
   virtual void FrameEnded(long long /*framesBegun*/, const FrameFigures* /*figures*/) {}
+  // Whether a file written as the run goes could not be written: the session then ends the
+  // run, as a stop from outside would, and Finish says why.
+  virtual bool Failed() const { return false; }
   // The run has ended, however it ended: the output is written; false with a message.
   virtual bool Finish(std::string& /*error*/) { return true; }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -104,20 +105,24 @@ bool RunStatistics::Start(std::string& error) {
   csvTemporary_ = TemporaryPathFor(csvTarget_);
   csv_ = std::fopen(csvTemporary_.c_str(), "w");
   if (csv_ == nullptr) {
-    error = "cannot write " + csvTarget_;
+    error = "cannot write " + csvTarget_ + ": " + std::strerror(errno);
     return false;
   }
-  std::fputs((FiguresCsvHeader() + "\n").c_str(), csv_);
+  WriteCsvLine(FiguresCsvHeader());
   return true;
+}
+
+void RunStatistics::WriteCsvLine(const std::string& line) {
+  if (csvFault_ != 0) return;
+  errno = 0;
+  if (std::fputs(line.c_str(), csv_) < 0 || std::fputc('\n', csv_) < 0) csvFault_ = WriteFault();
 }
 
 void RunStatistics::FrameEnded(long long framesBegun, const FrameFigures* figures) {
   if (!started_ || figures == nullptr) {
     return;
   }
-  if (csv_ != nullptr) {
-    csvFailed_ |= std::fputs((FiguresCsvRow(framesBegun, *figures) + "\n").c_str(), csv_) < 0;
-  }
+  if (csv_ != nullptr) WriteCsvLine(FiguresCsvRow(framesBegun, *figures));
   if (!plotTarget_.empty()) {
     frames_.push_back(framesBegun);
     population_.push_back(figures->population);
@@ -135,9 +140,9 @@ bool RunStatistics::Finish(std::string& error) {
   bool ok = true;
   if (csv_ != nullptr) {
     errno = 0;
-    const bool closed = std::fclose(csv_) == 0;
+    if (std::fclose(csv_) != 0 && csvFault_ == 0) csvFault_ = WriteFault();
     csv_ = nullptr;
-    ok = PutInPlace(csvTemporary_, csvTarget_, !csvFailed_ && closed, error);
+    ok = PutInPlace(csvTemporary_, csvTarget_, csvFault_, error);
   }
   if (!plotTarget_.empty()) {
     std::string plotError;

@@ -21,16 +21,19 @@ class RunStatistics final : public RunOutput {
   bool Start(std::string& error) override;
   bool WantsFigures() const override { return true; }
   void FrameEnded(long long framesBegun, const FrameFigures* figures) override;
+  bool Failed() const override { return csvFault_ != 0; }
   // Puts the files in place.
   bool Finish(std::string& error) override;
 
  private:
+  void WriteCsvLine(const std::string& line);
+
   std::string csvTarget_;
   std::string plotTarget_;
   bool started_ = false;
   std::string csvTemporary_;
   std::FILE* csv_ = nullptr;
-  bool csvFailed_ = false;
+  int csvFault_ = 0;  // as PutInPlace takes it
   std::vector<long long> frames_;
   std::vector<long> population_;
   std::vector<long> food_;

@@ -186,7 +186,10 @@ void Session::FrameBegins() {
   }
   if (!goingBack) {
     if (const auto step = keyScript.Release(begun)) TakeHistoryStep(*step);
-    for (const auto& output : outputs_) output->FrameBegun(begun);
+    for (const auto& output : outputs_) {
+      output->FrameBegun(begun);
+      outputFailed_ |= output->Failed();
+    }
   }
   frames.Count();
   steps_.FrameBegun();
@@ -202,7 +205,10 @@ void Session::FrameEnded() {
     history_->FrameEnded(frame, figures);
     if (frame % kTimelineEvery == 0) ShowTimeline(false);
   }
-  for (const auto& output : outputs_) output->FrameEnded(frame, &figures);
+  for (const auto& output : outputs_) {
+    output->FrameEnded(frame, &figures);
+    outputFailed_ |= output->Failed();
+  }
 }
 
 void Session::SetCaptionDetail(const std::string& detail) {
@@ -220,7 +226,10 @@ void Session::ShowCaption() {
 
 void Session::KeyboardCallBegins(bool reading) {
   if (reading && !goingTo_) {
-    for (const auto& output : outputs_) output->KeyRead();
+    for (const auto& output : outputs_) {
+      output->KeyRead();
+      outputFailed_ |= output->Failed();
+    }
   }
   BeginStep(StepKind::KeyboardCall);
 }
@@ -281,6 +290,11 @@ void Session::BeginStep(StepKind kind) {
   }
   if (replayPlayer.EndReached(steps_.Now())) {
     StopFromOutsideAndHalt(kExitOk);
+  }
+  // An output that could not write its file ends the run here, at the start of a step as a
+  // replay's end does, so that the run's replay ends at the same point.
+  if (outputFailed_) {
+    StopFromOutsideAndHalt(kExitOutputFailure);
   }
 }
 

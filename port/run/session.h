@@ -130,6 +130,7 @@ class Session final : public Display, public KeySource, public Clock, private Di
   RunSteps steps_{frames};
   std::vector<std::unique_ptr<RunOutput>> outputs_;
   bool figuresWanted_ = false;
+  bool outputFailed_ = false;  // an output written as the run goes failed: the run ends
   bool stateSaveAsked_ = false;
   bool stateLoadedByUser_ = false;
   std::unique_ptr<History> history_;

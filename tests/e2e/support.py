@@ -1,7 +1,9 @@
 """Helpers for the end-to-end tests: running the built program and reading what it wrote."""
 import csv
+import errno
 import json
 import os
+import resource
 import struct
 import subprocess
 import tempfile
@@ -9,12 +11,18 @@ import unittest
 import zlib
 
 
-def run(binary, *args, env=None, cwd=None, timeout=60):
-    """Runs the program and gives (exit code, stdout, stderr)."""
+def run(binary, *args, env=None, cwd=None, timeout=60, file_size_limit=None):
+    """Runs the program and gives (exit code, stdout, stderr); file_size_limit: the most
+    bytes a file it writes may hold, as `ulimit -f` sets (its children inherit it)."""
     full_env = dict(os.environ)
     full_env.update(env or {})
+
+    def limit_file_size():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
     done = subprocess.run([binary, *args], capture_output=True, timeout=timeout, env=full_env,
-                          cwd=cwd, stdin=subprocess.DEVNULL)
+                          cwd=cwd, stdin=subprocess.DEVNULL,
+                          preexec_fn=limit_file_size if file_size_limit is not None else None)
     return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
 
 
@@ -109,6 +117,39 @@ class ProgramTestCase(unittest.TestCase):
         self.assertEqual(code, 0, err)
         with open(dump, "rb") as d, open(png, "rb") as p:
             return d.read(), p.read()
+
+
+def temporary_files(folder):
+    """The temporary files of writes, NAME.tmp-PID, anywhere in the folder."""
+    return [os.path.join(where, name) for where, _, names in os.walk(folder)
+            for name in names if ".tmp-" in name]
+
+
+class SmallDisk:
+    """A tmpfs of a few pages mounted on a new folder, for writes that meet a full disk.
+    Mounting needs root; where it fails, the test is skipped, unless the environment asks
+    for every engine of the tests (ZOTLINGS_REQUIRE_ENGINES=1, as scripts/test.sh does)."""
+
+    def __init__(self, test, path, size):
+        os.makedirs(path)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", path],
+                                 capture_output=True, text=True, stdin=subprocess.DEVNULL)
+        if mounted.returncode != 0:
+            reason = f"no tmpfs can be mounted here: {mounted.stderr.strip()}"
+            if os.environ.get("ZOTLINGS_REQUIRE_ENGINES") == "1":
+                test.fail(f"{reason}; ZOTLINGS_REQUIRE_ENGINES=1 asks for every engine")
+            test.skipTest(reason)
+        test.addCleanup(subprocess.run, ["umount", path], check=True)
+        self.path = path
+
+    def fill(self):
+        """Takes every free byte of the disk."""
+        with open(os.path.join(self.path, "filler"), "wb", buffering=0) as filler:
+            try:
+                while True:
+                    filler.write(bytes(4096))
+            except OSError as full:
+                assert full.errno == errno.ENOSPC, full
 
 
 class Scratch:
