@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -20,6 +22,9 @@
 namespace zot {
 
 namespace {
+// The program's exit code for an output file it could not write, here a run's figures.
+constexpr int kRunExitOutputFailure = 3;
+
 // The runs of folder made with these settings; the others are named and left out.
 std::vector<RunResult> RunsWith(const ResultsFolder& folder, const BatchSettings& settings) {
   std::vector<std::string> problems;
@@ -35,6 +40,16 @@ std::vector<RunResult> RunsWith(const ResultsFolder& folder, const BatchSettings
     std::cerr << "zotlings batch: left out " << problem << "\n";
   }
   return runs;
+}
+
+// Makes the results folder ready for runs of these settings; the exit code of its fault,
+// said on standard error, or nothing when it is ready.
+std::optional<int> PrepareFolder(const ResultsFolder& folder, const BatchSettings& settings) {
+  std::string error;
+  const ResultsFolder::Readiness readiness = folder.Prepare(settings, error);
+  if (readiness == ResultsFolder::Readiness::Ready) return std::nullopt;
+  std::cerr << "zotlings batch: " << error << "\n";
+  return readiness == ResultsFolder::Readiness::Refused ? kBatchExitUsage : kBatchExitOutputFailure;
 }
 
 int WriteTables(const ResultsFolder& folder, const BatchSettings& settings) {
@@ -57,16 +72,15 @@ int PrintCommands(const char* program, const BatchOptions& options) {
   // their results to come back to.
   const ResultsFolder folder(options.out);
   const BatchSettings settings = SettingsOf(options);
-  std::string error;
-  if (options.printMissing && !folder.Prepare(settings, error)) {
-    std::cerr << "zotlings batch: " << error << "\n";
-    return kBatchExitUsage;
+  if (options.printMissing) {
+    if (const auto code = PrepareFolder(folder, settings)) return *code;
   }
   std::string swept;
   for (const RuleSweep& sweep : options.sweeps) {
     swept += (swept.empty() ? " --swept " : ",") + std::string(sweep.name);
   }
   std::size_t finished = 0;
+  int fault = 0;  // of standard output, as PutInPlace takes it
   for (const RunKey& run : BatchRuns(options)) {
     if (options.printMissing && folder.Finished(run, settings)) {
       ++finished;
@@ -80,10 +94,19 @@ int PrintCommands(const char* program, const BatchOptions& options) {
       line += " " + ShellWord(word);
     }
     line += swept + " --jobs 1 --out " + ShellWord(options.out);
-    std::cout << line << "\n";
+    errno = 0;
+    if (!(std::cout << line << "\n") && fault == 0) fault = WriteFault();
   }
   SayAlreadyFinished(finished, options.out);
-  return std::cout.flush() ? kBatchExitOk : kBatchExitOutputFailure;
+  errno = 0;
+  if (!std::cout.flush() && fault == 0) fault = WriteFault();
+  if (fault != 0) {
+    std::cerr << "zotlings batch: cannot write the commands"
+              << (fault != kFaultUntold ? std::string(": ") + std::strerror(fault) : std::string())
+              << "\n";
+    return kBatchExitOutputFailure;
+  }
+  return kBatchExitOk;
 }
 
 int Collect(const BatchOptions& options) {
@@ -108,12 +131,8 @@ int Collect(const BatchOptions& options) {
     }
   }
   const ResultsFolder out(options.out);
+  if (const auto code = PrepareFolder(out, *settings)) return *code;
   std::string error;
-  if (!out.Prepare(*settings, error)) {
-    std::cerr << "zotlings batch: " << error << "\n";
-    return kBatchExitUsage;
-  }
-  std::vector<RunResult> runs;
   for (auto& [key, run] : merged) {
     if (!out.Finished(key, *settings) && !out.Keep(run, error)) {
       std::cerr << "zotlings batch: " << error << "\n";
@@ -180,7 +199,10 @@ bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSet
       problem = "its figures: " + problem;
     }
   }
-  const std::string message = FirstLine(ReadWhole(run.errorLog));
+  std::string message = FirstLine(ReadWhole(run.errorLog));
+  // A run that could not write its figures on a full disk may not have written its message
+  // either.
+  if (message.empty() && end.exitCode == kRunExitOutputFailure) message = "cannot write " + stats;
   progress.Say("zotlings batch: " + RunName(run.key) + " failed, " + problem +
                (message.empty() ? std::string() : ": " + message));
   progress.RunEnded(true);
@@ -196,11 +218,8 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
 
   const BatchSettings settings = SettingsOf(options);
   const ResultsFolder folder(options.out);
+  if (const auto code = PrepareFolder(folder, settings)) return *code;
   std::string error;
-  if (!folder.Prepare(settings, error)) {
-    std::cerr << "zotlings batch: " << error << "\n";
-    return kBatchExitUsage;
-  }
   if (!options.slurmScript.empty()) return WriteSlurmScript(argc, argv, options);
   std::vector<RunRequest> pending;
   std::size_t finishedBefore = 0;

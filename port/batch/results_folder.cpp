@@ -58,30 +58,33 @@ std::optional<BatchSettings> ResultsFolder::Settings(std::string& error) const {
   return settings;
 }
 
-bool ResultsFolder::Prepare(const BatchSettings& settings, std::string& error) const {
+ResultsFolder::Readiness ResultsFolder::Prepare(const BatchSettings& settings,
+                                                std::string& error) const {
   std::error_code ec;
   fs::create_directories(fs::path(path_) / "runs", ec);
   if (!ec) fs::create_directories(fs::path(path_) / "work", ec);
   if (ec) {
     error = "cannot make " + path_ + ": " + ec.message();
-    return false;
+    return Readiness::Refused;
   }
   if (fs::exists(fs::path(path_) / "batch.json", ec)) {
     std::string problem;
     const auto held = Settings(problem);
     if (!held) {
       error = problem;
-      return false;
+      return Readiness::Refused;
     }
     if (!(*held == settings)) {
       error = path_ + " holds runs made with " + SettingsText(*held) + ", not " +
               SettingsText(settings) + ": give another --out";
-      return false;
+      return Readiness::Refused;
     }
-    return true;
+    return Readiness::Ready;
   }
   return WriteFileAtomically((fs::path(path_) / "batch.json").string(),
-                             JsonText(BatchSettingsJson(settings)) + "\n", error);
+                             JsonText(BatchSettingsJson(settings)) + "\n", error)
+             ? Readiness::Ready
+             : Readiness::Unwritten;
 }
 
 std::string ResultsFolder::RunFile(const RunKey& key) const {

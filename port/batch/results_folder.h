@@ -15,9 +15,10 @@ class ResultsFolder {
   explicit ResultsFolder(std::string path) : path_(std::move(path)) {}
   const std::string& Path() const { return path_; }
 
-  // Makes the folder for runs of these settings; false with a message when it cannot be
-  // made or holds runs of other settings.
-  bool Prepare(const BatchSettings& settings, std::string& error) const;
+  // Makes the folder for runs of these settings. Refused, with a message, when it cannot be
+  // made or holds runs of other settings; Unwritten when its batch.json could not be written.
+  enum class Readiness { Ready, Refused, Unwritten };
+  Readiness Prepare(const BatchSettings& settings, std::string& error) const;
   // The settings of a folder's runs, or nullopt (with a message) when it holds none.
   std::optional<BatchSettings> Settings(std::string& error) const;
 

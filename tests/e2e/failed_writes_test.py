@@ -3,10 +3,11 @@ or meets a full disk (a small tmpfs) is reported as "cannot write F: why" with t
 exit code, in runs and in batches, and leaves no temporary file behind."""
 import os
 import re
+import subprocess
 import sys
 import unittest
 
-from support import Scratch, SmallDisk, run, temporary_files
+from support import Scratch, SmallDisk, read_json, run, temporary_files
 
 BINARY = None
 # Room for some pages of output: less than a dump, a run's figures or a recording.
@@ -55,6 +56,68 @@ class FailedWritesTest(unittest.TestCase):
                         end = int(re.search(r"^end (\d+)\.", f.read(), re.M).group(1))
                     frames = int(options[1])
                     self.assertLess(end, frames) if ends_there else self.assertEqual(end, frames)
+
+    def batch(self, *args, limit=None):
+        return run(BINARY, "batch", "--mode", "1", "--frames", "600", *args, timeout=120,
+                   file_size_limit=limit)
+
+    def test_a_batch_says_which_file_it_cannot_write_and_leaves_no_temporary_file(self):
+        for fault in FAULTS:
+            with self.subTest(fault=fault, what="the runs' figures"):
+                # Under the limit, each run's figures are too large; on the disk, a batch
+                # began there before it filled up, and the run it has not made fails.
+                folder, limit, disk = self.room(fault, f"runs-{fault}", 64 * 1024)
+                out = os.path.join(folder, "out")
+                if disk:
+                    code, _, err = self.batch("--seeds", "1", "--out", out)
+                    self.assertEqual(code, 0, err)
+                    disk.fill()
+                code, _, err = self.batch("--seeds", "1-2", "--out", out, limit=limit and 8192)
+                work = os.path.join(out, "work", "mode1-seed2.csv")
+                self.assertIn(f"zotlings batch: mode 1 seed 2 failed, exit code 3: ", err)
+                if disk:  # nor its message, nor the tables
+                    self.assertIn(f"exit code 3: cannot write {work}\n", err)
+                    self.assertIn(f"zotlings batch: cannot write {out}/runs.csv: {fault}\n", err)
+                    self.assertEqual(code, 3, err)
+                else:
+                    self.assertIn(f"zotlings: cannot write {work}: {fault}\n", err)
+                    self.assertEqual(code, 4, err)
+                self.assertEqual(temporary_files(folder), [])
+            with self.subTest(fault=fault, what="the batch's tables"):
+                folder, limit, disk = self.room(fault, f"tables-{fault}", 64 * 1024)
+                out = os.path.join(folder, "out")
+                code, _, err = self.batch("--seeds", "1-3", "--out", out)
+                self.assertEqual(code, 0, err)
+                run_file = read_json(os.path.join(out, "runs", "mode1-seed1.json"))
+                if disk:
+                    disk.fill()
+                code, _, err = self.batch("--seeds", "1-3", "--out", out,
+                                          "--tables-only", limit=limit and 1024)
+                table = "runs.csv" if disk else "population.csv"  # runs.csv fits the limit
+                self.assertEqual(code, 3, err)
+                self.assertIn(f"zotlings batch: cannot write {out}/{table}: {fault}\n", err)
+                self.assertEqual(temporary_files(folder), [])
+                self.assertEqual(read_json(os.path.join(out, "runs", "mode1-seed1.json")), run_file)
+
+    def test_a_batch_on_a_full_disk_cannot_begin_its_folder(self):
+        disk = SmallDisk(self, self.scratch.file("disk"), ROOM)
+        disk.fill()
+        out = os.path.join(disk.path, "out")
+        code, _, err = self.batch("--seeds", "1", "--out", out)
+        self.assertEqual(code, 3, err)
+        self.assertEqual(err, f"zotlings batch: cannot write {out}/batch.json: No space left on device\n")
+        self.assertEqual(temporary_files(disk.path), [])
+
+
+    def test_commands_that_cannot_be_printed_are_said_to_fail(self):
+        with open("/dev/full", "wb") as full:
+            done = subprocess.run([BINARY, "batch", "--mode", "1", "--seeds", "1-3", "--frames", "10",
+                                   "--out", self.scratch.file("out"), "--print-commands"],
+                                  stdout=full, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                  timeout=60)
+        self.assertEqual(done.returncode, 3)
+        self.assertEqual(done.stderr.decode(),
+                         "zotlings batch: cannot write the commands: No space left on device\n")
 
 
 if __name__ == "__main__":
