@@ -19,7 +19,7 @@ inline bool SameScreen(const GraphicsScreen& a, const GraphicsScreen& b) {
 inline void CheckSavesToItself(const SavedState& loaded) {
   SavedState again = CaptureState(loaded.frames, KeepProgramState);
   std::string bytes, error;
-  if (!EncodeStateFile(again, bytes)) __builtin_trap();
+  if (!EncodeStateFile(again, bytes, error)) __builtin_trap();
   const auto reread = DecodeStateFile(bytes, error);
   if (!reread || reread->frames != loaded.frames || reread->randSeed != loaded.randSeed ||
       !SameScreen(reread->screen, loaded.screen) || reread->program != again.program ||

@@ -12,7 +12,7 @@ shell/main.cpp and shell/web_main.cpp, the program entries (desktop and web page
 files that join the shell to the port.
 
 Inside the port, each folder is a library that sees only the folders below it (PORT_SEES),
-and only some may use a desktop library: SDL2 the displays, libpng and giflib the outputs,
+and only some may use a desktop library: SDL2 the displays, libpng, zlib and giflib the outputs,
 CLI11 the command lines (text, run and batch), toml++ the rules files (text). The files at
 the top of port/ (the desktop program's session) see the whole port.
 tests/LAYER holds the tests of a layer, which see what the layer sees, the layer itself,
@@ -44,13 +44,13 @@ PORT_SEES = {
 # The desktop libraries' headers and build targets, and the port's folders that may use each.
 PORT_DESKTOP = [
     (re.compile(r"^(SDL[^/]*\.h|SDL2/)"), re.compile(r"\bSDL2::"), {"displays"}),
-    (re.compile(r"^(png\.h|pngconf\.h)"), re.compile(r"\bPNG::"), {"outputs"}),
+    (re.compile(r"^(png\.h|pngconf\.h|zlib\.h)"), re.compile(r"\b(PNG|ZLIB)::"), {"outputs"}),
     (re.compile(r"^gif_lib\.h"), re.compile(r"\bGIF::"), {"outputs"}),
     (re.compile(r"^CLI/"), re.compile(r"\bCLI11::"), {"text", "run", "batch"}),
     (re.compile(r"^toml\+\+/"), re.compile(r"\btomlplusplus::"), {"text"}),
 ]
 # Headers of the desktop libraries, which only the port may use.
-DESKTOP_HEADERS = re.compile(r"^(SDL[^/]*\.h|SDL2/|png\.h|pngconf\.h|gif_lib\.h|CLI/|toml\+\+/)")
+DESKTOP_HEADERS = re.compile(r"^(SDL[^/]*\.h|SDL2/|png\.h|pngconf\.h|zlib\.h|gif_lib\.h|CLI/|toml\+\+/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -94,7 +94,7 @@ def port_desktop_fault(folder, included=None, line=None):
 
 
 # The build files of the layers below the port: none may link a desktop library.
-DESKTOP_LIBRARIES = re.compile(r"\b(SDL2|PNG|GIF|CLI11)::")
+DESKTOP_LIBRARIES = re.compile(r"\b(SDL2|PNG|ZLIB|GIF|CLI11)::")
 
 
 def sources(root):

@@ -1,5 +1,7 @@
 #include "port/outputs/png_file.h"
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -80,9 +82,11 @@ void NoWarnings(png_structp, png_const_charp) {}
 // Faults are told by the caller in its own words.
 [[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
-// Every chunk lies within the bytes, up to the end chunk: a length that claims more is a
-// damaged file, which libpng would otherwise take memory for before it finds out.
-bool ChunksFit(std::string_view bytes) {
+// Calls chunk(kind, data) for every chunk up to the end chunk; false when a chunk's length
+// claims more than the bytes hold or there is no end chunk: a damaged file, which libpng
+// would otherwise take memory for before it finds out.
+template <typename ChunkVisitor>
+bool VisitChunks(std::string_view bytes, ChunkVisitor chunk) {
   std::size_t at = 8;
   while (bytes.size() - at >= 12) {
     const auto byte = [&](std::size_t i) {
@@ -90,10 +94,52 @@ bool ChunksFit(std::string_view bytes) {
     };
     const std::uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
     if (length > bytes.size() - at - 12) return false;
-    if (bytes.substr(at + 4, 4) == "IEND") return true;
+    const std::string_view kind = bytes.substr(at + 4, 4);
+    if (kind == "IEND") return true;
+    chunk(kind, bytes.substr(at + 8, length));
     at += 12 + length;
   }
   return false;
+}
+
+// Whether the zlib stream inflates to more than limit bytes, which are counted, not kept.
+bool InflatesToMoreThan(std::string_view compressed, std::size_t limit) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return false;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+  stream.avail_in = static_cast<uInt>(compressed.size());
+  std::vector<Bytef> out(64 * 1024);
+  std::size_t total = 0;
+  int result = Z_OK;
+  while (result == Z_OK && total <= limit) {
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    result = inflate(&stream, Z_NO_FLUSH);
+    total += out.size() - stream.avail_out;
+  }
+  inflateEnd(&stream);
+  return total > limit;
+}
+
+// The text chunks of the bytes that libpng did not give in texts, which holds the others in
+// the order of the file.
+std::vector<UnreadPngText> UnreadTexts(std::string_view bytes, const std::vector<PngText>& texts) {
+  std::vector<UnreadPngText> unread;
+  std::size_t next = 0;
+  VisitChunks(bytes, [&](std::string_view kind, std::string_view data) {
+    if (kind != "tEXt" && kind != "zTXt" && kind != "iTXt") return;
+    const std::string keyword(data.substr(0, data.find('\0')));
+    if (next < texts.size() && texts[next].keyword == keyword) {
+      ++next;
+      return;
+    }
+    // A zTXt chunk: the keyword, its terminating zero, the compression method, the text.
+    const bool tooLarge =
+        kind == "zTXt" && data.size() > keyword.size() + 2 &&
+        InflatesToMoreThan(data.substr(keyword.size() + 2), MaxPngTextBytes(keyword));
+    unread.push_back({keyword, tooLarge});
+  });
+  return unread;
 }
 }  // namespace
 
@@ -102,7 +148,7 @@ bool DecodeIndexedPng(std::string_view bytes, IndexedPng& out, std::string& erro
     error = "not a PNG file";
     return false;
   }
-  if (!ChunksFit(bytes)) {
+  if (!VisitChunks(bytes, [](std::string_view, std::string_view) {})) {
     error = "a damaged or truncated PNG file";
     return false;
   }
@@ -149,6 +195,7 @@ bool DecodeIndexedPng(std::string_view bytes, IndexedPng& out, std::string& erro
     out.texts.push_back({texts[i].key, std::string(texts[i].text, texts[i].text_length)});
   }
   png_destroy_read_struct(&png, &info, nullptr);
+  out.unreadTexts = UnreadTexts(bytes, out.texts);
   return true;
 }
 

@@ -473,7 +473,11 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
 // or as the first free numbered file.
 void Session::SaveAskedState(long long framesBegun) {
   SavedState state = CaptureState(framesBegun, program_.keepState);
-  if (!display_->TakeSavedState(StateChunkText(state), state.screen)) {
+  const std::string text = StateChunkText(state);
+  std::string error;
+  if (!StateTextFits(text, error)) {
+    display_->ShowNotice("the state cannot be saved: " + error);  // it could not be loaded
+  } else if (!display_->TakeSavedState(text, state.screen)) {
     WriteNumberedState(state);
   }
 }

@@ -8,14 +8,25 @@ namespace zot {
 namespace {
 // A state file is a picture of one screen and some 100 KB of text: far below this.
 constexpr std::uintmax_t kMaxStateFileBytes = 16u << 20;
+static_assert(kMaxStateTextBytes == MaxPngTextBytes(kStateChunkKeyword));
 }  // namespace
 
-bool EncodeStateFile(SavedState& state, std::string& bytes) {
+bool EncodeStateFile(SavedState& state, std::string& bytes, std::string& error) {
   const PngText chunk{kStateChunkKeyword, StateChunkText(state)};
+  if (!StateTextFits(chunk.text, error)) return false;
   const std::vector<png_color> palette = ScreenPalette(state.screen);
   bytes.clear();
-  return EncodePng(state.screen.width, state.screen.height, state.screen.pixels, &palette, bytes,
-                   &chunk);
+  if (!EncodePng(state.screen.width, state.screen.height, state.screen.pixels, &palette, bytes,
+                 &chunk)) {
+    error = "the picture cannot be encoded";
+    return false;
+  }
+  if (bytes.size() > kMaxStateFileBytes) {
+    error = "the state is larger than a state can be: a file of " + std::to_string(bytes.size()) +
+            " bytes, at most " + std::to_string(kMaxStateFileBytes);
+    return false;
+  }
+  return true;
 }
 
 std::optional<SavedState> DecodeStateFile(std::string_view bytes, std::string& error) {
@@ -26,6 +37,13 @@ std::optional<SavedState> DecodeStateFile(std::string_view bytes, std::string& e
     if (text.keyword == kStateChunkKeyword) chunk = &text;
   }
   if (chunk == nullptr) {
+    for (const UnreadPngText& unread : picture.unreadTexts) {
+      if (unread.keyword != kStateChunkKeyword) continue;
+      error = unread.tooLarge ? "the state is larger than a state can be: more than " +
+                                    std::to_string(kMaxStateTextBytes) + " bytes of text"
+                              : "a damaged state: its chunk cannot be decompressed";
+      return std::nullopt;
+    }
     error = "a picture without a state (no \"" + std::string(kStateChunkKeyword) + "\" chunk)";
     return std::nullopt;
   }
@@ -50,9 +68,9 @@ std::optional<SavedState> ReadStateFile(const std::string& path, std::string& er
 }
 
 bool WriteStateFile(const std::string& path, SavedState& state, std::string& error) {
-  std::string bytes;
-  if (!EncodeStateFile(state, bytes)) {
-    error = "cannot encode the state " + path;
+  std::string bytes, why;
+  if (!EncodeStateFile(state, bytes, why)) {
+    error = "cannot write " + path + ": " + why;
     return false;
   }
   return WriteFileAtomically(path, bytes, error);

@@ -9,8 +9,9 @@
 
 namespace zot {
 
-// The file's bytes; false when the picture could not be encoded.
-bool EncodeStateFile(SavedState& state, std::string& bytes);
+// The file's bytes; false with why in error when the picture could not be encoded or the
+// file would be too large to be read back.
+bool EncodeStateFile(SavedState& state, std::string& bytes, std::string& error);
 // The state, or nullopt with the fault in error; the program's part is not checked here.
 std::optional<SavedState> DecodeStateFile(std::string_view bytes, std::string& error);
 // Reads and decodes the file; error names the file and the fault.

@@ -239,6 +239,13 @@ std::string StateChunkText(SavedState& state) {
   return Header(version, state.checksum) + "\n" + text;
 }
 
+bool StateTextFits(std::string_view text, std::string& error) {
+  if (text.size() <= kMaxStateTextBytes) return true;
+  error = "the state is larger than a state can be: " + std::to_string(text.size()) +
+          " bytes of text, at most " + std::to_string(kMaxStateTextBytes);
+  return false;
+}
+
 std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int height,
                                           const std::vector<std::uint8_t>& pixels,
                                           std::string& error) {

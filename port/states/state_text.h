@@ -11,6 +11,7 @@
 // only, in "rules": {"FoodColumns": 640}; a state of version 1 is one of the original rules. The
 // fields are documented in docs/states.md. Nothing here needs an image library, so that the web
 // page has it too; the picture is the screen's pixels.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -28,6 +29,10 @@ namespace zot {
 
 constexpr int kStateVersion = 2;  // the newest; states of the original rules stay version 1
 constexpr const char* kStateChunkKeyword = "Zotlings state";
+// The most text a state chunk may hold: what a state file's reader takes (the PNG reader's
+// limit on a text chunk of the keyword). A larger state is refused when it is saved, so that
+// every state saved can be loaded.
+constexpr std::size_t kMaxStateTextBytes = (std::size_t{16} << 20) - 17;
 
 struct SavedState {
   long long frames = 0;
@@ -53,6 +58,8 @@ using StateLoader = bool (*)(const nlohmann::ordered_json& state, std::string& e
 SavedState CaptureState(long long frames, StateKeeper keepProgram);
 // The state chunk's text for the state; the state's checksum is set.
 std::string StateChunkText(SavedState& state);
+// Whether a state chunk's text is within kMaxStateTextBytes; false with why in error.
+bool StateTextFits(std::string_view text, std::string& error);
 // The state of a chunk's text over the picture's pixels (width x height colour numbers);
 // nullopt with the fault in error. The program's part is not checked here.
 std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int height,

@@ -1,10 +1,28 @@
 """Saved states end to end: a run saved and loaded goes on exactly as one run that never stopped."""
+import json
 import os
 import shutil
 import sys
 import unittest
 
-from support import ProgramTestCase, read_json, read_png, read_state, write_state
+from support import (STATE_KEYWORD, ProgramTestCase, png_chunks, read_json, read_png, read_state,
+                     temporary_files, write_png_chunks, write_state)
+
+
+# The most text a state chunk may hold: what the PNG reader takes for its keyword.
+MOST_TEXT = (16 << 20) - 17
+
+
+def damaged_state_chunk(source, path):
+    """Writes a copy of a state file whose compressed state has bytes changed in its middle."""
+    chunks = []
+    for kind, body in png_chunks(source):
+        if kind == b"zTXt" and body.startswith(STATE_KEYWORD + b"\0"):
+            middle = (len(STATE_KEYWORD) + 2 + len(body)) // 2
+            body = body[:middle] + bytes(8) + body[middle + 8:]
+        chunks.append((kind, body))
+    write_png_chunks(path, chunks)
+    return path
 
 
 class StatesTest(ProgramTestCase):
@@ -147,6 +165,11 @@ class StatesTest(ProgramTestCase):
              {"state": changed(lambda s: s["program"]["slots"]["Sight"].__setitem__(3, 40000))}, "Sight"),
             ("a palette level outside 0 to 63",
              {"state": changed(lambda s: s["graphics"]["palette"][5].__setitem__(0, 64))}, "palette"),
+            ("a state larger than a state can be",
+             {"state": changed(lambda s: s["graphics"].update(driverFileName="x" * MOST_TEXT))},
+             f"the state is larger than a state can be: more than {MOST_TEXT} bytes of text"),
+            ("a damaged state chunk", damaged_state_chunk(good, self.scratch.file("chunk.png")),
+             "a damaged state: its chunk cannot be decompressed"),
             ("no such file", self.scratch.file("none.png"), "no such file"),
             ("a folder", self.scratch.path, "not a file"),
         ]
@@ -189,6 +212,28 @@ class StatesTest(ProgramTestCase):
                                                 "--dump", dump)
                 self.assertEqual(code, 0, err)
                 self.assertEqual(read_json(dump)["frames"], frames + 6)
+
+
+    def test_a_state_that_could_not_be_loaded_is_not_saved(self):
+        # A state at the most text a state may hold, with keys waiting that it writes longer
+        # (" " as "space"): saved again as it is, it would hold more.
+        good = self.scratch.file("good.state.png")
+        code, _, err = self.run_program("--seed", "2", "--keys", "1", "--frames", "10",
+                                        "--save-state", good)
+        self.assertEqual(code, 0, err)
+        header, state = read_state(good)
+        state["keyboard"]["waiting"] = [" "] * 15
+        text = len(header) + 1 + len(json.dumps(state, separators=(",", ":")))
+        state["graphics"]["driverFileName"] += "x" * (MOST_TEXT - text)
+        full = self.scratch.file("full.state.png")
+        write_state(good, full, state=state)
+        again = self.scratch.file("again.state.png")
+        code, _, err = self.run_program("--load-state", full, "--frames", "10", "--save-state", again)
+        self.assertEqual(code, 3, err)
+        self.assertEqual(err, f"zotlings: cannot write {again}: the state is larger than a state "
+                              f"can be: {MOST_TEXT + 15 * 4} bytes of text, at most {MOST_TEXT}\n")
+        self.assertFalse(os.path.exists(again))
+        self.assertEqual(temporary_files(self.scratch.path), [])
 
 
 if __name__ == "__main__":
