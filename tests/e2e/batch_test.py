@@ -289,6 +289,31 @@ class BatchTest(unittest.TestCase):
         self.assertEqual((code, printed), (0, every.replace(out, fresh)), err)
         self.assertEqual(read_json(os.path.join(fresh, "batch.json"))["keys"], "wait:5 ' x")
 
+    def test_a_line_feed_never_breaks_a_printed_command_or_a_script_line(self):
+        # A command printed a line, or a comment of the script, with a line feed in a path
+        # or the keys would run what follows it: each is refused in one line instead.
+        args = ("--mode", "1", "--seeds", "1-2", "--frames", "5")
+        here = self.scratch.path
+        cases = [
+            (("--out", "r1", "--slurm", "x\ntouch pwned\n.sh"),
+             f"--slurm: the script's path {here}/x\\x0atouch pwned\\x0a.sh has a control character"),
+            (("--out", "r\nx", "--print-commands"),
+             "--print-commands: the results folder 'r\\x0ax' has a control character, which a "
+             "command line cannot hold on its one line"),
+            (("--out", "r3", "--keys", "wait:1\nx", "--print-missing"),
+             "--print-missing: the key script 'wait:1\\x0ax' has a control character"),
+            (("--out", "r\nx", "--slurm", "j.sh"),
+             f"--slurm: the results folder {here}/r\\x0ax is not a path"),
+        ]
+        for options, message in cases:
+            with self.subTest(options=options):
+                code, printed, err = run(BINARY, "batch", *args, *options, cwd=here)
+                self.assertEqual((code, printed), (2, ""), err)
+                self.assertEqual(err.count("\n"), 1, err)
+                self.assertIn("zotlings batch: " + message, err)
+        self.assertFalse(os.path.exists(self.folder("x\ntouch pwned\n.sh")))
+        self.assertFalse(os.path.exists(self.folder("j.sh")))
+
     def test_the_slurm_scripts_tasks_run_by_hand_make_the_batch_and_leave_the_tables(self):
         whole, shared = self.folder("whole"), self.folder("shared")
         args = ("--mode", "1,2", "--seeds", "1-4", "--frames", "300",
