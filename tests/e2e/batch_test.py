@@ -35,6 +35,33 @@ def read_bytes(path):
         return f.read()
 
 
+def process_stat(pid):
+    """(parent pid, state, start time) of a live process, or None once it is gone or a
+    zombie."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+    return None if fields[0] in "ZX" else (int(fields[1]), fields[0], fields[19])
+
+
+def children_of(pid):
+    """The live children of a process, each with its start time, which tells it from a
+    later process of the same number."""
+    children = []
+    for entry in os.listdir("/proc"):
+        stat = process_stat(entry) if entry.isdigit() else None
+        if stat and stat[0] == pid:
+            children.append((int(entry), stat[2]))
+    return children
+
+
+def still_alive(processes):
+    return [(pid, start) for pid, start in processes
+            if (stat := process_stat(pid)) and stat[2] == start]
+
+
 class BatchTest(unittest.TestCase):
     def setUp(self):
         self.scratch = Scratch()
@@ -208,6 +235,32 @@ class BatchTest(unittest.TestCase):
         self.assertEqual(without_seconds(os.path.join(merged, "runs.csv")),
                          without_seconds(os.path.join(first, "runs.csv"))
                          + without_seconds(os.path.join(second, "runs.csv")))
+
+    def test_a_batch_killed_takes_its_runs_with_it(self):
+        # SIGKILL leaves the batch no time to stop its runs: they end with it all the same.
+        process = subprocess.Popen([BINARY, "batch", "--mode", "1", "--seeds", "1-4",
+                                    "--frames", "1000000000", "--jobs", "2",
+                                    "--out", self.folder("out")],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        runs = []
+        try:
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and len(runs) < 2:
+                time.sleep(0.02)
+                runs = children_of(process.pid)
+            self.assertEqual(len(runs), 2, runs)
+            process.kill()
+            process.wait(timeout=60)
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline and still_alive(runs):
+                time.sleep(0.05)
+            self.assertEqual(still_alive(runs), [])
+        finally:
+            process.kill()
+            process.wait()
+            for pid, _ in still_alive(runs):
+                os.kill(pid, signal.SIGKILL)
 
     def test_the_report_is_svg_with_its_texts(self):
         out = self.folder("out")
