@@ -67,7 +67,36 @@ void SayAlreadyFinished(std::size_t finished, const std::string& out) {
   }
 }
 
+// A word of the printed commands that their lines cannot hold, named; empty when none is.
+// GNU parallel reads a command a line and has it run by whatever shell the host gives, and
+// POSIX quoting keeps a control character only by breaking the line in two.
+std::string WordThatBreaksTheLine(const char* program, const BatchOptions& options) {
+  struct Word {
+    const char* what;
+    std::string text;
+    const char* instead;
+  };
+  const Word words[] = {
+      {"the program's path", program, ""},
+      {"the results folder", options.out, ""},
+      {"the key script", options.keys, ": spaces between its tokens, code:N for a key"}};
+  for (const Word& word : words) {
+    if (HasControlCharacter(word.text)) {
+      return std::string(word.what) + " '" + OneLineText(word.text) +
+             "' has a control character, which a command line cannot hold on its one line" +
+             word.instead;
+    }
+  }
+  return {};
+}
+
 int PrintCommands(const char* program, const BatchOptions& options) {
+  if (const std::string fault = WordThatBreaksTheLine(program, options); !fault.empty()) {
+    std::cerr << "zotlings batch: "
+              << (options.printMissing ? "--print-missing: " : "--print-commands: ") << fault
+              << "\n";
+    return kBatchExitUsage;
+  }
   // --print-missing: only the runs not yet finished in the results folder, made here for
   // their results to come back to.
   const ResultsFolder folder(options.out);

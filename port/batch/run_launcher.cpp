@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,36 +41,87 @@ RunLauncher::~RunLauncher() {
   sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }
 
+namespace {
+// What a run's process needs between the fork and the program, all made before the fork:
+// after it, the child makes only calls that are safe there.
+struct RunStart {
+  pid_t batch;
+  const char* program;
+  char* const* argv;
+  const char* errorLog;
+  int report;  // the write end of a pipe closed on exec, for the child's errno
+};
+
+bool PutOnto(int target, const char* path, int flags) {
+  const int fd = open(path, flags, 0644);
+  if (fd < 0) return false;
+  if (fd == target) return true;
+  const bool put = dup2(fd, target) == target;
+  close(fd);
+  return put;
+}
+
+[[noreturn]] void BecomeRun(const RunStart& start) {
+  // The run ends when its batch ends, however it ends: SIGKILL leaves the batch no time to
+  // stop its runs itself. A batch that died before the request is not waited for.
+  if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != start.batch) {
+    _exit(128 + SIGTERM);
+  }
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  for (int signal : {SIGCHLD, SIGINT, SIGTERM}) sigaction(signal, &byDefault, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  if (PutOnto(0, "/dev/null", O_RDONLY) && PutOnto(1, "/dev/null", O_WRONLY) &&
+      PutOnto(2, start.errorLog, O_WRONLY | O_CREAT | O_TRUNC) &&
+      sigprocmask(SIG_SETMASK, &none, nullptr) == 0) {
+    execve(start.program, start.argv, environ);
+  }
+  const int failure = errno;
+  [[maybe_unused]] const ssize_t written = write(start.report, &failure, sizeof failure);
+  _exit(127);
+}
+}  // namespace
+
 bool RunLauncher::Start(const RunRequest& request, std::string& error) {
+  if (program_.empty()) {
+    error = "cannot start the program: " + std::string(std::strerror(ENOENT));
+    return false;
+  }
   std::vector<std::string> words{program_};
   words.insert(words.end(), request.arguments.begin(), request.arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 2, request.errorLog.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  const sigset_t defaults = WaitedSignals();
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = 0;
-  const int failed = program_.empty() ? ENOENT
-                                      : posix_spawn(&pid, program_.c_str(), &files, &attributes,
-                                                    argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&files);
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = "cannot start " + program_ + ": " + std::strerror(errno);
+    return false;
+  }
+  const RunStart start{getpid(), program_.c_str(), argv.data(), request.errorLog.c_str(),
+                       report[1]};
+  const pid_t pid = fork();
+  if (pid == 0) BecomeRun(start);
+  const int forkFailure = errno;
+  close(report[1]);
+  // The pipe closes at the program's start, or brings the errno of what failed before it.
+  int failed = pid < 0 ? forkFailure : 0;
+  if (pid > 0) {
+    ssize_t got = 0;
+    do {
+      got = read(report[0], &failed, sizeof failed);
+    } while (got < 0 && errno == EINTR);
+    if (got != sizeof failed) {
+      failed = 0;
+    } else {
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  close(report[0]);
   if (failed != 0) {
-    error = "cannot start " + (program_.empty() ? std::string("the program") : program_) + ": " +
-            std::strerror(failed);
+    error = "cannot start " + program_ + ": " + std::strerror(failed);
     return false;
   }
   running_.push_back({pid, request, std::chrono::steady_clock::now()});

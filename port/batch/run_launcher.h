@@ -1,7 +1,8 @@
 #pragma once
 // The batch's runs, each a headless process of the program itself, so that a crash of one
 // touches no other. Waits without spinning for runs to end and for Ctrl+C or SIGTERM,
-// which are passed on to the runs still going.
+// which are passed on to the runs still going. A run gets SIGTERM when its batch ends in any
+// other way, SIGKILL included, so that no run outlives its batch.
 #include <sys/types.h>
 
 #include <chrono>

@@ -27,6 +27,10 @@ std::string Plural(std::size_t count, const std::string& one, const std::string&
 bool PlainForSlurm(const std::string& path) {
   return ShellWord(path) == path && path.find('%') == std::string::npos;
 }
+
+// A text in a comment line of the script: a control character, a line feed above all,
+// would end the comment and make the rest of the text a command.
+std::string CommentText(const std::string& text) { return OneLineText(text); }
 }  // namespace
 
 bool TaskHasRun(const BatchOptions& options, std::size_t runIndex) {
@@ -88,16 +92,16 @@ std::string SlurmScriptText(const SlurmScriptPlan& plan) {
           "# as many at once as it has cores. Submit it with\n"
           "#\n"
           "#     sbatch " +
-          plan.script + "\n";
+          CommentText(ShellWord(plan.script)) + "\n";
   text +=
       "#\n"
       "# The finished runs are kept in " +
-      plan.out +
+      CommentText(plan.out) +
       "/runs: submitted again after a failure, the\n"
       "# script makes only the runs missing there. When every task has ended, a last job\n"
       "# writes runs.csv, population.csv and report.svg there and names the runs still\n"
       "# missing. The jobs' logs are in " +
-      logs + ".\n";
+      CommentText(logs) + ".\n";
   text += "#SBATCH --job-name=zotlings-batch\n";
   text += "#SBATCH --array=0-" + std::to_string(plan.tasks - 1) +
           (atOnce.empty() ? "" : "%" + atOnce) + "\n";
@@ -129,8 +133,16 @@ int WriteSlurmScript(int argc, const char* const* argv, const BatchOptions& opti
   std::error_code ec;
   const std::string out = fs::absolute(options.out, ec).lexically_normal().string();
   if (!PlainForSlurm(out)) {
-    std::cerr << "zotlings batch: --slurm: the results folder " << out
+    std::cerr << "zotlings batch: --slurm: the results folder " << OneLineText(out)
               << " is not a path for an #SBATCH line: letters, digits and -_./,:=+@ only\n";
+    return kBatchExitUsage;
+  }
+  // The script names itself in a comment and in the command that submits it.
+  const std::string script = fs::absolute(options.slurmScript, ec).lexically_normal().string();
+  if (HasControlCharacter(script)) {
+    std::cerr << "zotlings batch: --slurm: the script's path " << OneLineText(script)
+              << " has a control character, which its comment and sbatch command line cannot "
+                 "hold on one line\n";
     return kBatchExitUsage;
   }
   const std::string logs = out + "/slurm";
@@ -142,7 +154,7 @@ int WriteSlurmScript(int argc, const char* const* argv, const BatchOptions& opti
   const SlurmScriptPlan plan{fs::read_symlink("/proc/self/exe", ec).string(),
                              TaskArguments(argc, argv),
                              out,
-                             fs::absolute(options.slurmScript, ec).lexically_normal().string(),
+                             script,
                              BatchRunCount(options),
                              options.slurmTasks,
                              options.slurmAtOnce,

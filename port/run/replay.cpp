@@ -54,6 +54,7 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string& error) {
   bool headerSeen = false;
   bool seedSeen = false;
   int lineNumber = 0;
+  std::vector<std::pair<std::string_view, int>> ruleLines;  // each rule's name and line
   auto fail = [&](const std::string& why) {
     error = "line " + std::to_string(lineNumber) + ": " + why;
     return std::nullopt;
@@ -94,13 +95,25 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string& error) {
       continue;
     }
     if (words[0] == "rule") {
-      std::string fault;
-      const auto setting = words.size() == 2 && replay.keys.empty()
-                               ? ParseRuleSetting(words[1], fault)
-                               : std::nullopt;
-      if (!setting) {
-        return fail(fault.empty() ? "a rule before the keys: 'rule NAME=VALUE'" : fault);
+      if (!replay.keys.empty()) return fail("a rule before the keys: 'rule NAME=VALUE'");
+      if (words.size() != 2) {
+        std::string given(words[0]);
+        for (std::size_t w = 1; w < words.size(); ++w) given += " " + std::string(words[w]);
+        return fail("'" + OneLineText(given) +
+                    "' is not 'rule NAME=VALUE': one setting, without blanks");
       }
+      std::string fault;
+      const auto setting = ParseRuleSetting(words[1], fault);
+      if (!setting) return fail(fault);
+      // A second line of a rule would silently override the first.
+      const auto earlier = std::find_if(ruleLines.begin(), ruleLines.end(), [&](const auto& seen) {
+        return seen.first == setting->name;
+      });
+      if (earlier != ruleLines.end()) {
+        return fail(std::string(setting->name) + " is given twice, on line " +
+                    std::to_string(earlier->second) + " and here");
+      }
+      ruleLines.emplace_back(setting->name, lineNumber);
       ApplyRuleSetting(replay.rules, *setting);
       continue;
     }

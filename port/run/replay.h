@@ -11,7 +11,7 @@
 //   state 1a2b3c4d worlds/w.state.png   the saved state it starts from, when it does: the
 //                                        checksum of its state, then its file
 //   rule FoodColumns=640   a rule the run was played by, one line each, when it was not
-//                          the original's
+//                          the original's; no blanks in the setting, and no rule twice
 //   0.2 1                  keys, as --keys tokens, at frame 0, step 2 (the title)
 //   57.2 right right       two keys first seen at the same point
 //   end 203.41             where the run was stopped from outside (window closed, signal,

@@ -35,6 +35,33 @@ def read_bytes(path):
         return f.read()
 
 
+def process_stat(pid):
+    """(parent pid, state, start time) of a live process, or None once it is gone or a
+    zombie."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+    return None if fields[0] in "ZX" else (int(fields[1]), fields[0], fields[19])
+
+
+def children_of(pid):
+    """The live children of a process, each with its start time, which tells it from a
+    later process of the same number."""
+    children = []
+    for entry in os.listdir("/proc"):
+        stat = process_stat(entry) if entry.isdigit() else None
+        if stat and stat[0] == pid:
+            children.append((int(entry), stat[2]))
+    return children
+
+
+def still_alive(processes):
+    return [(pid, start) for pid, start in processes
+            if (stat := process_stat(pid)) and stat[2] == start]
+
+
 class BatchTest(unittest.TestCase):
     def setUp(self):
         self.scratch = Scratch()
@@ -209,6 +236,32 @@ class BatchTest(unittest.TestCase):
                          without_seconds(os.path.join(first, "runs.csv"))
                          + without_seconds(os.path.join(second, "runs.csv")))
 
+    def test_a_batch_killed_takes_its_runs_with_it(self):
+        # SIGKILL leaves the batch no time to stop its runs: they end with it all the same.
+        process = subprocess.Popen([BINARY, "batch", "--mode", "1", "--seeds", "1-4",
+                                    "--frames", "1000000000", "--jobs", "2",
+                                    "--out", self.folder("out")],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        runs = []
+        try:
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and len(runs) < 2:
+                time.sleep(0.02)
+                runs = children_of(process.pid)
+            self.assertEqual(len(runs), 2, runs)
+            process.kill()
+            process.wait(timeout=60)
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline and still_alive(runs):
+                time.sleep(0.05)
+            self.assertEqual(still_alive(runs), [])
+        finally:
+            process.kill()
+            process.wait()
+            for pid, _ in still_alive(runs):
+                os.kill(pid, signal.SIGKILL)
+
     def test_the_report_is_svg_with_its_texts(self):
         out = self.folder("out")
         code, _, err = batch("--mode", "2,1", "--seeds", "5-7", "--frames", "300",
@@ -288,6 +341,31 @@ class BatchTest(unittest.TestCase):
         code, printed, err = batch(*args, "--out", fresh, "--print-missing")
         self.assertEqual((code, printed), (0, every.replace(out, fresh)), err)
         self.assertEqual(read_json(os.path.join(fresh, "batch.json"))["keys"], "wait:5 ' x")
+
+    def test_a_line_feed_never_breaks_a_printed_command_or_a_script_line(self):
+        # A command printed a line, or a comment of the script, with a line feed in a path
+        # or the keys would run what follows it: each is refused in one line instead.
+        args = ("--mode", "1", "--seeds", "1-2", "--frames", "5")
+        here = self.scratch.path
+        cases = [
+            (("--out", "r1", "--slurm", "x\ntouch pwned\n.sh"),
+             f"--slurm: the script's path {here}/x\\x0atouch pwned\\x0a.sh has a control character"),
+            (("--out", "r\nx", "--print-commands"),
+             "--print-commands: the results folder 'r\\x0ax' has a control character, which a "
+             "command line cannot hold on its one line"),
+            (("--out", "r3", "--keys", "wait:1\nx", "--print-missing"),
+             "--print-missing: the key script 'wait:1\\x0ax' has a control character"),
+            (("--out", "r\nx", "--slurm", "j.sh"),
+             f"--slurm: the results folder {here}/r\\x0ax is not a path"),
+        ]
+        for options, message in cases:
+            with self.subTest(options=options):
+                code, printed, err = run(BINARY, "batch", *args, *options, cwd=here)
+                self.assertEqual((code, printed), (2, ""), err)
+                self.assertEqual(err.count("\n"), 1, err)
+                self.assertIn("zotlings batch: " + message, err)
+        self.assertFalse(os.path.exists(self.folder("x\ntouch pwned\n.sh")))
+        self.assertFalse(os.path.exists(self.folder("j.sh")))
 
     def test_the_slurm_scripts_tasks_run_by_hand_make_the_batch_and_leave_the_tables(self):
         whole, shared = self.folder("whole"), self.folder("shared")

@@ -115,5 +115,14 @@ TEST(SlurmScriptTest, TheScriptAsksForItsArrayAndPassesTheTaskOn) {
   EXPECT_NE(SlurmScriptText(plan).find("#SBATCH --array=0-3%3\n"), std::string::npos);
 }
 
+TEST(SlurmScriptTest, APathInACommentStaysOnTheCommentsLine) {
+  const SlurmScriptPlan plan{
+      "/opt/z/zotlings", {}, "/shared/r", "/shared/x\ntouch PWNED\n.sh", 4, 1, 0, 1};
+  const std::string text = SlurmScriptText(plan);
+  EXPECT_EQ(text.find("\ntouch PWNED"), std::string::npos) << text;
+  EXPECT_NE(text.find("#     sbatch '/shared/x\\x0atouch PWNED\\x0a.sh'\n"), std::string::npos)
+      << text;
+}
+
 }  // namespace
 }  // namespace zot::testing
