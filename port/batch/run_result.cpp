@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gfx/json_parse.h"
 #include "port/outputs/figures_csv.h"
 #include "port/outputs/json_text.h"
 
@@ -33,7 +34,7 @@ std::optional<RuleVariant> RuleSettingsFromJson(const nlohmann::json& json, std:
   }
   for (const auto& [name, value] : json.items()) {
     if (!value.is_number_integer()) {
-      error = name + ": " + value.dump() + " is not a whole number";
+      error = OneLineText(name) + ": " + JsonExcerpt(value) + " is not a whole number";
       return std::nullopt;
     }
     const auto setting = CheckRuleSetting(name, value.get<long long>(), error);
@@ -85,7 +86,7 @@ std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::json& json, s
     for (const nlohmann::json& name : json.value("sweeps", nlohmann::json::array())) {
       const WorldRule* rule = FindWorldRule(name.get<std::string>());
       if (rule == nullptr) {
-        error = "no rule is called " + name.dump();
+        error = "no rule is called " + JsonExcerpt(name);
         return std::nullopt;
       }
       if (s.rules.*rule->field != rule->original) {

@@ -6,6 +6,7 @@
 
 #include "gfx/driver_file.h"
 #include "gfx/json_fields.h"
+#include "gfx/json_parse.h"
 #include "gfx/runtime.h"
 #include "port/outputs/json_text.h"
 #include "port/text/key_script.h"
@@ -17,6 +18,9 @@ using Json = nlohmann::ordered_json;
 
 // The largest width and height of a state's mode, as of a picture read back.
 constexpr int kMaxStateSide = 4096;
+// How deep a state's arrays and objects nest: the palette's entries in the graphics, the
+// slots' fields in the program's part.
+constexpr int kStateDepth = 4;
 
 std::uint32_t Crc32(std::string_view text) {
   return zot::Crc32(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -176,7 +180,7 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
     for (const Json& token : *waiting) {
       const auto key = token.is_string() ? ParseKeyToken(token.get<std::string>()) : std::nullopt;
       if (!key) {
-        f.Fail("keyboard waiting holds " + token.dump() + ", which is not a key");
+        f.Fail("keyboard waiting holds " + JsonExcerpt(token) + ", which is not a key");
         break;
       }
       state.keyboard.waiting.push_back(*key);
@@ -199,7 +203,7 @@ bool ReadRules(const Json& json, WorldRules& rules, std::string& error) {
   }
   for (const auto& [name, value] : found->items()) {
     if (!value.is_number_integer()) {
-      error = "rules: " + name + " is not a whole number";
+      error = "rules: " + OneLineText(name) + " is not a whole number";
       return false;
     }
     if (!SetWorldRule(rules, name, value.get<long long>(), error)) {
@@ -263,15 +267,12 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
     error = "a bad checksum: the state was changed or damaged";
     return std::nullopt;
   }
-  const Json json = Json::parse(body, nullptr, false);
-  if (json.is_discarded()) {
-    error = "the state is not JSON";
-    return std::nullopt;
-  }
+  const auto json = ParseJson<Json>(body, kStateDepth, "the state is not JSON", error);
+  if (!json) return std::nullopt;
   SavedState state;
   state.checksum = checksum;
-  if (!ReadPlatform(json, width, height, pixels, state, error)) return std::nullopt;
-  if (version >= 2 && !ReadRules(json, state.rules, error)) return std::nullopt;
+  if (!ReadPlatform(*json, width, height, pixels, state, error)) return std::nullopt;
+  if (version >= 2 && !ReadRules(*json, state.rules, error)) return std::nullopt;
   return state;
 }
 

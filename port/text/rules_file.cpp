@@ -4,22 +4,30 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "gfx/json_parse.h"
 #include "port/text/rule_text.h"
 
 namespace zot {
 
 namespace {
+// An object of NAME: VALUE, no array or object in it.
+constexpr int kJsonRulesDepth = 1;
+constexpr const char* kNotJsonRules = "not a JSON object of NAME: VALUE";
+// Room for the TOML parser's longest words about a fault.
+constexpr std::size_t kMostParserWords = 160;
+
 std::optional<std::vector<RuleSetting>> ParseJsonRules(std::string_view text, std::string& error) {
-  const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = "not a JSON object of NAME: VALUE";
+  const auto json = ParseJson<nlohmann::ordered_json>(text, kJsonRulesDepth, kNotJsonRules, error);
+  if (!json) return std::nullopt;
+  if (!json->is_object()) {
+    error = kNotJsonRules;
     return std::nullopt;
   }
   std::vector<RuleSetting> settings;
-  for (const auto& [name, value] : json.items()) {
+  for (const auto& [name, value] : json->items()) {
     const auto number =
         value.is_number_integer() ? std::optional(value.get<long long>()) : std::nullopt;
-    const auto setting = CheckRuleText(name, number, ": " + value.dump(), error);
+    const auto setting = CheckRuleText(name, number, ": " + JsonExcerpt(value), error);
     if (!setting) return std::nullopt;
     settings.push_back(*setting);
   }
@@ -31,8 +39,9 @@ std::optional<std::vector<RuleSetting>> ParseTomlRules(std::string_view text, st
   try {
     table = toml::parse(text);
   } catch (const toml::parse_error& fault) {
+    // The library's words, and the text they quote, cut short.
     error = "line " + std::to_string(fault.source().begin.line) + ": " +
-            OneLineText(fault.description());
+            OneLineText(fault.description(), kMostParserWords);
     return std::nullopt;
   }
   // The table keeps its keys in their order by name: the settings, and the first fault,

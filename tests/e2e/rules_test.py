@@ -99,6 +99,7 @@ class RulesTest(ProgramTestCase):
         write_state(good, too_many, state=dict(state, rules={"MaxZotlings": 900}), version="2")
         none = self.scratch.file("none.state.png")
         write_state(good, none, version="2")
+        deep = "[" * 100000 + "]" * 100000
         cases = [
             (["--rule", "Nope=1"], "--rule: no rule is called 'Nope'; the rules are HungerPerPass, "),
             (["--rule", "MaxZotlings=0"], "--rule: MaxZotlings is 1 to 500, not 0"),
@@ -108,6 +109,12 @@ class RulesTest(ProgramTestCase):
             (["--rules", self.file("bad.toml", "FoodColumns = 640\nFoodColumns 600\n")], "bad.toml: line 2: "),
             (["--rules", self.file("bad.json", '{"FoodColumns": }')], "bad.json: not a JSON object"),
             (["--rules", self.file("far.toml", "FoodColumns = 0\n")], "line 1: FoodColumns is 1 to 32767, not 0"),
+            (["--rules", self.file("deep.json", '{"FoodColumns": ' + deep + "}")],
+             "deep.json: arrays and objects nested more than 1 deep"),
+            (["--rules", self.file("deep-nope.json", '{"Nope": ' + deep + "}")],
+             "deep-nope.json: arrays and objects nested more than 1 deep"),
+            (["--rules", self.file("twice.json", '{"FoodColumns": 600, "FoodColumns": 640}')],
+             "twice.json: FoodColumns is given twice"),
             (["--replay", replay, "--rule", "FoodProbes=10"],
              "--rule FoodProbes=10: the replay was played by FoodProbes=9"),
             (["--load-state", too_many], "rules: MaxZotlings is 1 to 500, not 900"),

@@ -1,4 +1,5 @@
 """Saved states end to end: a run saved and loaded goes on exactly as one run that never stopped."""
+import json
 import os
 import shutil
 import sys
@@ -121,6 +122,9 @@ class StatesTest(ProgramTestCase):
 
         with open(good, "rb") as f:
             good_bytes = f.read()
+        text = json.dumps(state, separators=(",", ":"))
+        self.assertIn('"frames":40,', text)
+        deep = text.replace('"frames":40,', '"frames":' + "[" * 200000 + "]" * 200000 + ",", 1)
         screenshot = self.scratch.file("plain.png")
         self.run_program("--seed", "2", "--keys", "2", "--frames", "1", "--screenshot", screenshot)
         cases = [
@@ -147,6 +151,12 @@ class StatesTest(ProgramTestCase):
              {"state": changed(lambda s: s["program"]["slots"]["Sight"].__setitem__(3, 40000))}, "Sight"),
             ("a palette level outside 0 to 63",
              {"state": changed(lambda s: s["graphics"]["palette"][5].__setitem__(0, 64))}, "palette"),
+            ("arrays nested 200,000 deep", {"text": deep}, "arrays and objects nested more than 4 deep"),
+            ("a key twice", {"text": text.replace('"frames":40,', '"frames":40,"frames":41,', 1)},
+             "frames is given twice"),
+            ("a long token that is no key",
+             {"state": changed(lambda s: s["keyboard"].update(waiting=["x" * 1000]))},
+             '"xxxxxxxxxx'),
             ("no such file", self.scratch.file("none.png"), "no such file"),
             ("a folder", self.scratch.path, "not a file"),
         ]
@@ -162,6 +172,7 @@ class StatesTest(ProgramTestCase):
                 self.assertTrue(err.startswith(f"zotlings: --load-state {path}: "), err)
                 self.assertIn(message, err)
                 self.assertEqual(len(err.strip().splitlines()), 1, err)
+                self.assertLess(len(err), 300, "the message quotes the state's text whole")
                 self.assertFalse(os.path.exists(dump))
 
     def test_any_16_bit_slot_value_is_accepted(self):

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+
+#include "gfx/json_parse.h"
 
 namespace zot::testing {
 namespace {
@@ -74,6 +77,65 @@ TEST(JsonFieldsTest, GoodFieldsReadAsTheyAreAndAFaultStopsTheReadsAfterIt) {
   EXPECT_EQ(fields.Find(json, "m"), nullptr);
   EXPECT_EQ(fields.Number(json, "m", 2, 9), 2);
   EXPECT_FALSE(fields.ok());
+}
+
+template <typename AnyJson>
+void ExpectParses(const std::string& text, int maxDepth, const std::string& fault) {
+  std::string error;
+  const auto json = ParseJson<AnyJson>(text, maxDepth, "not JSON", error);
+  EXPECT_EQ(json.has_value(), fault.empty()) << text.substr(0, 80);
+  EXPECT_EQ(error, fault) << text.substr(0, 80);
+}
+
+TEST(ParseJsonTest, RefusesNestingDeeperThanItsFormatAndAKeyTwice) {
+  const std::string deep =
+      "{\"frames\": " + std::string(200000, '[') + std::string(200000, ']') + ", \"RandSeed\": 1}";
+  struct Case {
+    std::string text;
+    int maxDepth;
+    std::string fault;  // empty: parsed
+  };
+  const Case cases[] = {
+      {"[]", 1, ""},
+      {"{\"a\": 1}", 1, ""},
+      {"{\"a\": [1]}", 1, "arrays and objects nested more than 1 deep"},
+      {"{\"a\": {\"b\": [1]}}", 3, ""},
+      {"{\"a\": {\"b\": [1]}}", 2, "arrays and objects nested more than 2 deep"},
+      {"[[], [[]], {}]", 3, ""},
+      {deep, 4, "arrays and objects nested more than 4 deep"},
+      {"{\"a\": 1, \"b\": 2, \"a\": 3}", 1, "a is given twice"},
+      {"{\"a\": {\"b\": 1, \"b\": 1}}", 2, "b is given twice"},
+      {"[{\"a\": 1}, {\"a\": 1}]", 2, ""},
+      {"{\"a\\n\": 1, \"a\\n\": 3}", 1, "a\\x0a is given twice"},
+      {"{\"a\": 1", 1, "not JSON"},
+      {"1 2", 1, "not JSON"},
+  };
+  for (const Case& c : cases) {
+    ExpectParses<nlohmann::json>(c.text, c.maxDepth, c.fault);
+    ExpectParses<nlohmann::ordered_json>(c.text, c.maxDepth, c.fault);
+  }
+}
+
+TEST(ParseJsonTest, AMessageQuotesAValueShortAndOnOneLine) {
+  const std::string many = std::string(100, 'x');
+  struct Case {
+    std::string text;
+    std::string excerpt;
+  };
+  const Case cases[] = {
+      {"1.5", "1.5"},
+      {"null", "null"},
+      {"\"a\\nb\"", "\"a\\nb\""},
+      {"\"" + many + "\"", "\"" + many.substr(0, 63) + "..."},
+      {"[1, 2]", "an array"},
+      {"{}", "an object"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto json = ParseJson<Json>("[" + c.text + "]", 2, "not JSON", error);
+    ASSERT_TRUE(json) << error;
+    EXPECT_EQ(JsonExcerpt((*json)[0]), c.excerpt) << c.text;
+  }
 }
 
 }  // namespace

@@ -49,8 +49,10 @@ TEST(RuleTextTest, SettingsAndSweepsAreCheckedAgainstTheTable) {
 }
 
 TEST(RuleTextTest, RulesFilesInTomlOrJson) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string longName(1000, 'N');
   struct Case {
-    const char* text;
+    std::string text;
     std::vector<RuleSetting> settings;
     const char* fault;  // empty: read
   };
@@ -77,9 +79,16 @@ TEST(RuleTextTest, RulesFilesInTomlOrJson) {
       {"MateApproachAbove =n\n",
        {},
        "line 1: Error while parsing floating-point: expected 'nan', saw 'n\\x0a'"},
+      // Nesting no rules file needs, however deep, and a name no rule has with it.
+      {"{\"FoodColumns\": [640]}", {}, "arrays and objects nested more than 1 deep"},
+      {"{\"FoodColumns\": " + deep + "}", {}, "arrays and objects nested more than 1 deep"},
+      {"{\"Nope\": " + deep + "}", {}, "arrays and objects nested more than 1 deep"},
+      {"{\"FoodColumns\": 600, \"FoodColumns\": 640}", {}, "FoodColumns is given twice"},
+      {"{\"" + longName + "\": 5}", {}, "no rule is called 'NNNN"},
+      {"{\"FoodColumns\": \"" + longName + "\"}", {}, "FoodColumns: \"NNNN"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     std::string error;
     const auto settings = ParseRulesText(c.text, error);
     if (*c.fault == '\0') {
@@ -89,6 +98,7 @@ TEST(RuleTextTest, RulesFilesInTomlOrJson) {
       EXPECT_FALSE(settings);
       EXPECT_NE(error.find(c.fault), std::string::npos) << error;
       EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+      EXPECT_LT(error.size(), 400u) << "a message quotes a value of the file whole";
     }
   }
 }
