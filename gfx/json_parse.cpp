@@ -1,5 +1,6 @@
 #include "gfx/json_parse.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <vector>
@@ -9,6 +10,20 @@
 namespace zot {
 
 namespace {
+// The binary values' subtype that holds a whole number's digits.
+constexpr std::uint8_t kDigitsSubtype = 'Z';
+
+bool IsIntegerLiteral(std::string_view token) {
+  if (!token.empty() && token[0] == '-') token.remove_prefix(1);
+  return !token.empty() && token.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+template <typename Json>
+bool IsDigits(const Json& value) {
+  return value.is_binary() && value.get_binary().has_subtype() &&
+         value.get_binary().subtype() == kDigitsSubtype;
+}
+
 // The library's own tree builder, with the format's limits checked at each step: returning
 // false stops the parse there.
 template <typename Json>
@@ -27,7 +42,9 @@ class LimitedParser {
     return tree_.number_unsigned(value);
   }
   bool number_float(typename Json::number_float_t value, const String& token) {
-    return tree_.number_float(value, token);
+    if (!IsIntegerLiteral(token)) return tree_.number_float(value, token);
+    Binary digits(typename Binary::container_type(token.begin(), token.end()), kDigitsSubtype);
+    return tree_.binary(digits);
   }
   bool string(String& value) { return tree_.string(value); }
   bool binary(Binary& value) { return tree_.binary(value); }
@@ -36,10 +53,13 @@ class LimitedParser {
     return Deeper() && tree_.start_object(size);
   }
   bool key(String& name) {
-    if (!objects_.back().insert(name).second) {
+    OpenObject& object = objects_.back();
+    const auto [at, first] = object.keys.insert(name);
+    if (!first) {
       fault_ = OneLineText(name) + " is given twice";
       return false;
     }
+    object.last = &*at;
     return tree_.key(name);
   }
   bool end_object() {
@@ -54,6 +74,13 @@ class LimitedParser {
   }
   template <typename Exception>
   bool parse_error(std::size_t at, const std::string& token, const Exception& problem) {
+    // A whole number whose fraction the library finds infinite, of some 309 digits and more,
+    // ends the parse: named under the key it is of, if any.
+    if (problem.id == 406 && IsIntegerLiteral(token)) {
+      const String* key = objects_.empty() ? nullptr : objects_.back().last;
+      fault_ = (key != nullptr ? OneLineText(*key) + ": " : "") + OneLineText(token) +
+               " is beyond every range";
+    }
     return tree_.parse_error(at, token, problem);
   }
 
@@ -67,7 +94,11 @@ class LimitedParser {
   nlohmann::detail::json_sax_dom_parser<Json> tree_;
   const int maxDepth_;
   int depth_ = 0;
-  std::vector<std::set<String>> objects_;  // the keys of each object open
+  struct OpenObject {
+    std::set<String> keys;
+    const String* last = nullptr;
+  };
+  std::vector<OpenObject> objects_;
   std::string fault_;
 };
 }  // namespace
@@ -83,15 +114,46 @@ std::optional<Json> ParseJson(std::string_view text, int maxDepth, std::string_v
 }
 
 template <typename Json>
+bool IsWholeNumber(const Json& value) {
+  return value.is_number_integer() || IsDigits(value);
+}
+
+template <typename Json>
+bool IsWholeNumberIn(const Json& value, long long low, long long high) {
+  if (value.is_number_unsigned()) {
+    // Taken as signed, one of 2^63 and above would wrap to a negative number.
+    const auto number = value.template get<std::uint64_t>();
+    return high >= 0 && number <= static_cast<std::uint64_t>(high) &&
+           (low <= 0 || number >= static_cast<std::uint64_t>(low));
+  }
+  if (!value.is_number_integer()) return false;
+  const auto number = value.template get<std::int64_t>();
+  return number >= low && number <= high;
+}
+
+template <typename Json>
+std::optional<std::string> WholeNumberDigits(const Json& value) {
+  if (value.is_number_unsigned()) return std::to_string(value.template get<std::uint64_t>());
+  if (value.is_number_integer()) return std::to_string(value.template get<std::int64_t>());
+  if (!IsDigits(value)) return std::nullopt;
+  const auto& digits = value.get_binary();
+  return std::string(digits.begin(), digits.end());
+}
+
+template <typename Json>
 std::string JsonExcerpt(const Json& value) {
   if (value.is_array()) return "an array";
   if (value.is_object()) return "an object";
+  if (const auto digits = WholeNumberDigits(value)) return OneLineText(*digits);
   return OneLineText(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 #define ZOT_JSON_PARSE_FOR(Json)                                                        \
   template std::optional<Json> ParseJson<Json>(std::string_view, int, std::string_view, \
                                                std::string&);                           \
+  template bool IsWholeNumber<Json>(const Json&);                                       \
+  template bool IsWholeNumberIn<Json>(const Json&, long long, long long);               \
+  template std::optional<std::string> WholeNumberDigits<Json>(const Json&);             \
   template std::string JsonExcerpt<Json>(const Json&);
 ZOT_JSON_PARSE_FOR(nlohmann::json)
 ZOT_JSON_PARSE_FOR(nlohmann::ordered_json)

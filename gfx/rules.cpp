@@ -71,11 +71,15 @@ std::optional<RuleSetting> CheckRuleSetting(std::string_view name, long long val
     return std::nullopt;
   }
   if (value < rule->low || value > rule->high) {
-    error = std::string(name) + " is " + std::to_string(rule->low) + " to " +
-            std::to_string(rule->high) + ", not " + std::to_string(value);
+    error = OutOfRuleRange(*rule, std::to_string(value));
     return std::nullopt;
   }
   return RuleSetting{rule->name, static_cast<std::int16_t>(value)};
+}
+
+std::string OutOfRuleRange(const WorldRule& rule, std::string_view value) {
+  return std::string(rule.name) + " is " + std::to_string(rule.low) + " to " +
+         std::to_string(rule.high) + ", not " + std::string(value);
 }
 
 void ApplyRuleSetting(WorldRules& rules, const RuleSetting& setting) {

@@ -89,6 +89,8 @@ std::string RulesText(const WorldRules& rules);
 // fault (an unknown name gets the list of names).
 std::optional<RuleSetting> CheckRuleSetting(std::string_view name, long long value,
                                             std::string& error);
+// "FoodColumns is 1 to 32767, not 0": the fault of a value outside the rule's range, as given.
+std::string OutOfRuleRange(const WorldRule& rule, std::string_view value);
 void ApplyRuleSetting(WorldRules& rules, const RuleSetting& setting);
 // Both: false with the message.
 bool SetWorldRule(WorldRules& rules, std::string_view name, long long value, std::string& error);

@@ -10,6 +10,7 @@
 #include "gfx/runtime.h"
 #include "port/outputs/json_text.h"
 #include "port/text/key_script.h"
+#include "port/text/rule_text.h"
 
 namespace zot {
 
@@ -202,14 +203,13 @@ bool ReadRules(const Json& json, WorldRules& rules, std::string& error) {
     return false;
   }
   for (const auto& [name, value] : found->items()) {
-    if (!value.is_number_integer()) {
-      error = "rules: " + OneLineText(name) + " is not a whole number";
-      return false;
-    }
-    if (!SetWorldRule(rules, name, value.get<long long>(), error)) {
+    const auto setting =
+        CheckRuleText(name, WholeNumberDigits(value), ": " + JsonExcerpt(value), error);
+    if (!setting) {
       error = "rules: " + error;
       return false;
     }
+    ApplyRuleSetting(rules, *setting);
   }
   return true;
 }
@@ -247,18 +247,23 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
                                           const std::vector<std::uint8_t>& pixels,
                                           std::string& error) {
   const std::size_t newline = text.find('\n');
-  int version = 0;
+  // The version's word, of any size, so that a message names it as written.
+  int versionStart = -1, versionEnd = -1;
   unsigned checksum = 0;
   char rest = 0;
   const std::string header(text.substr(0, newline));
-  if (newline == std::string_view::npos ||
-      std::sscanf(header.c_str(), "zotlings state %d crc32 %8x%c", &version, &checksum, &rest) !=
-          2) {
+  const bool shaped = newline != std::string_view::npos &&
+                      std::sscanf(header.c_str(), "zotlings state %n%*s%n crc32 %8x%c",
+                                  &versionStart, &versionEnd, &checksum, &rest) == 1;
+  const std::string_view versionText =
+      shaped ? std::string_view(header).substr(versionStart, versionEnd - versionStart) : "";
+  if (!IsSignedWholeNumber(versionText)) {
     error = "the state chunk does not start with 'zotlings state VERSION crc32 CHECKSUM'";
     return std::nullopt;
   }
-  if (version < 1 || version > kStateVersion) {
-    error = "a state of version " + std::to_string(version) + ", which this program (version " +
+  const auto version = SignedWholeNumber(versionText);
+  if (!version || *version < 1 || *version > kStateVersion) {
+    error = "a state of version " + OneLineText(versionText) + ", which this program (version " +
             std::to_string(kStateVersion) + ") cannot read";
     return std::nullopt;
   }

@@ -25,9 +25,8 @@ std::optional<std::vector<RuleSetting>> ParseJsonRules(std::string_view text, st
   }
   std::vector<RuleSetting> settings;
   for (const auto& [name, value] : json->items()) {
-    const auto number =
-        value.is_number_integer() ? std::optional(value.get<long long>()) : std::nullopt;
-    const auto setting = CheckRuleText(name, number, ": " + JsonExcerpt(value), error);
+    const auto setting =
+        CheckRuleText(name, WholeNumberDigits(value), ": " + JsonExcerpt(value), error);
     if (!setting) return std::nullopt;
     settings.push_back(*setting);
   }
@@ -58,7 +57,7 @@ std::optional<std::vector<RuleSetting>> ParseTomlRules(std::string_view text, st
     const std::string line = "line " + std::to_string(key->source().begin.line) + ": ";
     const auto* number = node->as_integer();
     const auto setting = CheckRuleText(
-        name, number ? std::optional<long long>(number->get()) : std::nullopt, "", error);
+        name, number ? std::optional(std::to_string(number->get())) : std::nullopt, "", error);
     if (!setting) {
       error = line + error;
       return std::nullopt;

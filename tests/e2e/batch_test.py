@@ -379,6 +379,9 @@ class BatchTest(unittest.TestCase):
         deep_json = self.folder("deep.json")
         with open(deep_json, "w") as f:
             f.write('{"FoodColumns": ' + "[" * 100000 + "]" * 100000 + "}")
+        wrapping_json = self.folder("wrapping.json")
+        with open(wrapping_json, "w") as f:
+            f.write('{"FoodScanBelow": 18446744073709551615}')
         names = "HungerPerPass, FoodScanBelow"
         rule_cases = [
             (("--rule", "Food=1"), f"--rule: no rule is called 'Food'; the rules are {names}"),
@@ -387,6 +390,8 @@ class BatchTest(unittest.TestCase):
             (("--rules", self.folder("none.toml")), "--rules "),
             (("--rules", bad_toml), "line 2: FoodColumns is not a whole number"),
             (("--rules", deep_json), "deep.json: arrays and objects nested more than 1 deep"),
+            (("--rules", wrapping_json),
+             "wrapping.json: FoodScanBelow is -32768 to 32767, not 18446744073709551615"),
             (("--rule", "FoodColumns=5,5"), "--rule: FoodColumns: 5 is given twice"),
             (("--rule", "FoodColumns=5,0"), "--rule: FoodColumns is 1 to 32767, not 0"),
             (("--swept", "Food"), "--swept: no rule is called 'Food'"),
@@ -447,11 +452,13 @@ class BatchTest(unittest.TestCase):
 
     def test_bad_files_in_a_results_folder_are_refused_or_left_out(self):
         """batch.json refuses the folder, and a run's file is left out, with one line each,
-        when it nests deeper than the files do or gives a key twice; nothing crashes."""
+        when it nests deeper than the files do, gives a key twice or holds a number that
+        would wrap; nothing crashes."""
         deep = "[" * 200000 + "]" * 200000
         settings_cases = [
             ("nested deep", lambda text: text.replace('"every": 1', '"every": 1, "sweeps": ' + deep)),
             ("a key twice", lambda text: text.replace('"every": 1', '"every": 1, "every": 2')),
+            ("frames of 2^64 - 1", lambda text: text.replace('"frames": 5', f'"frames": {2**64 - 1}')),
         ]
         args = ("--mode", "1", "--seeds", "1", "--frames", "5")
         for name, edit in settings_cases:
@@ -472,6 +479,8 @@ class BatchTest(unittest.TestCase):
              "arrays and objects nested more than 3 deep"),
             ("a key twice", lambda text: text.replace('"seed": 1, ', '"seed": 1, "seed": 1, '),
              "seed is given twice"),
+            ("a mode of 2^32 + 1", lambda text: text.replace('"mode": 1, ', f'"mode": {2**32 + 1}, '),
+             "not a run of a batch (mode is not a whole number from -2147483648 to 2147483647)"),
         ]
         out = self.folder("runs")
         code, _, err = batch(*args, "--out", out)

@@ -99,6 +99,8 @@ class RulesTest(ProgramTestCase):
         write_state(good, too_many, state=dict(state, rules={"MaxZotlings": 900}), version="2")
         none = self.scratch.file("none.state.png")
         write_state(good, none, version="2")
+        wrapping = self.scratch.file("wrapping.state.png")
+        write_state(good, wrapping, state=dict(state, rules={"FoodScanBelow": 2**64 - 1}), version="2")
         deep = "[" * 100000 + "]" * 100000
         cases = [
             (["--rule", "Nope=1"], "--rule: no rule is called 'Nope'; the rules are HungerPerPass, "),
@@ -113,12 +115,19 @@ class RulesTest(ProgramTestCase):
              "deep.json: arrays and objects nested more than 1 deep"),
             (["--rules", self.file("deep-nope.json", '{"Nope": ' + deep + "}")],
              "deep-nope.json: arrays and objects nested more than 1 deep"),
+            (["--rules", self.file("wraps.json", '{"FoodScanBelow": 18446744073709551615}')],
+             "wraps.json: FoodScanBelow is -32768 to 32767, not 18446744073709551615"),
+            (["--rules", self.file("sign.json", '{"FoodScanBelow": 9223372036854775808}')],
+             "sign.json: FoodScanBelow is -32768 to 32767, not 9223372036854775808"),
+            (["--rules", self.file("wide.json", '{"FoodScanBelow": 123456789012345678901234567890}')],
+             "wide.json: FoodScanBelow is -32768 to 32767, not 123456789012345678901234567890"),
             (["--rules", self.file("twice.json", '{"FoodColumns": 600, "FoodColumns": 640}')],
              "twice.json: FoodColumns is given twice"),
             (["--replay", replay, "--rule", "FoodProbes=10"],
              "--rule FoodProbes=10: the replay was played by FoodProbes=9"),
             (["--load-state", too_many], "rules: MaxZotlings is 1 to 500, not 900"),
             (["--load-state", none], "a state of version 2 without its rules"),
+            (["--load-state", wrapping], "rules: FoodScanBelow is -32768 to 32767, not 18446744073709551615"),
         ]
         dump = self.scratch.file("d.json")
         for args, message in cases:
