@@ -39,9 +39,10 @@ std::optional<RuleSweep> ParseRuleSweep(std::string_view text, std::string& erro
 // Rules files are small: a longer file is not one.
 constexpr std::uintmax_t kMaxRulesFileBytes = 1024 * 1024;
 
-// A rules file's text: JSON when it starts with '{', TOML otherwise; every key a rule's
-// name, once, every value a whole number in its range. The settings in the file's order, or
-// nullopt with the fault (and its line, where the format says it) in error.
+// A rules file's text: JSON when it starts with '{' (after a byte-order mark, if any), TOML
+// otherwise; every key a rule's name, once, every value a whole number in its range. The
+// settings in the file's order, or nullopt with the fault (and its line, where the format
+// says it) in error.
 std::optional<std::vector<RuleSetting>> ParseRulesText(std::string_view text, std::string& error);
 
 }  // namespace zot

@@ -69,6 +69,9 @@ std::optional<std::vector<RuleSetting>> ParseTomlRules(std::string_view text, st
 }  // namespace
 
 std::optional<std::vector<RuleSetting>> ParseRulesText(std::string_view text, std::string& error) {
+  // A byte-order mark, which some editors write first, says nothing of the format.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first != std::string_view::npos && text[first] == '{') return ParseJsonRules(text, error);
   return ParseTomlRules(text, error);

@@ -9,7 +9,7 @@ from support import ProgramTestCase, read_state, write_state
 class RulesTest(ProgramTestCase):
     def file(self, name, text):
         path = self.scratch.file(name)
-        with open(path, "w") as f:
+        with open(path, "w", encoding="utf-8") as f:
             f.write(text)
         return path
 
@@ -56,6 +56,9 @@ class RulesTest(ProgramTestCase):
             self.file("v.toml", "# a variant\nStarveAt = -20\nMealSatiety = 50\n"),
             self.file("v.json", '{"MealSatiety": 50, "StarveAt": -20}'),
             self.file("over.toml", "StarveAt = -20\nMealSatiety = 10\n"),
+            # A byte-order mark, as some editors write, before either format.
+            self.file("bom.json", '\ufeff{"MealSatiety": 50, "StarveAt": -20}'),
+            self.file("bom.toml", "\ufeffStarveAt = -20\nMealSatiety = 50\n"),
         ]
         for path in files:
             with self.subTest(os.path.basename(path)):

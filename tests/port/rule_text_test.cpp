@@ -51,6 +51,7 @@ TEST(RuleTextTest, SettingsAndSweepsAreCheckedAgainstTheTable) {
 TEST(RuleTextTest, RulesFilesInTomlOrJson) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const std::string longName(1000, 'N');
+  const std::string byteOrderMark = "\xEF\xBB\xBF";
   struct Case {
     std::string text;
     std::vector<RuleSetting> settings;
@@ -94,6 +95,9 @@ TEST(RuleTextTest, RulesFilesInTomlOrJson) {
       {"{\"FoodColumns\": 600, \"FoodColumns\": 640}", {}, "FoodColumns is given twice"},
       {"{\"" + longName + "\": 5}", {}, "no rule is called 'NNNN"},
       {"{\"FoodColumns\": \"" + longName + "\"}", {}, "FoodColumns: \"NNNN"},
+      // A byte-order mark before either format.
+      {byteOrderMark + "{\"FoodColumns\": 640}", {{"FoodColumns", 640}}, ""},
+      {byteOrderMark + "FoodColumns = 640\n", {{"FoodColumns", 640}}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));
