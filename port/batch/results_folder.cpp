@@ -20,6 +20,9 @@ constexpr std::uintmax_t kMaxRunFileBytes = 64 * 1024 * 1024;
 // a run's file its settings' rules and sweeps and its population's samples.
 constexpr int kSettingsDepth = 2;
 constexpr int kRunFileDepth = 3;
+// The key script as a message shows it: a batch.json edited by hand may hold one of any
+// length.
+constexpr std::size_t kMostKeysShown = 200;
 
 std::optional<nlohmann::json> ReadJson(const fs::path& path, int depth, std::string& error) {
   ReadFault fault{};
@@ -33,7 +36,8 @@ std::optional<nlohmann::json> ReadJson(const fs::path& path, int depth, std::str
 
 std::string SettingsText(const BatchSettings& s) {
   std::string text = "--frames " + std::to_string(s.frames) + " --every " +
-                     std::to_string(s.every) + " --keys '" + s.keys + "'";
+                     std::to_string(s.every) + " --keys '" + OneLineText(s.keys, kMostKeysShown) +
+                     "'";
   for (const RuleSetting& setting : ChangedRules(s.rules)) {
     text += " --rule " + SettingText(setting);
   }

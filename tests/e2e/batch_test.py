@@ -474,6 +474,13 @@ class BatchTest(unittest.TestCase):
                 code, _, err = batch(*args, "--out", out)
                 self.assertEqual(code, 2, err)
                 self.assertEqual(err, f"zotlings batch: {settings} is not a batch's settings\n")
+        # A folder of other keys, however long, is named in one short line.
+        with open(settings, "w") as f:
+            f.write('{"frames": 5, "keys": "' + "x" * 100000 + '", "every": 1}')
+        code, _, err = batch(*args, "--out", out)
+        self.assertEqual(code, 2, err)
+        self.assertIn("holds runs made with --frames 5 --every 1 --keys 'xxxx", err)
+        self.assertLess(len(err), 1000)
         run_cases = [
             ("nested deep", lambda text: text.replace('"seed": 1, ', '"seed": 1, "variant": ' + deep + ", "),
              "arrays and objects nested more than 3 deep"),
