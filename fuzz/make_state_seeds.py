@@ -18,7 +18,11 @@ a variant's, of version 2:
 and two with keys waiting in the buffer, one of them Escape:
 
     zotlings --headless --seed 5 --keys '1 wait:100 space wait:9 right y z' --frames 101 ...
-    zotlings --headless --seed 9 --keys '2 wait:50 space wait:9 x 5 esc' --frames 51 ..."""
+    zotlings --headless --seed 9 --keys '2 wait:50 space wait:9 x 5 esc' --frames 51 ...
+
+low-deep-frames is low-seed-1 with its "frames":60 nested 100,000 arrays deep instead,
+"frames":[[[...]]], as no state can be: the target's checksums stay right, and the state's
+reader must refuse it without recursing through it."""
 import sys
 import zlib
 from pathlib import Path

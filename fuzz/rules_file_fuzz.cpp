@@ -25,6 +25,7 @@ namespace {
 using namespace zot;
 
 bool IsJson(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   return first != std::string_view::npos && text[first] == '{';
 }
@@ -73,7 +74,7 @@ std::string RuleName(std::minstd_rand& random) {
 }
 
 // A value at or near the ends of some rule's range, or whole numbers and other values
-// spelt as TOML and JSON allow.
+// spelt as TOML and JSON allow, or beyond every range.
 std::string RuleValue(std::minstd_rand& random) {
   const WorldRule& rule = kWorldRules[random() % std::size(kWorldRules)];
   const long long near[] = {rule.low, rule.high, rule.low - 1LL, rule.high + 1LL, rule.original,
@@ -82,7 +83,11 @@ std::string RuleValue(std::minstd_rand& random) {
       "0x7fff", "0o777",  "0b101", "1_000",      "+5",   "-0",
       "5.0",    "1e2",    "\"5\"", "'5'",        "true", "inf",
       "nan",    "[1, 2]", "{}",    "1979-05-27", "null", "9223372036854775808"};
+  // Beyond a signed 64-bit number's range: a reader that takes them as one wraps them.
+  static constexpr const char* kBeyond[] = {"18446744073709551615", "-9223372036854775809",
+                                            "123456789012345678901234567890"};
   if (random() % 3 == 0) return kSpellings[random() % std::size(kSpellings)];
+  if (random() % 8 == 0) return kBeyond[random() % std::size(kBeyond)];
   return std::to_string(near[random() % std::size(near)]);
 }
 

@@ -31,6 +31,7 @@
 #include "fuzz/saves_to_itself.h"
 #include "fuzz/state_json_changes.h"
 #include "gfx/devices.h"
+#include "gfx/json_parse.h"
 #include "gfx/runtime.h"
 #include "port/outputs/png_file.h"
 #include "shell/main_loop.h"
@@ -157,6 +158,10 @@ class BoundedRun final : public Display, public KeySource, public Clock {
   long long pausedInFrame_ = 0;
 };
 
+// A state's JSON nests 4 deep: one nested deeper, which the library would copy and write
+// out recursively, is changed as bytes.
+constexpr int kMostChangedDepth = 16;
+
 }  // namespace
 
 // The JSON changed as JSON, the runs of the screen, or any bytes as libFuzzer changes them;
@@ -177,12 +182,13 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
   } else if (choice > 2 && newline != std::string_view::npos &&
              std::sscanf(std::string(text.substr(0, newline)).c_str(), "zotlings state %d",
                          &version) == 1) {
-    StateJson json = StateJson::parse(text.substr(newline + 1), nullptr, false);
-    if (!json.is_discarded()) {
-      ChangeState(json, version, draw);
+    std::string error;
+    auto json = ParseJson<StateJson>(text.substr(newline + 1), kMostChangedDepth, "", error);
+    if (json) {
+      ChangeState(*json, version, draw);
       const std::string header = "zotlings state " + std::to_string(version) + " crc32 00000000";
       const std::vector<std::uint8_t> kept(runs.begin(), runs.end());
-      changed = PutInput(header + "\n" + json.dump(), kept, data, maxSize);
+      changed = PutInput(header + "\n" + json->dump(), kept, data, maxSize);
     }
   }
   return changed != 0 ? changed : LLVMFuzzerMutate(data, size, maxSize);

@@ -25,6 +25,9 @@ inline StateJson OtherNumber(const StateJson& old, Draws& draw) {
       0,    1,     -1,     2,     9,      10,    15,    16,         20,         21,        63,
       64,   255,   256,    319,   320,    460,   480,   500,        501,        640,       4096,
       4097, 32767, -32768, 32768, -32769, 65535, 65536, 2147483647, 4294967295, 4294967296};
+  // And beyond a signed number's range, which a reader taking them as signed would wrap.
+  static constexpr unsigned long long kBeyond[] = {1ULL << 63,
+                                                   std::numeric_limits<std::uint64_t>::max()};
   static constexpr long long kFar[] = {1LL << 62, (1LL << 62) + 1,
                                        std::numeric_limits<long long>::max(),
                                        std::numeric_limits<long long>::min()};
@@ -38,6 +41,7 @@ inline StateJson OtherNumber(const StateJson& old, Draws& draw) {
       }
       [[fallthrough]];
     case 1:
+      if (draw() % 16 == 0) return kBeyond[draw() % std::size(kBeyond)];
       return draw() % 8 == 0 ? kFar[draw() % std::size(kFar)] : kEnds[draw() % std::size(kEnds)];
     case 2: return static_cast<std::int16_t>(draw());
     default: return static_cast<std::uint32_t>(draw() << 1);

@@ -12,11 +12,6 @@ std::string Lengths(std::size_t low, std::size_t high) {
 }
 }  // namespace
 
-bool IsWholeNumberIn(const Json& value, long long low, long long high) {
-  return value.is_number_integer() && value.get<long long>() >= low &&
-         value.get<long long>() <= high;
-}
-
 const Json* JsonFields::Find(const Json& object, const char* name) {
   if (!ok_) return nullptr;
   if (!object.is_object() || !object.contains(name)) {

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace zot {
+#include "gfx/json_parse.h"
 
-// Whether the value is a whole number from low to high.
-bool IsWholeNumberIn(const nlohmann::ordered_json& value, long long low, long long high);
+namespace zot {
 
 class JsonFields {
  public:

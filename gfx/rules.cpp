@@ -20,8 +20,14 @@ std::string WorldRuleNames() {
   return names;
 }
 
-std::string OneLineText(std::string_view text) {
+std::string OneLineText(std::string_view text, std::size_t most) {
   std::string line;
+  const bool cut = text.size() > most;
+  if (cut) {
+    // Not inside a character of UTF-8.
+    while (most > 0 && (static_cast<unsigned char>(text[most]) & 0xC0) == 0x80) --most;
+    text = text.substr(0, most);
+  }
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte != 0x7F) {
@@ -31,7 +37,7 @@ std::string OneLineText(std::string_view text) {
     constexpr char kDigits[] = "0123456789abcdef";
     line += {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
   }
-  return line;
+  return cut ? line + "..." : line;
 }
 
 std::vector<RuleSetting> ChangedRules(const WorldRules& rules) {
@@ -65,11 +71,15 @@ std::optional<RuleSetting> CheckRuleSetting(std::string_view name, long long val
     return std::nullopt;
   }
   if (value < rule->low || value > rule->high) {
-    error = std::string(name) + " is " + std::to_string(rule->low) + " to " +
-            std::to_string(rule->high) + ", not " + std::to_string(value);
+    error = OutOfRuleRange(*rule, std::to_string(value));
     return std::nullopt;
   }
   return RuleSetting{rule->name, static_cast<std::int16_t>(value)};
+}
+
+std::string OutOfRuleRange(const WorldRule& rule, std::string_view value) {
+  return std::string(rule.name) + " is " + std::to_string(rule.low) + " to " +
+         std::to_string(rule.high) + ", not " + std::string(value);
 }
 
 void ApplyRuleSetting(WorldRules& rules, const RuleSetting& setting) {

@@ -4,6 +4,7 @@
 // values it may take, within which every draw can end. The simulation and the shell read
 // them from `Rules`; the run around the program sets them from the command line, a rules
 // file, a saved state or a replay, all through the table.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,8 +65,10 @@ extern WorldRules Rules;
 const WorldRule* FindWorldRule(std::string_view name);
 // Every rule's name, in the table's order, separated by ", ": for messages.
 std::string WorldRuleNames();
-// A name or value as a message quotes it, on one line: control characters as \xNN.
-std::string OneLineText(std::string_view text);
+// A name or value as a message quotes it, on one line and short: control characters as \xNN,
+// and a text longer than most bytes cut there, with "...".
+constexpr std::size_t kMostQuoted = 64;
+std::string OneLineText(std::string_view text, std::size_t most = kMostQuoted);
 
 // A rule set to a value, by the table's name of it.
 struct RuleSetting {
@@ -86,6 +89,8 @@ std::string RulesText(const WorldRules& rules);
 // fault (an unknown name gets the list of names).
 std::optional<RuleSetting> CheckRuleSetting(std::string_view name, long long value,
                                             std::string& error);
+// "FoodColumns is 1 to 32767, not 0": the fault of a value outside the rule's range, as given.
+std::string OutOfRuleRange(const WorldRule& rule, std::string_view value);
 void ApplyRuleSetting(WorldRules& rules, const RuleSetting& setting);
 // Both: false with the message.
 bool SetWorldRule(WorldRules& rules, std::string_view name, long long value, std::string& error);

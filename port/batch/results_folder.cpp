@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "gfx/json_parse.h"
 #include "port/batch/batch_report.h"
 #include "port/batch/batch_tables.h"
 #include "port/outputs/json_text.h"
@@ -15,25 +16,28 @@ namespace fs = std::filesystem;
 namespace {
 // Run files are small: anything much larger is not one.
 constexpr std::uintmax_t kMaxRunFileBytes = 64 * 1024 * 1024;
+// How deep the files' arrays and objects nest: the rules and the sweeps in batch.json, and in
+// a run's file its settings' rules and sweeps and its population's samples.
+constexpr int kSettingsDepth = 2;
+constexpr int kRunFileDepth = 3;
+// The key script as a message shows it: a batch.json edited by hand may hold one of any
+// length.
+constexpr std::size_t kMostKeysShown = 200;
 
-std::optional<nlohmann::json> ReadJson(const fs::path& path, std::string& error) {
+std::optional<nlohmann::json> ReadJson(const fs::path& path, int depth, std::string& error) {
   ReadFault fault{};
   const auto text = ReadWholeFile(path.string(), kMaxRunFileBytes, fault);
   if (!text) {
     error = "not a file of results";
     return std::nullopt;
   }
-  nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded()) {
-    error = "not JSON";
-    return std::nullopt;
-  }
-  return json;
+  return ParseJson<nlohmann::json>(*text, depth, "not JSON", error);
 }
 
 std::string SettingsText(const BatchSettings& s) {
   std::string text = "--frames " + std::to_string(s.frames) + " --every " +
-                     std::to_string(s.every) + " --keys '" + s.keys + "'";
+                     std::to_string(s.every) + " --keys '" + OneLineText(s.keys, kMostKeysShown) +
+                     "'";
   for (const RuleSetting& setting : ChangedRules(s.rules)) {
     text += " --rule " + SettingText(setting);
   }
@@ -51,7 +55,7 @@ std::optional<BatchSettings> ResultsFolder::Settings(std::string& error) const {
     error = path_ + " holds no batch";
     return std::nullopt;
   }
-  const auto json = ReadJson(file, error);
+  const auto json = ReadJson(file, kSettingsDepth, error);
   std::string problem;
   auto settings = json ? BatchSettingsFromJson(*json, problem) : std::nullopt;
   if (!settings) error = file.string() + " is not a batch's settings";
@@ -97,7 +101,7 @@ std::string ResultsFolder::WorkFile(const RunKey& key, const std::string& ending
 
 bool ResultsFolder::Finished(const RunKey& key, const BatchSettings& settings) const {
   std::string error;
-  const auto json = ReadJson(RunFile(key), error);
+  const auto json = ReadJson(RunFile(key), kRunFileDepth, error);
   if (!json) return false;
   const auto result = RunResultFromJson(*json, error);
   return result && result->Key() == key && result->settings == settings;
@@ -113,7 +117,7 @@ std::vector<RunResult> ResultsFolder::Runs(std::vector<std::string>& problems) c
   for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(path_) / "runs", ec)) {
     if (entry.path().extension() != ".json") continue;
     std::string error;
-    auto json = ReadJson(entry.path(), error);
+    auto json = ReadJson(entry.path(), kRunFileDepth, error);
     auto result = json ? RunResultFromJson(*json, error) : std::nullopt;
     if (result && entry.path().filename() != RunFileName(result->Key())) {
       error = "names another run";

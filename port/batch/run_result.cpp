@@ -1,13 +1,36 @@
 #include "port/batch/run_result.h"
 
 #include <algorithm>
+#include <concepts>
+#include <limits>
+#include <stdexcept>
 
+#include "gfx/json_parse.h"
 #include "port/outputs/figures_csv.h"
 #include "port/outputs/json_text.h"
+#include "port/text/rule_text.h"
 
 namespace zot {
 
 namespace {
+// A field that is no whole number of its type's range: the library's get<> would wrap a
+// number beyond it, or cut a fraction.
+struct NotAWholeNumber : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+template <std::integral Value>
+Value WholeNumber(const nlohmann::json& json, std::string_view name) {
+  static_assert(std::numeric_limits<Value>::max() <= std::numeric_limits<long long>::max());
+  constexpr long long kLow = std::numeric_limits<Value>::min();
+  constexpr long long kHigh = std::numeric_limits<Value>::max();
+  if (!IsWholeNumberIn(json, kLow, kHigh)) {
+    throw NotAWholeNumber(std::string(name) + " is not a whole number from " +
+                          std::to_string(kLow) + " to " + std::to_string(kHigh));
+  }
+  return json.get<Value>();
+}
+
 template <typename Value>
 nlohmann::ordered_json JsonOf(const Value& value) {
   return value;
@@ -32,11 +55,8 @@ std::optional<RuleVariant> RuleSettingsFromJson(const nlohmann::json& json, std:
     return std::nullopt;
   }
   for (const auto& [name, value] : json.items()) {
-    if (!value.is_number_integer()) {
-      error = name + ": " + value.dump() + " is not a whole number";
-      return std::nullopt;
-    }
-    const auto setting = CheckRuleSetting(name, value.get<long long>(), error);
+    const auto setting =
+        CheckRuleText(name, WholeNumberDigits(value), ": " + JsonExcerpt(value), error);
     if (!setting) return std::nullopt;
     settings.push_back(*setting);
   }
@@ -51,13 +71,16 @@ bool InTableOrder(const std::vector<std::string_view>& names) {
   return true;
 }
 
-template <typename Value>
-void FromJson(const nlohmann::json& json, Value& value) {
-  value = json.get<Value>();
+void FromJson(const nlohmann::json& json, std::string_view, double& value) {
+  value = json.get<double>();
+}
+template <std::integral Value>
+void FromJson(const nlohmann::json& json, std::string_view name, Value& value) {
+  value = WholeNumber<Value>(json, name);
 }
 template <typename Value>
-void FromJson(const nlohmann::json& json, std::optional<Value>& value) {
-  value = json.is_null() ? std::nullopt : std::optional(json.get<Value>());
+void FromJson(const nlohmann::json& json, std::string_view name, std::optional<Value>& value) {
+  value = json.is_null() ? std::nullopt : std::optional(WholeNumber<Value>(json, name));
 }
 }  // namespace
 
@@ -74,9 +97,9 @@ nlohmann::ordered_json BatchSettingsJson(const BatchSettings& s) {
 std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::json& json, std::string& error) {
   try {
     BatchSettings s;
-    s.frames = json.at("frames").get<long long>();
+    s.frames = WholeNumber<long long>(json.at("frames"), "frames");
     s.keys = json.at("keys").get<std::string>();
-    s.every = json.at("every").get<long long>();
+    s.every = WholeNumber<long long>(json.at("every"), "every");
     if (json.contains("rules")) {
       const auto fixed = RuleSettingsFromJson(json.at("rules"), error);
       if (!fixed) return std::nullopt;
@@ -85,7 +108,7 @@ std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::json& json, s
     for (const nlohmann::json& name : json.value("sweeps", nlohmann::json::array())) {
       const WorldRule* rule = FindWorldRule(name.get<std::string>());
       if (rule == nullptr) {
-        error = "no rule is called " + name.dump();
+        error = "no rule is called " + JsonExcerpt(name);
         return std::nullopt;
       }
       if (s.rules.*rule->field != rule->original) {
@@ -100,6 +123,9 @@ std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::json& json, s
     }
     return s;
   } catch (const nlohmann::json::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  } catch (const NotAWholeNumber& e) {
     error = e.what();
     return std::nullopt;
   }
@@ -173,8 +199,8 @@ nlohmann::ordered_json RunResultJson(const RunResult& r) {
 std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::string& error) {
   try {
     RunResult r;
-    r.mode = json.at("mode").get<int>();
-    r.seed = json.at("seed").get<std::uint32_t>();
+    r.mode = WholeNumber<int>(json.at("mode"), "mode");
+    r.seed = WholeNumber<std::uint32_t>(json.at("seed"), "seed");
     std::string problem;
     const auto variant =
         RuleSettingsFromJson(json.value("variant", nlohmann::json::object()), problem);
@@ -186,11 +212,13 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::stri
     r.variant = *variant;
     r.settings = std::move(*settings);
     for (const RunColumn& column : kRunColumns) {
-      std::visit([&](auto member) { FromJson(json.at(std::string(column.name)), r.*member); },
-                 column.member);
+      std::visit(
+          [&](auto member) { FromJson(json.at(std::string(column.name)), column.name, r.*member); },
+          column.member);
     }
     for (const nlohmann::json& sample : json.at("population")) {
-      r.population.emplace_back(sample.at(0).get<long long>(), sample.at(1).get<long>());
+      r.population.emplace_back(WholeNumber<long long>(sample.at(0), "population"),
+                                WholeNumber<long>(sample.at(1), "population"));
     }
     std::vector<std::string_view> swept;
     for (const RuleSetting& setting : r.variant) swept.push_back(setting.name);
@@ -200,6 +228,9 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::stri
     }
     return r;
   } catch (const nlohmann::json::exception& e) {
+    error = std::string("not a run of a batch (") + e.what() + ")";
+    return std::nullopt;
+  } catch (const NotAWholeNumber& e) {
     error = std::string("not a run of a batch (") + e.what() + ")";
     return std::nullopt;
   }

@@ -6,9 +6,11 @@
 
 #include "gfx/driver_file.h"
 #include "gfx/json_fields.h"
+#include "gfx/json_parse.h"
 #include "gfx/runtime.h"
 #include "port/outputs/json_text.h"
 #include "port/text/key_script.h"
+#include "port/text/rule_text.h"
 
 namespace zot {
 
@@ -17,6 +19,9 @@ using Json = nlohmann::ordered_json;
 
 // The largest width and height of a state's mode, as of a picture read back.
 constexpr int kMaxStateSide = 4096;
+// How deep a state's arrays and objects nest: the palette's entries in the graphics, the
+// slots' fields in the program's part.
+constexpr int kStateDepth = 4;
 
 std::uint32_t Crc32(std::string_view text) {
   return zot::Crc32(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -176,7 +181,7 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
     for (const Json& token : *waiting) {
       const auto key = token.is_string() ? ParseKeyToken(token.get<std::string>()) : std::nullopt;
       if (!key) {
-        f.Fail("keyboard waiting holds " + token.dump() + ", which is not a key");
+        f.Fail("keyboard waiting holds " + JsonExcerpt(token) + ", which is not a key");
         break;
       }
       state.keyboard.waiting.push_back(*key);
@@ -198,14 +203,13 @@ bool ReadRules(const Json& json, WorldRules& rules, std::string& error) {
     return false;
   }
   for (const auto& [name, value] : found->items()) {
-    if (!value.is_number_integer()) {
-      error = "rules: " + name + " is not a whole number";
-      return false;
-    }
-    if (!SetWorldRule(rules, name, value.get<long long>(), error)) {
+    const auto setting =
+        CheckRuleText(name, WholeNumberDigits(value), ": " + JsonExcerpt(value), error);
+    if (!setting) {
       error = "rules: " + error;
       return false;
     }
+    ApplyRuleSetting(rules, *setting);
   }
   return true;
 }
@@ -250,18 +254,23 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
                                           const std::vector<std::uint8_t>& pixels,
                                           std::string& error) {
   const std::size_t newline = text.find('\n');
-  int version = 0;
+  // The version's word, of any size, so that a message names it as written.
+  int versionStart = -1, versionEnd = -1;
   unsigned checksum = 0;
   char rest = 0;
   const std::string header(text.substr(0, newline));
-  if (newline == std::string_view::npos ||
-      std::sscanf(header.c_str(), "zotlings state %d crc32 %8x%c", &version, &checksum, &rest) !=
-          2) {
+  const bool shaped = newline != std::string_view::npos &&
+                      std::sscanf(header.c_str(), "zotlings state %n%*s%n crc32 %8x%c",
+                                  &versionStart, &versionEnd, &checksum, &rest) == 1;
+  const std::string_view versionText =
+      shaped ? std::string_view(header).substr(versionStart, versionEnd - versionStart) : "";
+  if (!IsSignedWholeNumber(versionText)) {
     error = "the state chunk does not start with 'zotlings state VERSION crc32 CHECKSUM'";
     return std::nullopt;
   }
-  if (version < 1 || version > kStateVersion) {
-    error = "a state of version " + std::to_string(version) + ", which this program (version " +
+  const auto version = SignedWholeNumber(versionText);
+  if (!version || *version < 1 || *version > kStateVersion) {
+    error = "a state of version " + OneLineText(versionText) + ", which this program (version " +
             std::to_string(kStateVersion) + ") cannot read";
     return std::nullopt;
   }
@@ -270,15 +279,12 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
     error = "a bad checksum: the state was changed or damaged";
     return std::nullopt;
   }
-  const Json json = Json::parse(body, nullptr, false);
-  if (json.is_discarded()) {
-    error = "the state is not JSON";
-    return std::nullopt;
-  }
+  const auto json = ParseJson<Json>(body, kStateDepth, "the state is not JSON", error);
+  if (!json) return std::nullopt;
   SavedState state;
   state.checksum = checksum;
-  if (!ReadPlatform(json, width, height, pixels, state, error)) return std::nullopt;
-  if (version >= 2 && !ReadRules(json, state.rules, error)) return std::nullopt;
+  if (!ReadPlatform(*json, width, height, pixels, state, error)) return std::nullopt;
+  if (version >= 2 && !ReadRules(*json, state.rules, error)) return std::nullopt;
   return state;
 }
 

@@ -13,6 +13,11 @@ std::optional<long long> SignedWholeNumber(std::string_view text) {
   return value;
 }
 
+bool IsSignedWholeNumber(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 namespace {
 // NAME and the text after '='.
 bool SplitSetting(std::string_view text, std::string_view& name, std::string_view& values,
@@ -29,16 +34,22 @@ bool SplitSetting(std::string_view text, std::string_view& name, std::string_vie
 
 std::optional<RuleSetting> CheckedSetting(std::string_view name, std::string_view value,
                                           std::string& error) {
-  return CheckRuleText(name, SignedWholeNumber(value), ": '" + OneLineText(value) + "'", error);
+  const auto digits = SignedWholeNumber(value) ? std::optional<std::string>(value) : std::nullopt;
+  return CheckRuleText(name, digits, ": '" + OneLineText(value) + "'", error);
 }
 }  // namespace
 
-std::optional<RuleSetting> CheckRuleText(std::string_view name, std::optional<long long> value,
+std::optional<RuleSetting> CheckRuleText(std::string_view name,
+                                         const std::optional<std::string>& digits,
                                          std::string_view shown, std::string& error) {
+  const auto value = digits ? SignedWholeNumber(*digits) : std::nullopt;
   if (value) return CheckRuleSetting(name, *value, error);
   // The name first: an unknown one is the likelier fault, and its message lists them.
-  if (FindWorldRule(name) == nullptr) return CheckRuleSetting(name, 0, error);
-  error = std::string(name) + std::string(shown) + " is not a whole number";
+  const WorldRule* rule = FindWorldRule(name);
+  if (rule == nullptr) return CheckRuleSetting(name, 0, error);
+  // Digits beyond a long long's range are beyond every rule's.
+  error = digits ? OutOfRuleRange(*rule, OneLineText(*digits))
+                 : std::string(name) + std::string(shown) + " is not a whole number";
   return std::nullopt;
 }
 

@@ -14,11 +14,15 @@ namespace zot {
 
 // A whole number, signed, written out in full: "-80", "640".
 std::optional<long long> SignedWholeNumber(std::string_view text);
+// Whether the text is one, of any size: "-18446744073709551616".
+bool IsSignedWholeNumber(std::string_view text);
 
-// A setting whose value may be no whole number (nullopt), shown as it was given after the
+// A setting whose value is the digits of a whole number of any size ("-80",
+// "18446744073709551616"), or no whole number (nullopt), shown as it was given after the
 // name: an unknown name is the fault first, with the list of names; then
-// "NAME<shown> is not a whole number"; then the rule's range.
-std::optional<RuleSetting> CheckRuleText(std::string_view name, std::optional<long long> value,
+// "NAME<shown> is not a whole number"; then the rule's range, with the digits.
+std::optional<RuleSetting> CheckRuleText(std::string_view name,
+                                         const std::optional<std::string>& digits,
                                          std::string_view shown, std::string& error);
 
 // "NAME=VALUE"; nullopt with the fault in error.
@@ -35,9 +39,10 @@ std::optional<RuleSweep> ParseRuleSweep(std::string_view text, std::string& erro
 // Rules files are small: a longer file is not one.
 constexpr std::uintmax_t kMaxRulesFileBytes = 1024 * 1024;
 
-// A rules file's text: JSON when it starts with '{', TOML otherwise; every key a rule's
-// name, every value a whole number in its range. The settings in the file's order, or
-// nullopt with the fault (and its line, where the format says it) in error.
+// A rules file's text: JSON when it starts with '{' (after a byte-order mark, if any), TOML
+// otherwise; every key a rule's name, once, every value a whole number in its range. The
+// settings in the file's order, or nullopt with the fault (and its line, where the format
+// says it) in error.
 std::optional<std::vector<RuleSetting>> ParseRulesText(std::string_view text, std::string& error);
 
 }  // namespace zot

@@ -4,22 +4,29 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "gfx/json_parse.h"
 #include "port/text/rule_text.h"
 
 namespace zot {
 
 namespace {
+// An object of NAME: VALUE, no array or object in it.
+constexpr int kJsonRulesDepth = 1;
+constexpr const char* kNotJsonRules = "not a JSON object of NAME: VALUE";
+// Room for the TOML parser's longest words about a fault.
+constexpr std::size_t kMostParserWords = 160;
+
 std::optional<std::vector<RuleSetting>> ParseJsonRules(std::string_view text, std::string& error) {
-  const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = "not a JSON object of NAME: VALUE";
+  const auto json = ParseJson<nlohmann::ordered_json>(text, kJsonRulesDepth, kNotJsonRules, error);
+  if (!json) return std::nullopt;
+  if (!json->is_object()) {
+    error = kNotJsonRules;
     return std::nullopt;
   }
   std::vector<RuleSetting> settings;
-  for (const auto& [name, value] : json.items()) {
-    const auto number =
-        value.is_number_integer() ? std::optional(value.get<long long>()) : std::nullopt;
-    const auto setting = CheckRuleText(name, number, ": " + value.dump(), error);
+  for (const auto& [name, value] : json->items()) {
+    const auto setting =
+        CheckRuleText(name, WholeNumberDigits(value), ": " + JsonExcerpt(value), error);
     if (!setting) return std::nullopt;
     settings.push_back(*setting);
   }
@@ -31,8 +38,9 @@ std::optional<std::vector<RuleSetting>> ParseTomlRules(std::string_view text, st
   try {
     table = toml::parse(text);
   } catch (const toml::parse_error& fault) {
+    // The library's words, and the text they quote, cut short.
     error = "line " + std::to_string(fault.source().begin.line) + ": " +
-            OneLineText(fault.description());
+            OneLineText(fault.description(), kMostParserWords);
     return std::nullopt;
   }
   // The table keeps its keys in their order by name: the settings, and the first fault,
@@ -49,7 +57,7 @@ std::optional<std::vector<RuleSetting>> ParseTomlRules(std::string_view text, st
     const std::string line = "line " + std::to_string(key->source().begin.line) + ": ";
     const auto* number = node->as_integer();
     const auto setting = CheckRuleText(
-        name, number ? std::optional<long long>(number->get()) : std::nullopt, "", error);
+        name, number ? std::optional(std::to_string(number->get())) : std::nullopt, "", error);
     if (!setting) {
       error = line + error;
       return std::nullopt;
@@ -61,6 +69,9 @@ std::optional<std::vector<RuleSetting>> ParseTomlRules(std::string_view text, st
 }  // namespace
 
 std::optional<std::vector<RuleSetting>> ParseRulesText(std::string_view text, std::string& error) {
+  // A byte-order mark, which some editors write first, says nothing of the format.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first != std::string_view::npos && text[first] == '{') return ParseJsonRules(text, error);
   return ParseTomlRules(text, error);

@@ -454,6 +454,12 @@ class BatchTest(unittest.TestCase):
         bad_toml = self.folder("bad.toml")
         with open(bad_toml, "w") as f:
             f.write("MealSatiety = 50\nFoodColumns = 'wide'\n")
+        deep_json = self.folder("deep.json")
+        with open(deep_json, "w") as f:
+            f.write('{"FoodColumns": ' + "[" * 100000 + "]" * 100000 + "}")
+        wrapping_json = self.folder("wrapping.json")
+        with open(wrapping_json, "w") as f:
+            f.write('{"FoodScanBelow": 18446744073709551615}')
         names = "HungerPerPass, FoodScanBelow"
         rule_cases = [
             (("--rule", "Food=1"), f"--rule: no rule is called 'Food'; the rules are {names}"),
@@ -461,6 +467,9 @@ class BatchTest(unittest.TestCase):
             (("--rule", "FoodColumns=x"), "--rule: FoodColumns: 'x' is not a whole number"),
             (("--rules", self.folder("none.toml")), "--rules "),
             (("--rules", bad_toml), "line 2: FoodColumns is not a whole number"),
+            (("--rules", deep_json), "deep.json: arrays and objects nested more than 1 deep"),
+            (("--rules", wrapping_json),
+             "wrapping.json: FoodScanBelow is -32768 to 32767, not 18446744073709551615"),
             (("--rule", "FoodColumns=5,5"), "--rule: FoodColumns: 5 is given twice"),
             (("--rule", "FoodColumns=5,0"), "--rule: FoodColumns is 1 to 32767, not 0"),
             (("--swept", "Food"), "--swept: no rule is called 'Food'"),
@@ -517,6 +526,61 @@ class BatchTest(unittest.TestCase):
         for option in ("--print-commands", "--print-missing", "--slurm", "--slurm-tasks",
                        "--slurm-at-once", "--slurm-task", "--tables-only"):
             self.assertIn(option, help_text)
+
+
+    def test_bad_files_in_a_results_folder_are_refused_or_left_out(self):
+        """batch.json refuses the folder, and a run's file is left out, with one line each,
+        when it nests deeper than the files do, gives a key twice or holds a number that
+        would wrap; nothing crashes."""
+        deep = "[" * 200000 + "]" * 200000
+        settings_cases = [
+            ("nested deep", lambda text: text.replace('"every": 1', '"every": 1, "sweeps": ' + deep)),
+            ("a key twice", lambda text: text.replace('"every": 1', '"every": 1, "every": 2')),
+            ("frames of 2^64 - 1", lambda text: text.replace('"frames": 5', f'"frames": {2**64 - 1}')),
+        ]
+        args = ("--mode", "1", "--seeds", "1", "--frames", "5")
+        for name, edit in settings_cases:
+            with self.subTest(name):
+                out = self.folder("settings " + name)
+                code, _, err = batch(*args, "--out", out)
+                self.assertEqual(code, 0, err)
+                settings = os.path.join(out, "batch.json")
+                with open(settings) as f:
+                    text = f.read()
+                with open(settings, "w") as f:
+                    f.write(edit(text))
+                code, _, err = batch(*args, "--out", out)
+                self.assertEqual(code, 2, err)
+                self.assertEqual(err, f"zotlings batch: {settings} is not a batch's settings\n")
+        # A folder of other keys, however long, is named in one short line.
+        with open(settings, "w") as f:
+            f.write('{"frames": 5, "keys": "' + "x" * 100000 + '", "every": 1}')
+        code, _, err = batch(*args, "--out", out)
+        self.assertEqual(code, 2, err)
+        self.assertIn("holds runs made with --frames 5 --every 1 --keys 'xxxx", err)
+        self.assertLess(len(err), 1000)
+        run_cases = [
+            ("nested deep", lambda text: text.replace('"seed": 1, ', '"seed": 1, "variant": ' + deep + ", "),
+             "arrays and objects nested more than 3 deep"),
+            ("a key twice", lambda text: text.replace('"seed": 1, ', '"seed": 1, "seed": 1, '),
+             "seed is given twice"),
+            ("a mode of 2^32 + 1", lambda text: text.replace('"mode": 1, ', f'"mode": {2**32 + 1}, '),
+             "not a run of a batch (mode is not a whole number from -2147483648 to 2147483647)"),
+        ]
+        out = self.folder("runs")
+        code, _, err = batch(*args, "--out", out)
+        self.assertEqual(code, 0, err)
+        run_file = os.path.join(out, "runs", "mode1-seed1.json")
+        with open(run_file) as f:
+            text = f.read()
+        for name, edit, message in run_cases:
+            with self.subTest(name):
+                with open(run_file, "w") as f:
+                    f.write(edit(text))
+                code, _, err = batch("--collect", out, "--out", self.folder("merged " + name))
+                self.assertEqual(code, 0, err)
+                self.assertIn(f"zotlings batch: left out {run_file}: {message}\n", err)
+                self.assertIn("0 runs from 1 folder", err)
 
 
 if __name__ == "__main__":

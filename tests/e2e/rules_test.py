@@ -9,7 +9,7 @@ from support import ProgramTestCase, read_state, write_state
 class RulesTest(ProgramTestCase):
     def file(self, name, text):
         path = self.scratch.file(name)
-        with open(path, "w") as f:
+        with open(path, "w", encoding="utf-8") as f:
             f.write(text)
         return path
 
@@ -56,6 +56,9 @@ class RulesTest(ProgramTestCase):
             self.file("v.toml", "# a variant\nStarveAt = -20\nMealSatiety = 50\n"),
             self.file("v.json", '{"MealSatiety": 50, "StarveAt": -20}'),
             self.file("over.toml", "StarveAt = -20\nMealSatiety = 10\n"),
+            # A byte-order mark, as some editors write, before either format.
+            self.file("bom.json", '\ufeff{"MealSatiety": 50, "StarveAt": -20}'),
+            self.file("bom.toml", "\ufeffStarveAt = -20\nMealSatiety = 50\n"),
         ]
         for path in files:
             with self.subTest(os.path.basename(path)):
@@ -99,6 +102,9 @@ class RulesTest(ProgramTestCase):
         write_state(good, too_many, state=dict(state, rules={"MaxZotlings": 900}), version="2")
         none = self.scratch.file("none.state.png")
         write_state(good, none, version="2")
+        wrapping = self.scratch.file("wrapping.state.png")
+        write_state(good, wrapping, state=dict(state, rules={"FoodScanBelow": 2**64 - 1}), version="2")
+        deep = "[" * 100000 + "]" * 100000
         cases = [
             (["--rule", "Nope=1"], "--rule: no rule is called 'Nope'; the rules are HungerPerPass, "),
             (["--rule", "MaxZotlings=0"], "--rule: MaxZotlings is 1 to 500, not 0"),
@@ -108,10 +114,23 @@ class RulesTest(ProgramTestCase):
             (["--rules", self.file("bad.toml", "FoodColumns = 640\nFoodColumns 600\n")], "bad.toml: line 2: "),
             (["--rules", self.file("bad.json", '{"FoodColumns": }')], "bad.json: not a JSON object"),
             (["--rules", self.file("far.toml", "FoodColumns = 0\n")], "line 1: FoodColumns is 1 to 32767, not 0"),
+            (["--rules", self.file("deep.json", '{"FoodColumns": ' + deep + "}")],
+             "deep.json: arrays and objects nested more than 1 deep"),
+            (["--rules", self.file("deep-nope.json", '{"Nope": ' + deep + "}")],
+             "deep-nope.json: arrays and objects nested more than 1 deep"),
+            (["--rules", self.file("wraps.json", '{"FoodScanBelow": 18446744073709551615}')],
+             "wraps.json: FoodScanBelow is -32768 to 32767, not 18446744073709551615"),
+            (["--rules", self.file("sign.json", '{"FoodScanBelow": 9223372036854775808}')],
+             "sign.json: FoodScanBelow is -32768 to 32767, not 9223372036854775808"),
+            (["--rules", self.file("wide.json", '{"FoodScanBelow": 123456789012345678901234567890}')],
+             "wide.json: FoodScanBelow is -32768 to 32767, not 123456789012345678901234567890"),
+            (["--rules", self.file("twice.json", '{"FoodColumns": 600, "FoodColumns": 640}')],
+             "twice.json: FoodColumns is given twice"),
             (["--replay", replay, "--rule", "FoodProbes=10"],
              "--rule FoodProbes=10: the replay was played by FoodProbes=9"),
             (["--load-state", too_many], "rules: MaxZotlings is 1 to 500, not 900"),
             (["--load-state", none], "a state of version 2 without its rules"),
+            (["--load-state", wrapping], "rules: FoodScanBelow is -32768 to 32767, not 18446744073709551615"),
         ]
         dump = self.scratch.file("d.json")
         for args, message in cases:

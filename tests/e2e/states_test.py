@@ -139,6 +139,9 @@ class StatesTest(ProgramTestCase):
 
         with open(good, "rb") as f:
             good_bytes = f.read()
+        text = json.dumps(state, separators=(",", ":"))
+        self.assertIn('"frames":40,', text)
+        deep = text.replace('"frames":40,', '"frames":' + "[" * 200000 + "]" * 200000 + ",", 1)
         screenshot = self.scratch.file("plain.png")
         self.run_program("--seed", "2", "--keys", "2", "--frames", "1", "--screenshot", screenshot)
         cases = [
@@ -170,6 +173,17 @@ class StatesTest(ProgramTestCase):
              f"the state is larger than a state can be: more than {MOST_TEXT} bytes of text"),
             ("a damaged state chunk", damaged_state_chunk(good, self.scratch.file("chunk.png")),
              "a damaged state: its chunk cannot be decompressed"),
+            ("arrays nested 200,000 deep", {"text": deep}, "arrays and objects nested more than 4 deep"),
+            ("a key twice", {"text": text.replace('"frames":40,', '"frames":40,"frames":41,', 1)},
+             "frames is given twice"),
+            ("a version of 2^64", {"version": str(2**64)},
+             f"a state of version {2**64}, which this program (version 2) cannot read"),
+            ("a variable of 2^64 - 1, which wraps to -1",
+             {"state": changed(lambda s: s["program"].update(ScanRound=2**64 - 1))},
+             "ScanRound is not a whole number from -32768 to 32767"),
+            ("a long token that is no key",
+             {"state": changed(lambda s: s["keyboard"].update(waiting=["x" * 1000]))},
+             '"xxxxxxxxxx'),
             ("no such file", self.scratch.file("none.png"), "no such file"),
             ("a folder", self.scratch.path, "not a file"),
         ]
@@ -185,6 +199,7 @@ class StatesTest(ProgramTestCase):
                 self.assertTrue(err.startswith(f"zotlings: --load-state {path}: "), err)
                 self.assertIn(message, err)
                 self.assertEqual(len(err.strip().splitlines()), 1, err)
+                self.assertLess(len(err), 300, "the message quotes the state's text whole")
                 self.assertFalse(os.path.exists(dump))
 
     def test_any_16_bit_slot_value_is_accepted(self):

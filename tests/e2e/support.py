@@ -243,12 +243,14 @@ def read_state(path):
     raise AssertionError("no state chunk")
 
 
-def write_state(source, path, state=None, header=None, pixels=None, version=None):
-    """Writes a copy of a saved state with another JSON, header or pixels (the state's JSON
-    and a fresh checksum, under its version or the one given, unless a header is given)."""
+def write_state(source, path, state=None, header=None, pixels=None, version=None, text=None):
+    """Writes a copy of a saved state with another JSON, header or pixels (the state's JSON,
+    or the JSON text given as it is, and a fresh checksum, under its version or the one
+    given, unless a header is given)."""
     chunks, idat_done = [], False
     old_header, old_state = read_state(source)
-    text = json.dumps(old_state if state is None else state, separators=(",", ":"))
+    if text is None:
+        text = json.dumps(old_state if state is None else state, separators=(",", ":"))
     if header is None:
         version = version or old_header.split()[2]
         header = f"zotlings state {version} crc32 {zlib.crc32(text.encode()) & 0xFFFFFFFF:08x}"

@@ -137,6 +137,13 @@ TEST(BatchRunsTest, ASweptRunNamesItsRulesInItsFileAndRows) {
            Fault{"/settings/rules", "[50]"},
            Fault{"/settings/sweeps", "[\"FoodColumns\", \"StarveAt\"]"},
            Fault{"/settings/sweeps", "[\"Food\"]"},
+           // Numbers that the library's get<> would wrap: 2^32 + 1 to mode 1, 2^64 - 1 to -1.
+           Fault{"/mode", "4294967297"},
+           Fault{"/seed", "4294967301"},
+           Fault{"/settings/frames", "18446744073709551615"},
+           Fault{"/settings/rules", "{\"FoodScanBelow\": 18446744073709551615}"},
+           Fault{"/births", "9223372036854775808"},
+           Fault{"/population/0/1", "18446744073709551615"},
        }) {
     nlohmann::json json = nlohmann::json::parse(file);
     json[nlohmann::json::json_pointer(fault.at)] = nlohmann::json::parse(fault.json);

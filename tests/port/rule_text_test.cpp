@@ -49,8 +49,11 @@ TEST(RuleTextTest, SettingsAndSweepsAreCheckedAgainstTheTable) {
 }
 
 TEST(RuleTextTest, RulesFilesInTomlOrJson) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string longName(1000, 'N');
+  const std::string byteOrderMark = "\xEF\xBB\xBF";
   struct Case {
-    const char* text;
+    std::string text;
     std::vector<RuleSetting> settings;
     const char* fault;  // empty: read
   };
@@ -77,9 +80,27 @@ TEST(RuleTextTest, RulesFilesInTomlOrJson) {
       {"MateApproachAbove =n\n",
        {},
        "line 1: Error while parsing floating-point: expected 'nan', saw 'n\\x0a'"},
+      // Nesting no rules file needs, however deep, and a name no rule has with it.
+      {"{\"FoodColumns\": [640]}", {}, "arrays and objects nested more than 1 deep"},
+      {"{\"FoodColumns\": " + deep + "}", {}, "arrays and objects nested more than 1 deep"},
+      {"{\"Nope\": " + deep + "}", {}, "arrays and objects nested more than 1 deep"},
+      // Whole numbers beyond 63 and 64 bits are out of range, by their own digits.
+      {"{\"FoodScanBelow\": 18446744073709551615}",
+       {},
+       "FoodScanBelow is -32768 to 32767, not 18446744073709551615"},
+      {"{\"FoodScanBelow\": 9223372036854775808}", {}, "not 9223372036854775808"},
+      {"{\"FoodScanBelow\": -123456789012345678901234567890}",
+       {},
+       "FoodScanBelow is -32768 to 32767, not -123456789012345678901234567890"},
+      {"{\"FoodColumns\": 600, \"FoodColumns\": 640}", {}, "FoodColumns is given twice"},
+      {"{\"" + longName + "\": 5}", {}, "no rule is called 'NNNN"},
+      {"{\"FoodColumns\": \"" + longName + "\"}", {}, "FoodColumns: \"NNNN"},
+      // A byte-order mark before either format.
+      {byteOrderMark + "{\"FoodColumns\": 640}", {{"FoodColumns", 640}}, ""},
+      {byteOrderMark + "FoodColumns = 640\n", {{"FoodColumns", 640}}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     std::string error;
     const auto settings = ParseRulesText(c.text, error);
     if (*c.fault == '\0') {
@@ -89,6 +110,7 @@ TEST(RuleTextTest, RulesFilesInTomlOrJson) {
       EXPECT_FALSE(settings);
       EXPECT_NE(error.find(c.fault), std::string::npos) << error;
       EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+      EXPECT_LT(error.size(), 400u) << "a message quotes a value of the file whole";
     }
   }
 }
