@@ -14,16 +14,31 @@ struct PassCost {
   long long probes = 0;  // of the mate and prey scans
   long long referenceComparisons = 0;
   long long indexComparisons = 0;
+  // Of the generator, about, for the coordinates of the probes of all three scans. A probe
+  // draws from 0 to its position + Sight - 1 until a draw is above position - Sight: a
+  // Zotling far from the top left corner draws many times for each probe.
+  long long draws = 0;
 };
 
+// The draws for one coordinate of a probe, about.
+inline long long DrawsPerCoordinate(int position, int sight) {
+  if (position < sight) return 1;
+  return ((position + sight) & 0xFFFF) / (2 * sight - 1) + 1;
+}
+
 inline PassCost CostOfPass() {
-  long long probes = 0;
+  long long probes = 0, draws = 0;
   int farOut = 0;
   for (int slot = 1; slot <= ZotlingCount; ++slot) {
-    probes += 2 * std::max<long long>(Sight[slot], 0);
+    const int sight = Sight[slot];
+    if (sight > 0) {
+      probes += 2 * sight;
+      draws += 3LL * sight *
+               (DrawsPerCoordinate(PosX[slot], sight) + DrawsPerCoordinate(PosY[slot], sight));
+    }
     if (PosX[slot] < -64 || PosX[slot] > 1088 || PosY[slot] < -64 || PosY[slot] > 832) ++farOut;
   }
-  return {probes, probes * ZotlingCount, probes * farOut};
+  return {probes, probes * ZotlingCount, probes * farOut, draws};
 }
 
 constexpr long long kMostComparisons = 20'000'000;

@@ -2,7 +2,9 @@
 // and positions anywhere. Every access of a slot outside 1 to 500 stops the run (this
 // build checks the table's accesses), and the pass must give the same table, screen, view
 // and generator with the pixel index and the status bar drawn only where it changes as
-// with the straightforward search and drawing.
+// with the straightforward search and drawing. A table is run only where its pass is
+// bounded work (the bounds below); where the straightforward pass would take too many
+// comparisons, the pass is run the fast way alone, for its table accesses.
 //
 // Input, little-endian, missing bytes read as 0:
 //   mode (1 byte: 0-2 the VGA modes, 3 the 320x200 driver), ZotlingCount (2, taken
@@ -36,10 +38,12 @@ namespace {
 
 using namespace zot;
 
+// Not traced for coverage, as the fill: the fuzzer learns nothing from how its bytes are
+// read, and the tracing of each byte's read cost more than a short pass.
 class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  std::uint32_t Read(int size) {
+  __attribute__((no_sanitize("coverage"))) std::uint32_t Read(int size) {
     std::uint32_t value = 0;
     for (int i = 0; i < size; ++i) {
       const std::uint32_t byte = next_ < bytes_.size() ? bytes_[next_] : 0;
@@ -80,15 +84,15 @@ struct Table {
   DO(jitter, JitterDir) DO(delay, TickDelay) DO(seed, RandSeed)
 // clang-format on
 
-Table Save() {
-  Table t;
+// Into a table kept from input to input, whose buffers then keep their room.
+void Save(Table& t) {
 #define ZOT_SAVE(field, global) t.field = global;
   ZOT_EACH(ZOT_SAVE)
   t.pixels = Graphics().pixels;
   const auto* view = static_cast<const std::uint8_t*>(ViewImage);
+  t.view.clear();
   if (view != nullptr) t.view.assign(view, view + ViewImageSize);
   t.numberText = NumberText;
-  return t;
 }
 
 void Load(const Table& t) {
@@ -105,25 +109,96 @@ void Load(const Table& t) {
 
 std::int16_t LowResolution() { return 0; }
 
-void OpenMode(int mode) {
-  UseFuzzDriveC();
-  SetDelaysSkipped(true);
-  ResetGraphics();
-  std::int16_t driver = VGA;
-  std::int16_t graphMode = static_cast<std::int16_t>(mode);
-  if (mode == 3) {
-    InstallUserDriver("svga256", LowResolution);
-    driver = Detect;
-    graphMode = 0;
+// A mode as InitGraph leaves it, opened once: each input starts from a copy of it, which
+// is what opening the mode anew gives, without reading the driver file for every input.
+struct OpenedMode {
+  GraphicsScreen screen;
+  GraphicsSettings settings;
+};
+
+const OpenedMode& Opened(int mode) {
+  static OpenedMode opened[4];
+  static bool made[4] = {};
+  if (!made[mode]) {
+    UseFuzzDriveC();
+    ResetGraphics();
+    std::int16_t driver = VGA;
+    std::int16_t graphMode = static_cast<std::int16_t>(mode);
+    if (mode == 3) {
+      InstallUserDriver("svga256", LowResolution);
+      driver = Detect;
+      graphMode = 0;
+    }
+    InitGraph(driver, graphMode, "c:\\rux");
+    if (GraphResult() != grOk) std::abort();
+    opened[mode] = {Graphics(), CurrentGraphicsSettings()};
+    made[mode] = true;
   }
-  InitGraph(driver, graphMode, "c:\\rux");
-  if (GraphResult() != grOk) std::abort();
+  return opened[mode];
 }
 
-// Not traced for coverage: its loop over every pixel would otherwise cost most of a run.
-__attribute__((no_sanitize("coverage"))) void Fill(Reader& in) {
-  OpenMode(in.Byte() % 4);
-  ClearZotlingTable();
+void OpenMode(int mode) {
+  SetDelaysSkipped(true);
+  const OpenedMode& opened = Opened(mode);
+  RestoreGraphics(opened.screen, opened.settings);
+}
+
+// Random draws for the screens, made once: a screen takes its pixels from the stretch of
+// them that starts where its seed says, which makes its fill one selection a pixel, where
+// drawing each pixel's bits anew cost more than most passes.
+class ScreenDraws {
+ public:
+  static constexpr std::size_t kStarts = std::size_t{1} << 20;
+  static constexpr std::size_t kLargestScreen = 640 * 480;
+
+  __attribute__((no_sanitize("coverage"))) ScreenDraws()
+      : share_(kStarts + kLargestScreen), debris_(kStarts + kLargestScreen) {
+    std::uint64_t state = 0;
+    for (std::size_t k = 0; k < share_.size(); ++k) {
+      state += 0x9E3779B97F4A7C15u;  // splitmix64
+      std::uint64_t bits = state;
+      bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
+      bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
+      bits ^= bits >> 31;
+      share_[k] = static_cast<std::uint8_t>(bits);
+      // One pixel in 16 that is not food is debris, of any colour.
+      debris_[k] = (bits >> 8) % 16 == 0 ? static_cast<std::uint8_t>((bits >> 12) % 16) : 0;
+    }
+  }
+
+  // Food where the draw falls under the share (in 256ths), elsewhere debris or empty ground.
+  // Left out of the sanitizers' checks, which would cost more than the loop: it stays
+  // within the two stretches and the screen, as the size check above the loop makes sure.
+  __attribute__((no_sanitize("coverage", "address", "undefined"))) void Fill(
+      std::vector<std::uint8_t>& pixels, unsigned foodShare, std::uint32_t seed) const {
+    if (pixels.size() > kLargestScreen) std::abort();
+    const std::size_t start = seed % kStarts;
+    const std::uint8_t* share = share_.data() + start;
+    const std::uint8_t* debris = debris_.data() + start;
+    std::uint8_t* pixel = pixels.data();
+    const std::size_t size = pixels.size();
+    for (std::size_t k = 0; k < size; ++k) {
+      // Without a branch, which the random draws would mispredict.
+      const std::uint8_t food = static_cast<std::uint8_t>(0u - (share[k] < foodShare));
+      pixel[k] = static_cast<std::uint8_t>((food & FoodColour) | (~food & debris[k]));
+    }
+  }
+
+ private:
+  std::vector<std::uint8_t> share_, debris_;
+};
+
+// The screen an input asks for, made once its table is known to be affordable.
+struct ScreenChoice {
+  int mode;
+  unsigned foodShare;
+  std::uint32_t seed;
+};
+
+// Not traced for coverage: its loops would otherwise cost most of a short run.
+__attribute__((no_sanitize("coverage"))) ScreenChoice ReadTable(Reader& in) {
+  ScreenChoice screen{};
+  screen.mode = in.Byte() % 4;
   ZotlingCount = static_cast<std::int16_t>(in.Read(2) % 501);
   RandSeed = in.Read(4);
   for (std::int16_t* global : {&CurrentZotling, &OtherZotling, &ScanRound, &ScanX, &ScanY,
@@ -131,14 +206,9 @@ __attribute__((no_sanitize("coverage"))) void Fill(Reader& in) {
     *global = in.Int16();
   }
   TickDelay = static_cast<std::int16_t>(in.Byte() % 10);
-  const unsigned foodShare = in.Byte();
-  std::uint32_t screenSeed = in.Read(4);
-  auto& pixels = const_cast<std::vector<std::uint8_t>&>(Graphics().pixels);
-  for (std::uint8_t& pixel : pixels) {
-    screenSeed = screenSeed * 1103515245u + 12345u;
-    const unsigned draw = screenSeed >> 16;
-    pixel = (draw & 0xFF) < foodShare ? FoodColour : (draw >> 8) % 16 == 0 ? (draw >> 12) % 16 : 0;
-  }
+  screen.foodShare = in.Byte();
+  screen.seed = in.Read(4);
+  // Every field of every slot is read: nothing of an earlier input stays in the table.
   for (int slot = 1; slot <= MaxZotlings; ++slot) {
     for (auto* field : {&PosX, &PosY, &BodyColour, &GroundColour, &SeenColour, &Sight, &Satiety,
                         &Age, &FoodX, &FoodY}) {
@@ -156,28 +226,54 @@ __attribute__((no_sanitize("coverage"))) void Fill(Reader& in) {
     if (changed) Rules.*rule.field = static_cast<std::int16_t>(value);
   }
   RebuildOccupancy();
+  return screen;
 }
 
+void MakeScreen(const ScreenChoice& screen) {
+  static const ScreenDraws draws;
+  OpenMode(screen.mode);
+  draws.Fill(const_cast<std::vector<std::uint8_t>&>(Graphics().pixels), screen.foodShare,
+             screen.seed);
+}
+
+// Probes of a pass beyond which it is not run: two Zotlings of the largest Sight, 500 of
+// Sight 131. More probes repeat the same draws and tests at a cost that left the fuzzer
+// few inputs a second; each seed stays within it.
+constexpr long long kMostProbes = 1 << 17;
+// Draws of the generator, about, beyond which a pass is not run: the reference draws one at
+// a time, and a table of Zotlings far from the top left corner can make millions.
+constexpr long long kMostDraws = 1 << 20;
+// A pass whose reference is out of reach is run for its table accesses alone, which a
+// tenth of the index's comparisons tries as well.
+constexpr long long kMostUncomparedComparisons = kMostComparisons / 10;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Reader in(std::span<const std::uint8_t>(data, size));
-  Fill(in);
+  const ScreenChoice screen = ReadTable(in);
   const PassCost cost = CostOfPass();
-  if (cost.indexComparisons > kMostComparisons) return 0;
-  const Table before = Save();
+  const bool compared = cost.referenceComparisons <= kMostComparisons;
+  if (cost.probes > kMostProbes || cost.draws > kMostDraws ||
+      cost.indexComparisons > kMostComparisons ||
+      (!compared && cost.indexComparisons > kMostUncomparedComparisons)) {
+    return 0;
+  }
+  MakeScreen(screen);
+  static Table before, indexed, reference;
+  Save(before);
 
   UseStraightforwardPass(false);
   Tick();
-  const Table indexed = Save();
+  Save(indexed);
   if (ZotlingCount < 0 || ZotlingCount > MaxZotlings) std::abort();
 
-  if (cost.referenceComparisons <= kMostComparisons) {
+  if (compared) {
     Load(before);
     UseStraightforwardPass(true);
     Tick();
     UseStraightforwardPass(false);
-    if (!(Save() == indexed)) std::abort();  // the fast and the straightforward pass disagree
+    Save(reference);
+    if (!(reference == indexed)) std::abort();  // the fast and the straightforward pass disagree
   }
 
   FreeMem(ViewImage, ViewImageSize);

@@ -64,6 +64,17 @@ Index& TheIndex() { return theIndex; }
 
 bool At(int slot, std::int16_t x, std::int16_t y) { return PosX[slot] == x && PosY[slot] == y; }
 
+// The positions of slots 1 to 500 as plain arrays, from index 0, for the references' loops
+// over every slot: their bounds keep them within the table, where a checked access of each
+// slot cost the checked builds more than the comparison itself.
+struct Positions {
+  const std::int16_t* x = PosX.FirstSlot();
+  const std::int16_t* y = PosY.FirstSlot();
+  [[gnu::always_inline]] bool At(int slot, std::int16_t px, std::int16_t py) const {
+    return x[slot - 1] == px && y[slot - 1] == py;
+  }
+};
+
 int Top(std::int16_t limit) { return limit > MaxZotlings ? MaxZotlings : limit; }
 }  // namespace
 
@@ -87,17 +98,19 @@ void RebuildOccupancy() {
 void UseStraightforwardSearch(bool on) { straightforward = on; }
 
 std::int16_t HighestSlotAtStraightforward(std::int16_t x, std::int16_t y, std::int16_t limit) {
+  const Positions positions;
   std::int16_t last = 0;  // every slot is compared, in ascending order; the last hit counts
   for (int j = 1; j <= Top(limit); ++j) {
-    if (At(j, x, y)) last = static_cast<std::int16_t>(j);
+    if (positions.At(j, x, y)) last = static_cast<std::int16_t>(j);
   }
   return last;
 }
 
 std::int16_t NextSlotAtStraightforward(std::int16_t x, std::int16_t y, std::int16_t after,
                                        std::int16_t limit) {
+  const Positions positions;
   for (int j = after < 0 ? 1 : after + 1; j <= Top(limit); ++j) {
-    if (At(j, x, y)) return static_cast<std::int16_t>(j);
+    if (positions.At(j, x, y)) return static_cast<std::int16_t>(j);
   }
   return 0;
 }

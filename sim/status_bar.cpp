@@ -138,6 +138,15 @@ void CopyBar(const std::uint8_t* pixels, BarRows& kept) {
   }
 }
 
+// Where the current Zotling stands, which Tick plots between the clearing and the drawing:
+// the plot reads the pixel it covers, and on the bar that is what the clearing left there.
+bool CurrentZotlingOnBar() {
+  const int i = CurrentZotling;
+  if (!IsSlot(i)) return false;
+  const int row = StatusRow();
+  return PosY[i] >= row && PosY[i] < row + kBarRows && PosX[i] >= 0 && PosX[i] < kBarColumns;
+}
+
 bool BarUnchanged() {
   const std::uint8_t* pixels = shown.valid ? BarPixels() : nullptr;
   if (pixels == nullptr || !(CurrentKey() == shown.key)) return false;
@@ -186,7 +195,10 @@ void UseStraightforwardDrawing(bool straightforward) {
 
 void ClearStatusFields() {
   SetColor(0);
-  clearSkipped = BarUnchanged();
+  // Only a Zotling that the bottom border's test did not meet stands on the bar: one moved
+  // into the slot by a later removal, or one beyond the live count when nobody is left to
+  // move in. Its plot reads what the clearing left, so the clearing is made.
+  clearSkipped = !CurrentZotlingOnBar() && BarUnchanged();
   if (clearSkipped) return;
   shown.valid = false;
   clearedWhole = BarPixels() != nullptr;

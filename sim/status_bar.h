@@ -20,6 +20,8 @@ void DrawStatusFields();
 // when the bar would show the same numbers over the same pixels, the clearing leaves it as
 // it is and the drawing adds nothing, which leaves every pixel as clearing and drawing it
 // would (the numbers come back over a plotted pixel as they would over the cleared field).
+// The one pixel read between them is the current Zotling's, by its plot: when it stands on
+// the bar, the clearing is made, so that the plot remembers the cleared field's colour.
 // The numbers, the text placement and the mode stay between a clearing and its drawing.
 // Copies the square around the watched Zotling into ViewImage.
 void CaptureView();

@@ -2,6 +2,7 @@
 // pixel and with it drawn in full every time: the same screens, tables and generator.
 #include <random>
 
+#include "gfx/fonts.h"
 #include "gfx/timing.h"
 #include "tests/sim/sim_fixture.h"
 
@@ -183,6 +184,44 @@ TEST_F(DrawingEquivalenceTest, TheBarAnswersEverythingDrawnAroundIt) {
   const auto reference = run(true);
   for (std::size_t step = 0; step < fast.size(); ++step) {
     ASSERT_TRUE(fast[step] == reference[step]) << "after step " << step;
+  }
+}
+
+// A slot beyond the live count can stand in the bar's rows, and its plot then reads a
+// number field: what it remembers is the 0 the clearing left there, also when the bar shows
+// the numbers it showed at the update before. The first update takes out all three: slot 1
+// off the left edge, slot 3 moved into it from the bar, slot 2 moved in of old age; the
+// second draws the bar with nobody alive; the third plots slot 3 on a digit's pixel.
+TEST_F(DrawingEquivalenceTest, APlotOnANumberFieldRemembersItCleared) {
+  struct Case {
+    const char* field;
+    int x;
+    unsigned char firstCharacter;  // of the number the field shows
+  };
+  const Case cases[] = {{"population", 10, '0'},
+                        {"speed", 50, '8'},
+                        {"watched", 75, '1'},
+                        {"age", 110, '7'},
+                        {"satiety", 155, '6'}};
+  for (const Case& c : cases) {
+    int column = 0, row = 0;  // the glyph's first pixel that is set
+    while ((kFont8x8[c.firstCharacter][row] & (0x80 >> column)) == 0) {
+      column = (column + 1) % 8;
+      row += column == 0 ? 1 : 0;
+    }
+    for (const bool straightforward : {false, true}) {
+      UseStraightforwardDrawing(straightforward);
+      OpenMode(VGAHi);
+      const auto x = static_cast<std::int16_t>(c.x + column);
+      const auto y = static_cast<std::int16_t>(GetMaxY() - 10 + row);
+      Live({{.x = -5, .age = 1000}, {.age = 1}, {.x = x, .y = y, .age = 1000}});
+      Put(10, {.satiety = 66, .age = 777});
+      WatchedZotling = 10;
+      TickDelay = 8;
+      Tick();
+      EXPECT_EQ(ZotlingCount, 0);
+      EXPECT_EQ(GroundColour[3], 0) << c.field << (straightforward ? ", drawn in full" : "");
+    }
   }
 }
 
