@@ -204,6 +204,25 @@ class HeadlessTest(unittest.TestCase):
                 self.assertTrue(err.startswith("zotlings: "), err)
                 self.assertFalse(os.path.exists(missing))
 
+    def test_whole_numbers_are_decimal_digits_only(self):
+        # CLI11 alone would read 0x10 as 16 and 010 as 8, and take a sign or blanks.
+        cases = [
+            (["--seed", "0x10"], "--seed: Value 0x10 not in range 0 to 4294967295"),
+            (["--seed", "010"], "--seed: Value 010 not in range 0 to 4294967295"),
+            (["--seed", "+5"], "--seed: Value +5 not in range 0 to 4294967295"),
+            (["--seed", " 5"], "--seed: Value  5 not in range 0 to 4294967295"),
+            (["--frames", "0x10"], "--frames: Value 0x10 not in range 0 to 1000000000000"),
+            (["--frames", "0010"], "--frames: Value 0010 not in range 0 to 1000000000000"),
+            (["--record-every", "0x2"], "--record-every: Value 0x2 not in range 1 to 1000000000"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                code, _, err = self.run_program(*args)
+                self.assertEqual(code, 2, err)
+                self.assertTrue(err.startswith("zotlings: " + message + "\n"), err)
+        code, _, err = self.run_program("--seed", "0", "--frames", "0", "--record-every", "1")
+        self.assertEqual(code, 0, err)
+
     def test_seeded_worlds_are_reproducible_to_the_pixel(self):
         for key, size in (("1", (320, 200)), ("2", (640, 480))):
             with self.subTest(key=key):

@@ -87,6 +87,7 @@ class HistoryTest(unittest.TestCase):
             (["--history-memory", "-1"], "--history-memory: Value -1 not in range 0 to 1048576"),
             (["--history-memory", "1048577"], "not in range 0 to 1048576"),
             (["--history-memory", "lots"], "--history-memory: Value lots not in range"),
+            (["--history-memory", "0x10"], "--history-memory: Value 0x10 not in range 0 to 1048576"),
             (["--keys", "1 back:0"], "back takes a whole number of frames from 1 to 1000000000"),
             (["--keys", "1 back:x"], "back takes a whole number of frames"),
             (["--keys", "goto:-3"], "goto takes a frame from 0 to 1000000000000"),
