@@ -1,7 +1,6 @@
 #include "port/states/state_text.h"
 
 #include <cstdio>
-#include <limits>
 #include <span>
 
 #include "gfx/driver_file.h"
@@ -17,6 +16,9 @@ using Json = nlohmann::ordered_json;
 
 // The largest width and height of a state's mode, as of a picture read back.
 constexpr int kMaxStateSide = 4096;
+// The most frames a state may have begun, 2^62: far from any run, and far enough below the
+// largest long long that the frames a run goes on to and its --frames and waits stay in range.
+constexpr long long kMaxStateFrames = 1LL << 62;
 
 std::uint32_t Crc32(std::string_view text) {
   return zot::Crc32(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -85,7 +87,7 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
     error = "the state is not a JSON object";
     return false;
   }
-  state.frames = f.Number(json, "frames", 0, std::numeric_limits<long long>::max() / 2);
+  state.frames = f.Number(json, "frames", 0, kMaxStateFrames);
   state.randSeed = f.Number<std::uint32_t>(json, "RandSeed");
   const Json& graphics = f.Object(json, "graphics");
   GraphicsScreen& s = state.screen;
