@@ -1,6 +1,7 @@
 #include "port/run/history.h"
 
 #include <algorithm>
+#include <new>
 
 namespace zot {
 
@@ -42,8 +43,23 @@ std::vector<std::uint8_t> UnpackPixels(const std::vector<std::uint8_t>& packed) 
 History::History(std::size_t budgetBytes, StateKeeper keepProgram)
     : budget_(budgetBytes), keepProgram_(keepProgram), spacing_(kKeyframeSpacing) {}
 
-void History::FrameBoundary(const RunPoint& point) {
+// Memory that the history cannot have stops it, as a jump of the frames beyond its budget
+// does: the session goes on without it.
+template <typename Keep>
+void History::Guarded(Keep keep) {
   if (stopped_) return;
+  try {
+    keep();
+  } catch (const std::bad_alloc&) {
+    Stop();
+  }
+}
+
+void History::FrameBoundary(const RunPoint& point) {
+  Guarded([&] { KeepKeyframe(point); });
+}
+
+void History::KeepKeyframe(const RunPoint& point) {
   const long long frame = point.frame;
   if (!keyframes_.empty() && keyframes_.back().point.frame >= frame) return;  // kept already
   if (!keyframes_.empty() && frame - keyframes_.back().point.frame < spacing_) return;
@@ -60,7 +76,11 @@ void History::FrameBoundary(const RunPoint& point) {
 }
 
 void History::FrameEnded(long long frame, const FrameFigures& figures) {
-  if (stopped_ || frame <= LastFrame()) return;  // or a frame of the kept future, played again
+  Guarded([&] { KeepFigures(frame, figures); });
+}
+
+void History::KeepFigures(long long frame, const FrameFigures& figures) {
+  if (frame <= LastFrame()) return;  // a frame of the kept future, played again
   if (frame > LastFrame() + 1 &&
       static_cast<unsigned long long>(frame) > budget_ / sizeof(KeptFigures)) {
     Stop();  // the frames jumped where the figures from frame 1 on would not fit
@@ -93,11 +113,12 @@ void History::Stop() {
 }
 
 void History::WorldBegan(long long framesBegun) {
-  if (stopped_) return;
-  if (worldStarts_.empty() || worldStarts_.back() < framesBegun) {
-    worldStarts_.push_back(framesBegun);
-    if (BytesUsed() > budget_) Thin();
-  }
+  Guarded([&] {
+    if (worldStarts_.empty() || worldStarts_.back() < framesBegun) {
+      worldStarts_.push_back(framesBegun);
+      if (BytesUsed() > budget_) Thin();
+    }
+  });
 }
 
 void History::CutAfter(long long framesBegun) {

@@ -6,7 +6,7 @@
 // reached, older keyframes are thinned, their spacing growing with age, and the first one
 // is always kept. The figures, 16 bytes a frame, are all kept, from frame 1: a session whose
 // frames jump (a state loaded) to a frame that the budget cannot hold the figures of keeps
-// no history from there on.
+// no history from there on, and so does one whose history cannot have the memory it asks for.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -64,10 +64,15 @@ class History {
   std::optional<Keyframe> KeyframeAtOrBefore(long long framesBegun) const;
   std::size_t BytesUsed() const;
   std::size_t KeyframeCount() const { return keyframes_.size(); }
-  // Whether the frames jumped beyond what the budget can hold: nothing is kept any more.
+  // Whether the frames jumped beyond what the budget can hold, or memory for the history
+  // could not be had: nothing is kept any more.
   bool Stopped() const { return stopped_; }
 
  private:
+  template <typename Keep>
+  void Guarded(Keep keep);
+  void KeepKeyframe(const RunPoint& point);
+  void KeepFigures(long long frame, const FrameFigures& figures);
   void Thin();
   void Stop();
 

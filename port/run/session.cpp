@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <new>
 #include <utility>
 
 #include "gfx/console.h"
@@ -20,6 +21,17 @@ constexpr long long kHistoryStepFrames = 30;
 constexpr long long kTimelineEvery = 64;
 constexpr auto kTimelineInterval = std::chrono::milliseconds(100);
 constexpr int kTimelineColumns = 640;
+
+// Memory that the port's code could not have during the run is answered as the platform
+// answers a heap block that the program cannot have: the run-time error on the text screen,
+// and exit code 203.
+int AnswerHeapFailure() {
+  try {
+    HeapBlockNotHad();
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
+}
 
 // A failed start or a heap block that could not be had leaves its message on the text
 // screen, which a headless run never shows and a window takes away as the program ends:
@@ -112,7 +124,11 @@ int Session::Run() {
     code = kExitOutputFailure;
   } else {
     keyScript.Start(std::move(options_.keys), frames.Begun());  // no history yet to go back in
-    code = display_->Run([this] { return RunProgram(); });
+    try {
+      code = display_->Run([this] { return RunProgram(); });
+    } catch (const std::bad_alloc&) {
+      code = AnswerHeapFailure();  // the window's own, on its thread
+    }
   }
   if (code == kExitGraphicsFailure || code == kExitHeapFailure) {
     ReportLastTextLine();
@@ -143,6 +159,8 @@ int Session::RunProgram() {
       return exit.code;
     } catch (const WorldLoaded&) {
       resume = true;
+    } catch (const std::bad_alloc&) {
+      return AnswerHeapFailure();
     }
   }
 }

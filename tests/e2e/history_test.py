@@ -3,7 +3,7 @@ playing on from it gives the world that never went back, and a branch's replay p
 import sys
 import unittest
 
-from support import Scratch, read_json, run
+from support import Scratch, read_json, read_state, run, write_state
 
 BINARY = None
 
@@ -101,6 +101,22 @@ class HistoryTest(unittest.TestCase):
                 self.assertEqual(code, 2, err)
                 self.assertIn(message, err)
                 self.assertEqual(err.count("zotlings: "), 1, err)
+
+    def test_a_state_far_on_goes_on_with_the_largest_budget(self):
+        # Room for the figures of every frame up to 60,000,000,000 was more memory than the
+        # machine has: the program ended with SIGABRT.
+        good, far = self.scratch.file("good.state.png"), self.scratch.file("far.state.png")
+        code, _, err = run(BINARY, "--headless", "--seed", "2", "--keys", "1", "--frames", "10",
+                           "--save-state", good)
+        self.assertEqual(code, 0, err)
+        state = read_state(good)[1]
+        state["frames"] = 60_000_000_000
+        write_state(good, far, state=state)
+        dump = self.scratch.file("far.json")
+        code, _, err = run(BINARY, "--headless", "--load-state", far, "--history-memory",
+                           "1048576", "--frames", "60000000300", "--dump", dump)
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(read_json(dump)["frames"], 60_000_000_300)
 
     def test_a_new_key_drops_the_kept_future(self):
         seed, keys, _ = SESSIONS[0]

@@ -1,5 +1,8 @@
 #include "port/run/history.h"
 
+#include <functional>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "tests/port/port_fixture.h"
@@ -88,6 +91,32 @@ TEST_F(HistoryTest, AJumpOfTheFramesBeyondTheBudgetStopsTheHistory) {
     EXPECT_EQ(history.KeyframeCount(), c.stops ? 0u : 2u);
     EXPECT_EQ(history.KeyframeAtOrBefore(c.jumpTo).has_value(), !c.stops);
   }
+}
+
+// Memory that the history cannot have stops it, as a jump of the frames beyond its budget
+// does, and the session goes on without it.
+TEST_F(HistoryTest, MemoryTheHistoryCannotHaveStopsIt) {
+  OpenVga();
+  History history(
+      1 << 20, +[]() -> std::function<void(nlohmann::ordered_json&)> { throw std::bad_alloc(); });
+  EXPECT_NO_THROW(history.FrameBoundary({0, 1}));
+  EXPECT_TRUE(history.Stopped());
+  EXPECT_EQ(history.KeyframeCount(), 0u);
+}
+
+// Memory that the code around the program cannot have during the run ends it as a heap block
+// that the program cannot have does: the run-time error on standard error, and exit code 203.
+TEST_F(HistoryTest, MemoryTheSessionCannotHaveEndsTheRunWith203) {
+  Options options;
+  options.headless = true;
+  Program program;
+  program.run = [] { throw std::bad_alloc(); };
+  Session failing(options, program, [](std::string&) { return MakeHeadlessDisplay(); });
+  ::testing::internal::CaptureStderr();
+  const int code = failing.Run();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, kExitHeapFailure);
+  EXPECT_TRUE(said.starts_with("zotlings: Runtime error 203 at ")) << said;
 }
 
 }  // namespace
