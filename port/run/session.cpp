@@ -451,15 +451,21 @@ TimelineView Session::Timeline(int columns) const {
   view.shownFrame = FramesDone();
   view.goneBack = waitingAtFrame_;
   view.worldStarts = history_->WorldStarts();
-  const auto& figures = history_->Figures();
-  if (figures.empty() || columns < 1) return view;
+  const long long last = view.lastFrame;
+  if (last <= 0 || columns < 1) return view;
   view.population.assign(static_cast<std::size_t>(columns), 0);
   view.food.assign(static_cast<std::size_t>(columns), 0);
-  for (std::size_t i = 0; i < figures.size(); ++i) {
-    const std::size_t column = i * static_cast<std::size_t>(columns) / figures.size();
-    view.population[column] = std::max(view.population[column], figures[i].population);
-    view.food[column] = std::max(view.food[column], figures[i].food);
-  }
+  // Frame f is in column (f - 1) * columns / last; a stretch of frames kept as one goes into
+  // every column it covers.
+  const auto columnOf = [columns, last](long long frame) {
+    return static_cast<std::size_t>((frame - 1) * columns / last);
+  };
+  history_->Figures().ForEachSpan([&](const FigureSpan& span) {
+    for (std::size_t c = columnOf(span.first); c <= columnOf(span.last); ++c) {
+      view.population[c] = std::max(view.population[c], span.figures.population);
+      view.food[c] = std::max(view.food[c], span.figures.food);
+    }
+  });
   return view;
 }
 

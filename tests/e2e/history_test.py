@@ -104,7 +104,8 @@ class HistoryTest(unittest.TestCase):
 
     def test_a_state_far_on_goes_on_with_the_largest_budget(self):
         # Room for the figures of every frame up to 60,000,000,000 was more memory than the
-        # machine has: the program ended with SIGABRT.
+        # machine has: the program ended with SIGABRT. The frames jumped over take none, and
+        # the session goes back in the frames it played.
         good, far = self.scratch.file("good.state.png"), self.scratch.file("far.state.png")
         code, _, err = run(BINARY, "--headless", "--seed", "2", "--keys", "1", "--frames", "10",
                            "--save-state", good)
@@ -114,9 +115,21 @@ class HistoryTest(unittest.TestCase):
         write_state(good, far, state=state)
         dump = self.scratch.file("far.json")
         code, _, err = run(BINARY, "--headless", "--load-state", far, "--history-memory",
-                           "1048576", "--frames", "60000000300", "--dump", dump)
+                           "1048576", "--keys", "wait:300 back:100", "--frames", "60000000400",
+                           "--dump", dump)
         self.assertEqual((code, err), (0, ""))
-        self.assertEqual(read_json(dump)["frames"], 60_000_000_300)
+        self.assertEqual(read_json(dump)["frames"], 60_000_000_200)
+
+    def test_going_back_lands_on_the_frame_in_the_smallest_budget(self):
+        # In 1 MiB the figures of 30,000 frames are kept coarser and the keyframes thinned far
+        # apart: going back still gives the world of the very frame.
+        keys = "1 wait:400 right 0 wait:29600"
+        for frame in (12345, 29999):
+            with self.subTest(frame=frame):
+                gone = self.outputs("gone", "--seed", "5", "--history-memory", "1", "--keys",
+                                    f"{keys} goto:{frame}")
+                fresh = self.outputs("fresh", "--seed", "5", "--keys", keys, "--frames", str(frame))
+                self.assertEqual(gone, fresh)
 
     def test_a_new_key_drops_the_kept_future(self):
         seed, keys, _ = SESSIONS[0]
