@@ -1,9 +1,13 @@
 #include "port/outputs/run_statistics.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "gfx/graph.h"
@@ -15,6 +19,9 @@
 namespace zot {
 
 namespace {
+// How many rows of the CSV file lie between the row ends kept, to cut it back.
+constexpr long kRowsBetweenRowEnds = 1024;
+
 // A polyline of the series, scaled into the plot area.
 std::string Polyline(const std::vector<long long>& frames, const std::vector<long>& values,
                      long top, double left, double width, double bottom, double height,
@@ -102,12 +109,14 @@ bool RunStatistics::Start(std::string& error) {
     return true;
   }
   csvTemporary_ = TemporaryPathFor(csvTarget_);
-  csv_ = std::fopen(csvTemporary_.c_str(), "w");
+  csv_ = std::fopen(csvTemporary_.c_str(), "w+");  // read too, to cut it back
   if (csv_ == nullptr) {
     error = "cannot write " + csvTarget_;
     return false;
   }
-  std::fputs((FiguresCsvHeader() + "\n").c_str(), csv_);
+  const std::string header = FiguresCsvHeader() + "\n";
+  std::fputs(header.c_str(), csv_);
+  csvBytes_ = csvHeaderBytes_ = static_cast<long>(header.size());
   return true;
 }
 
@@ -116,7 +125,13 @@ void RunStatistics::FrameEnded(long long framesBegun, const FrameFigures* figure
     return;
   }
   if (csv_ != nullptr) {
-    csvFailed_ |= std::fputs((FiguresCsvRow(framesBegun, *figures) + "\n").c_str(), csv_) < 0;
+    const std::string row = FiguresCsvRow(framesBegun, *figures) + "\n";
+    csvFailed_ |= std::fputs(row.c_str(), csv_) < 0;
+    csvBytes_ += static_cast<long>(row.size());
+    if (++rowsSinceRowEnd_ == kRowsBetweenRowEnds) {
+      rowEnds_.push_back({framesBegun, csvBytes_});
+      rowsSinceRowEnd_ = 0;
+    }
   }
   if (!plotTarget_.empty()) {
     frames_.push_back(framesBegun);
@@ -126,6 +141,41 @@ void RunStatistics::FrameEnded(long long framesBegun, const FrameFigures* figure
     mode_ = std::to_string(s.width) + " x " + std::to_string(s.height) + ", " +
             std::to_string(s.colours) + " colours";
   }
+}
+
+void RunStatistics::DropFramesAfter(long long framesBegun) {
+  while (!frames_.empty() && frames_.back() > framesBegun) {
+    frames_.pop_back();
+    population_.pop_back();
+    food_.pop_back();
+  }
+  if (csv_ != nullptr && !csvFailed_) csvFailed_ = !CutRowsAfter(framesBegun);
+}
+
+// Reads the rows after the last row end kept before the frame, up to the first of a later
+// frame, and cuts the file there: the rows of the session's branch are in order of frames.
+bool RunStatistics::CutRowsAfter(long long framesBegun) {
+  while (!rowEnds_.empty() && rowEnds_.back().frame > framesBegun) rowEnds_.pop_back();
+  long offset = rowEnds_.empty() ? csvHeaderBytes_ : rowEnds_.back().offset;
+  rowsSinceRowEnd_ = 0;
+  if (std::fflush(csv_) != 0 || std::fseek(csv_, offset, SEEK_SET) != 0) return false;
+  char* line = nullptr;
+  std::size_t room = 0;
+  for (ssize_t length; (length = getline(&line, &room, csv_)) > 0;) {
+    long long frame = 0;
+    FrameFigures figures;
+    const std::string_view row(line, static_cast<std::size_t>(length));
+    if (!ParseFiguresCsvRow(row.substr(0, row.size() - 1), frame, figures) || frame > framesBegun) {
+      break;
+    }
+    offset += static_cast<long>(length);
+    ++rowsSinceRowEnd_;
+  }
+  std::free(line);
+  const bool cut = !std::ferror(csv_) && std::fseek(csv_, offset, SEEK_SET) == 0 &&
+                   ftruncate(fileno(csv_), offset) == 0;
+  csvBytes_ = offset;
+  return cut;
 }
 
 bool RunStatistics::Finish(std::string& error) {

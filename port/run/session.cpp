@@ -112,8 +112,9 @@ int Session::Run() {
     figuresWanted_ = program_.readFigures != nullptr;
   }
   for (const auto& output : outputs_) {
-    figuresWanted_ |= output->WantsFigures() && program_.readFigures != nullptr;
+    outputsWantFigures_ |= output->WantsFigures() && program_.readFigures != nullptr;
   }
+  figuresWanted_ |= outputsWantFigures_;
   int code = kExitOk;
   std::string error;
   if (!Attach(error)) {
@@ -133,6 +134,7 @@ int Session::Run() {
   if (code == kExitGraphicsFailure || code == kExitHeapFailure) {
     ReportLastTextLine();
   }
+  DropOutputFramesAfter(FramesDone());  // the kept future after a frame gone to, where it ended
   if (!FinishOutputs() && code == kExitOk) {
     code = kExitOutputFailure;
   }
@@ -214,13 +216,27 @@ void Session::FrameBegins() {
 void Session::FrameEnded() {
   frameRunning_ = false;
   const long long frame = frames.Begun();
-  if (!figuresWanted_ || goingTo_) return;
+  if (!figuresWanted_) return;
+  // A frame that the outputs were told of is one of the kept future, played again or run
+  // again unseen on the way to a frame gone to: they have its figures.
+  const bool toOutputs = frame > outputsFrame_;
+  if (goingTo_ && !(toOutputs && outputsWantFigures_)) return;
   const FrameFigures figures = program_.readFigures();
-  if (history_) {
+  if (history_ && !goingTo_) {
     history_->FrameEnded(frame, figures);
     if (frame % kTimelineEvery == 0) ShowTimeline(false);
   }
-  for (const auto& output : outputs_) output->FrameEnded(frame, &figures);
+  if (toOutputs) {
+    for (const auto& output : outputs_) output->FrameEnded(frame, &figures);
+    outputsFrame_ = frame;
+  }
+}
+
+// The session's timeline holds no more the frames after this many, which the outputs drop.
+void Session::DropOutputFramesAfter(long long framesBegun) {
+  if (framesBegun >= outputsFrame_) return;
+  for (const auto& output : outputs_) output->DropFramesAfter(framesBegun);
+  outputsFrame_ = framesBegun;
 }
 
 void Session::SetCaptionDetail(const std::string& detail) {
@@ -349,6 +365,7 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
   const auto state = ParseStateChunk(file.chunkText, file.width, file.height, file.pixels, error);
   if (state && PutWorldInPlace(*state, error)) {
     stateLoadedByUser_ = true;
+    outputsFrame_ = frames.Begun();  // the outputs are told of the loaded world's frames
     display_->ShowNotice("");
     throw WorldLoaded{};
   }
@@ -370,7 +387,11 @@ void Session::TakeHistoryStep(const HistoryStep& step) {
 void Session::GoTo(long long frame) {
   if (!history_) return;
   const long long target = std::clamp(frame, 0LL, history_->LastFrame());
-  auto keyframe = history_->KeyframeAtOrBefore(target);
+  // Going forward past the last frame the outputs were told of (after a state the user
+  // loaded, whose frames the history does not follow), the frames run unseen from no later
+  // than it, so that they are told of every frame up to the one gone to.
+  auto keyframe =
+      history_->KeyframeAtOrBefore(outputsWantFigures_ ? std::min(target, outputsFrame_) : target);
   if (!keyframe) return;
   const RunPoint at = keyframe->point;
   std::vector<ReplayKey> future = replayRecorder.TakeKeysAfter(at);
@@ -407,6 +428,7 @@ void Session::CutBranch() {
     playingKeptFuture_ = false;
   }
   history_->CutAfter(FramesDone());
+  DropOutputFramesAfter(FramesDone());
 }
 
 // The world waits at the frame gone to, as in a key wait of the program: until the user

@@ -107,6 +107,7 @@ class Session final : public Display, public KeySource, public Clock, private Di
   void ShowCaption();
   long long FramesDone() const { return frameRunning_ ? frames.Begun() - 1 : frames.Begun(); }
   bool ReleaseKeptFuture(bool now);
+  void DropOutputFramesAfter(long long framesBegun);
 
   bool StartOutputs();
   bool FinishOutputs();
@@ -130,6 +131,8 @@ class Session final : public Display, public KeySource, public Clock, private Di
   RunSteps steps_{frames};
   std::vector<std::unique_ptr<RunOutput>> outputs_;
   bool figuresWanted_ = false;
+  bool outputsWantFigures_ = false;
+  long long outputsFrame_ = 0;  // the last frame of the timeline whose end the outputs were told of
   bool stateSaveAsked_ = false;
   bool stateLoadedByUser_ = false;
   std::unique_ptr<History> history_;

@@ -72,6 +72,26 @@ class HistoryTest(unittest.TestCase):
         dump = read_json(self.scratch.file("branch.json"))
         self.assertEqual(dump["frames"], 900)
 
+    def test_stats_follow_the_session_as_it_stands(self):
+        # Back to 100, forward through the kept future to 600, back to 150 and a new branch from
+        # 180: the rows and the plot are those of the session's last branch, one row a frame,
+        # as its replay gives them; they repeated the frames gone back over.
+        seed, keys, _ = SESSIONS[0]
+        files = {name: self.scratch.file(name) for name in
+                 ("session.csv", "session.svg", "replay.csv", "replay.svg", "branch.replay")}
+        self.outputs("session", "--seed", str(seed), "--keys",
+                     f"{keys} goto:100 goto:600 wait:5 goto:150 wait:30 right wait:20 back:2",
+                     "--frames", "1300", "--stats", files["session.csv"], "--plot",
+                     files["session.svg"], "--save-replay", files["branch.replay"])
+        self.outputs("replay", "--replay", files["branch.replay"], "--stats", files["replay.csv"],
+                     "--plot", files["replay.svg"])
+        with open(files["session.csv"]) as f:
+            frames = [int(line.split(",")[0]) for line in f.readlines()[1:]]
+        self.assertEqual(frames, list(range(1, 199)))
+        for name in ("csv", "svg"):
+            with open(files[f"session.{name}"]) as a, open(files[f"replay.{name}"]) as b:
+                self.assertEqual(a.read(), b.read(), name)
+
     def test_a_state_saved_at_a_frame_gone_to_goes_on_from_there(self):
         seed, keys, _ = SESSIONS[0]
         state = self.scratch.file("at.state.png")
