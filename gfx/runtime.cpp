@@ -89,12 +89,20 @@ void* GetMem(std::size_t size, const char* file, unsigned line) {
     block = std::malloc(size == 0 ? 1 : size);
   }
   if (block == nullptr) {
-    Write("Runtime error " + IntToStr(203) + " at " + FailingAddress(file, line) + ".");
-    WriteLn();
-    Halt(203);
+    HeapBlockNotHad(file, line);
   }
   heapInUse += size;
   return block;
+}
+
+std::string HeapErrorText(const char* file, unsigned line) {
+  return "Runtime error " + IntToStr(203) + " at " + FailingAddress(file, line) + ".";
+}
+
+void HeapBlockNotHad(const char* file, unsigned line) {
+  Write(HeapErrorText(file, line));
+  WriteLn();
+  Halt(203);
 }
 
 void FreeMem(void* block, std::size_t size) {

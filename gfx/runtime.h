@@ -37,6 +37,11 @@ std::uint32_t SeedUsed();
 // The caller's file and line stand for the failing code address.
 void* GetMem(std::size_t size, const char* file = __builtin_FILE(),
              unsigned line = __builtin_LINE());
+// The same end for memory that the code around the program could not have.
+[[noreturn]] void HeapBlockNotHad(const char* file = __builtin_FILE(),
+                                  unsigned line = __builtin_LINE());
+// The message of that end, "Runtime error 203 at SSSS:OOOO.", where no console shows it.
+std::string HeapErrorText(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
 void FreeMem(void* block, std::size_t size);
 // Test seam: the most bytes the heap hands out at once (nullopt: no limit).
 void SetHeapLimit(std::optional<std::size_t> bytes);

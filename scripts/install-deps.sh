@@ -10,7 +10,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev libtomlplusplus-dev
   console-setup-linux
   xvfb xdotool x11-utils x11-apps
-  python3
+  python3 time
   emscripten chromium
   parallel rsync openssh-server openssh-client slurm-wlm munge
 )

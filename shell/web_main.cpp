@@ -4,8 +4,11 @@
 // keeps the world's figures in its history for the page's timeline.
 #include <emscripten.h>
 
+#include <iostream>
+#include <new>
 #include <string>
 
+#include "gfx/runtime.h"
 #include "port/displays/web_display.h"
 #include "port/run/options.h"
 #include "port/run/session.h"
@@ -41,15 +44,23 @@ EMSCRIPTEN_KEEPALIVE double zotlings_frames_begun() {
 }
 }
 
+// Memory that cannot be had outside the run itself ends the program as a heap block that the
+// program cannot have does, on the console, and never through std::terminate.
 int main(int argc, char** argv) {
-  zot::Options options;
-  if (const auto exitCode = zot::ParsePageOptions(argc, argv, options)) {
-    zot::MakeWebDisplay()->ProgramEnded(*exitCode);
-    return *exitCode;
+  try {
+    zot::Options options;
+    if (const auto exitCode = zot::ParsePageOptions(argc, argv, options)) {
+      zot::MakeWebDisplay()->ProgramEnded(*exitCode);
+      return *exitCode;
+    }
+    session = new zot::Session(std::move(options),
+                               {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
+                                zot::KeepProgramState, zot::LoadProgramState, zot::ResumeProgram},
+                               [](std::string&) { return zot::MakeWebDisplay(); });
+    return session->Run();
+  } catch (const std::bad_alloc&) {
+    std::cerr << "zotlings: " << zot::HeapErrorText() << "\n";
+    zot::MakeWebDisplay()->ProgramEnded(zot::kExitHeapFailure);
+    return zot::kExitHeapFailure;
   }
-  session = new zot::Session(std::move(options),
-                             {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
-                              zot::KeepProgramState, zot::LoadProgramState, zot::ResumeProgram},
-                             [](std::string&) { return zot::MakeWebDisplay(); });
-  return session->Run();
 }

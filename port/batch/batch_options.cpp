@@ -12,6 +12,7 @@
 #include "port/text/help_formatter.h"
 #include "port/text/key_script.h"
 #include "port/text/whole_number.h"
+#include "port/text/whole_number_option.h"
 
 namespace zot {
 
@@ -194,14 +195,14 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
   auto* seedsOption =
       app.add_option("--seeds", seedText, "Seeds and ranges, as 1-1000,2024")->type_name("LIST");
   auto* framesOption = app.add_option("--frames", options.frames, "Main-loop frames of every run")
-                           ->check(CLI::Range(1LL, 1'000'000'000LL).description(""))
+                           ->check(WholeNumberIn(1LL, 1'000'000'000LL))
                            ->type_name("N");
   auto* keysOption =
       app.add_option("--keys", keys, "A key script typed after the mode, in every run")
           ->type_name("SCRIPT");
   auto* everyOption = app.add_option("--every", options.every,
                                      "population.csv: every K frames (default: about 100 a run)")
-                          ->check(CLI::Range(1LL, 1'000'000'000LL).description(""))
+                          ->check(WholeNumberIn(1LL, 1'000'000'000LL))
                           ->type_name("K");
   RuleOptions rules;
   auto* ruleOption = app.add_option("--rule", rules.rules,
@@ -218,7 +219,7 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
                           ->delimiter(',')
                           ->type_name("NAME,...");
   auto* jobsOption = app.add_option("--jobs", jobs, "Runs at once (default: every core)")
-                         ->check(CLI::Range(1u, 1024u).description(""))
+                         ->check(WholeNumberIn(1u, 1024u))
                          ->type_name("N");
   app.add_option("--out", options.out, "The results folder")->required()->type_name("DIR");
   auto* printOption = app.add_flag("--print-commands", options.printCommands,
@@ -237,11 +238,11 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
   auto* slurmTasksOption =
       app.add_option("--slurm-tasks", options.slurmTasks,
                      "The array's tasks (default: one a 10 runs, at most 1000)")
-          ->check(CLI::Range(1u, 1'000'000u).description(""))
+          ->check(WholeNumberIn(1u, 1'000'000u))
           ->type_name("N");
   auto* slurmAtOnceOption = app.add_option("--slurm-at-once", options.slurmAtOnce,
                                            "At most N tasks of the array running at once")
-                                ->check(CLI::Range(1u, 1'000'000u).description(""))
+                                ->check(WholeNumberIn(1u, 1'000'000u))
                                 ->needs(slurmOption)
                                 ->type_name("N");
   auto* slurmTaskOption = app.add_option("--slurm-task", slurmTaskText,

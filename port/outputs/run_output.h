@@ -23,11 +23,17 @@ class RunOutput {
   virtual void FrameBegun(long long /*framesBegun*/) {}
   // Whether FrameEnded wants the world's figures, which cost a look over the screen.
   virtual bool WantsFigures() const { return false; }
-  // A frame has ended; figures is null unless WantsFigures.
+  // A frame has ended; figures is null unless WantsFigures. Each frame of the session's
+  // timeline ends once, in order: going back in the history and playing the kept future
+  // again tells none of its frames again.
   virtual void FrameEnded(long long /*framesBegun*/, const FrameFigures* /*figures*/) {}
   // Whether a file written as the run goes could not be written: the session then ends the
   // run, as a stop from outside would, and Finish says why.
   virtual bool Failed() const { return false; }
+  // The session's timeline holds no more the frames after this many, which were told: a key
+  // cut a new branch there, or the run ended there, at a frame gone back to. Frames after it
+  // that the session plays anew end again, in order.
+  virtual void DropFramesAfter(long long /*framesBegun*/) {}
   // The run has ended, however it ended: the output is written; false with a message.
   virtual bool Finish(std::string& /*error*/) { return true; }
 };

@@ -1,10 +1,14 @@
 #include "port/outputs/run_statistics.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "gfx/graph.h"
@@ -16,6 +20,9 @@
 namespace zot {
 
 namespace {
+// How many rows of the CSV file lie between the row ends kept, to cut it back.
+constexpr long kRowsBetweenRowEnds = 1024;
+
 // A polyline of the series, scaled into the plot area.
 std::string Polyline(const std::vector<long long>& frames, const std::vector<long>& values,
                      long top, double left, double width, double bottom, double height,
@@ -103,12 +110,13 @@ bool RunStatistics::Start(std::string& error) {
     return true;
   }
   csvTemporary_ = TemporaryPathFor(csvTarget_);
-  csv_ = std::fopen(csvTemporary_.c_str(), "w");
+  csv_ = std::fopen(csvTemporary_.c_str(), "w+");  // read too, to cut it back
   if (csv_ == nullptr) {
     error = "cannot write " + csvTarget_ + ": " + std::strerror(errno);
     return false;
   }
   WriteCsvLine(FiguresCsvHeader());
+  csvHeaderBytes_ = csvBytes_;
   return true;
 }
 
@@ -116,13 +124,20 @@ void RunStatistics::WriteCsvLine(const std::string& line) {
   if (csvFault_ != 0) return;
   errno = 0;
   if (std::fputs(line.c_str(), csv_) < 0 || std::fputc('\n', csv_) < 0) csvFault_ = WriteFault();
+  csvBytes_ += static_cast<long>(line.size()) + 1;
 }
 
 void RunStatistics::FrameEnded(long long framesBegun, const FrameFigures* figures) {
   if (!started_ || figures == nullptr) {
     return;
   }
-  if (csv_ != nullptr) WriteCsvLine(FiguresCsvRow(framesBegun, *figures));
+  if (csv_ != nullptr) {
+    WriteCsvLine(FiguresCsvRow(framesBegun, *figures));
+    if (++rowsSinceRowEnd_ == kRowsBetweenRowEnds) {
+      rowEnds_.push_back({framesBegun, csvBytes_});
+      rowsSinceRowEnd_ = 0;
+    }
+  }
   if (!plotTarget_.empty()) {
     frames_.push_back(framesBegun);
     population_.push_back(figures->population);
@@ -131,6 +146,44 @@ void RunStatistics::FrameEnded(long long framesBegun, const FrameFigures* figure
     mode_ = std::to_string(s.width) + " x " + std::to_string(s.height) + ", " +
             std::to_string(s.colours) + " colours";
   }
+}
+
+void RunStatistics::DropFramesAfter(long long framesBegun) {
+  while (!frames_.empty() && frames_.back() > framesBegun) {
+    frames_.pop_back();
+    population_.pop_back();
+    food_.pop_back();
+  }
+  if (csv_ != nullptr && csvFault_ == 0) {
+    errno = 0;
+    if (!CutRowsAfter(framesBegun)) csvFault_ = WriteFault();
+  }
+}
+
+// Reads the rows after the last row end kept before the frame, up to the first of a later
+// frame, and cuts the file there: the rows of the session's branch are in order of frames.
+bool RunStatistics::CutRowsAfter(long long framesBegun) {
+  while (!rowEnds_.empty() && rowEnds_.back().frame > framesBegun) rowEnds_.pop_back();
+  long offset = rowEnds_.empty() ? csvHeaderBytes_ : rowEnds_.back().offset;
+  rowsSinceRowEnd_ = 0;
+  if (std::fflush(csv_) != 0 || std::fseek(csv_, offset, SEEK_SET) != 0) return false;
+  char* line = nullptr;
+  std::size_t room = 0;
+  for (ssize_t length; (length = getline(&line, &room, csv_)) > 0;) {
+    long long frame = 0;
+    FrameFigures figures;
+    const std::string_view row(line, static_cast<std::size_t>(length));
+    if (!ParseFiguresCsvRow(row.substr(0, row.size() - 1), frame, figures) || frame > framesBegun) {
+      break;
+    }
+    offset += static_cast<long>(length);
+    ++rowsSinceRowEnd_;
+  }
+  std::free(line);
+  const bool cut = !std::ferror(csv_) && std::fseek(csv_, offset, SEEK_SET) == 0 &&
+                   ftruncate(fileno(csv_), offset) == 0;
+  csvBytes_ = offset;
+  return cut;
 }
 
 bool RunStatistics::Finish(std::string& error) {

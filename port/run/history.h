@@ -1,34 +1,27 @@
 #pragma once
-// The history of a session: every frame's figures, kept compactly for the whole session,
-// and keyframes, the run's state at frame boundaries kept in memory with the screen packed,
-// so that any earlier frame can be reached again by loading the nearest keyframe at or
-// before it and running the recorded keys up to it. A memory budget bounds it: when it is
-// reached, older keyframes are thinned, their spacing growing with age, and the first one
-// is always kept. The figures, 16 bytes a frame, are all kept, from frame 1: a session whose
-// frames jump (a state loaded) to a frame that the budget cannot hold the figures of keeps
-// no history from there on.
+// The history of a session: the figures of its frames (kept_figures.h), and keyframes, the
+// run's state at frame boundaries kept in memory with the screen packed, so that any earlier
+// frame can be reached again by loading the nearest keyframe at or before it and running the
+// recorded keys up to it. A memory budget bounds all of it. When it is reached, the figures
+// give way first while they hold more than a quarter of it (their older half kept coarser),
+// then the keyframes (the older thinned, their spacing growing with age; the first one is
+// always kept), then the figures again, down to what the timeline can draw. Going back lands
+// on the very frame asked for, however coarse the figures. A session whose frames jump (a
+// state loaded) to a frame beyond what the budget could hold the figures of from frame 1,
+// 16 bytes a frame, keeps no history from there on, and so does one whose history cannot
+// have the memory it asks for.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
 #include "gfx/frame_figures.h"
+#include "port/run/kept_figures.h"
 #include "port/run/replay.h"
 #include "port/states/state_text.h"
 
 namespace zot {
-
-// One frame's figures as the history keeps them, in 16 bytes.
-struct KeptFigures {
-  std::uint32_t food = 0;
-  std::uint16_t population = 0;
-  std::uint16_t births = 0;
-  std::uint16_t deathsHunger = 0;
-  std::uint16_t deathsAge = 0;
-  std::uint16_t deathsFight = 0;
-  std::uint16_t deathsField = 0;
-};
-static_assert(sizeof(KeptFigures) == 16);
 
 // A keyframe: the state at a frame boundary, with the step of the run at that point.
 struct Keyframe {
@@ -54,9 +47,9 @@ class History {
   void CutAfter(long long framesBegun);
 
   // The last frame kept: the end of the kept future.
-  long long LastFrame() const { return static_cast<long long>(figures_.size()); }
-  // The figures of frame 1 to LastFrame(), frame f at f - 1.
-  const std::vector<KeptFigures>& Figures() const { return figures_; }
+  long long LastFrame() const { return figures_.LastFrame(); }
+  // The figures of frame 1 to LastFrame().
+  const FigureSeries& Figures() const { return figures_; }
   // The frames at whose boundary a world began, in order.
   const std::vector<long long>& WorldStarts() const { return worldStarts_; }
   // The nearest keyframe at or before the boundary after this many frames, its screen
@@ -64,19 +57,27 @@ class History {
   std::optional<Keyframe> KeyframeAtOrBefore(long long framesBegun) const;
   std::size_t BytesUsed() const;
   std::size_t KeyframeCount() const { return keyframes_.size(); }
-  // Whether the frames jumped beyond what the budget can hold: nothing is kept any more.
+  // Whether the frames jumped beyond what the budget can hold, or memory for the history
+  // could not be had: nothing is kept any more.
   bool Stopped() const { return stopped_; }
 
  private:
-  void Thin();
+  template <typename Keep>
+  void Guarded(Keep keep);
+  void KeepKeyframe(const RunPoint& point);
+  void KeepFigures(long long frame, const FrameFigures& figures);
+  void Fit();
+  bool ThinKeyframes();
+  bool ThinWorldStarts();
   void Stop();
 
   std::size_t budget_;
   StateKeeper keepProgram_;
   long long spacing_;  // frames between keyframes as they are made
-  std::vector<KeptFigures> figures_;
+  FigureSeries figures_;
   std::vector<long long> worldStarts_;
-  std::vector<Keyframe> keyframes_;  // by frame
+  // By frame; a deque, so that adding one never moves the others into a second block.
+  std::deque<Keyframe> keyframes_;
   std::size_t keyframeBytes_ = 0;
   bool stopped_ = false;
 };

@@ -11,6 +11,7 @@
 #include "port/states/state_file.h"
 #include "port/text/help_formatter.h"
 #include "port/text/rule_text.h"
+#include "port/text/whole_number_option.h"
 
 namespace zot {
 
@@ -48,12 +49,12 @@ struct WorldOptions {
 void AddWorldOptions(CLI::App& app, Options& options, WorldOptions& world) {
   world.seedOption =
       app.add_option("--seed", world.seed, "Seed the random generator with N (0 to 4294967295)")
-          ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295ULL}).description(""))
+          ->check(WholeNumberIn(std::uint64_t{0}, std::uint64_t{4294967295ULL}))
           ->type_name("N");
   world.keysOption = app.add_option("--keys", world.keys, "Type this key script (tokens below)")
                          ->type_name("SCRIPT");
   app.add_option("--frames", options.frames, "End with code 0 once N main-loop frames have run")
-      ->check(CLI::Range(0LL, 1'000'000'000'000LL).description(""))
+      ->check(WholeNumberIn(0LL, 1'000'000'000'000LL))
       ->type_name("N");
   app.add_option("--rule", world.rules, "Play the world by another value of a rule (repeatable)")
       ->type_name("NAME=VALUE")
@@ -193,7 +194,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       ->type_name("FILE");
   app.add_option("--record-every", options.recordEvery,
                  "With --record, one picture every N frames (default 1)")
-      ->check(CLI::Range(1LL, 1'000'000'000LL).description(""))
+      ->check(WholeNumberIn(1LL, 1'000'000'000LL))
       ->type_name("N");
   app.add_option("--stats", options.stats, "Write every frame's figures as CSV")->type_name("FILE");
   app.add_option("--plot", options.plot, "At the end, draw population and food over time (SVG)")
@@ -219,7 +220,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       ->type_name("FILE");
   app.add_option("--history-memory", options.historyMemoryMib,
                  "Keep the session's history in at most N MiB (default 256; 0: none)")
-      ->check(CLI::Range(0LL, 1'048'576LL).description(""))
+      ->check(WholeNumberIn(0LL, 1'048'576LL))
       ->type_name("N");
 
   if (const auto code = Parse(app, argc, argv, world, options)) {

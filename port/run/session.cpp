@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <new>
 #include <utility>
 
 #include "gfx/console.h"
@@ -20,6 +21,17 @@ constexpr long long kHistoryStepFrames = 30;
 constexpr long long kTimelineEvery = 64;
 constexpr auto kTimelineInterval = std::chrono::milliseconds(100);
 constexpr int kTimelineColumns = 640;
+
+// Memory that the port's code could not have during the run is answered as the platform
+// answers a heap block that the program cannot have: the run-time error on the text screen,
+// and exit code 203.
+int AnswerHeapFailure() {
+  try {
+    HeapBlockNotHad();
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
+}
 
 // A failed start or a heap block that could not be had leaves its message on the text
 // screen, which a headless run never shows and a window takes away as the program ends:
@@ -100,8 +112,9 @@ int Session::Run() {
     figuresWanted_ = program_.readFigures != nullptr;
   }
   for (const auto& output : outputs_) {
-    figuresWanted_ |= output->WantsFigures() && program_.readFigures != nullptr;
+    outputsWantFigures_ |= output->WantsFigures() && program_.readFigures != nullptr;
   }
+  figuresWanted_ |= outputsWantFigures_;
   int code = kExitOk;
   std::string error;
   if (!Attach(error)) {
@@ -112,11 +125,16 @@ int Session::Run() {
     code = kExitOutputFailure;
   } else {
     keyScript.Start(std::move(options_.keys), frames.Begun());  // no history yet to go back in
-    code = display_->Run([this] { return RunProgram(); });
+    try {
+      code = display_->Run([this] { return RunProgram(); });
+    } catch (const std::bad_alloc&) {
+      code = AnswerHeapFailure();  // the window's own, on its thread
+    }
   }
   if (code == kExitGraphicsFailure || code == kExitHeapFailure) {
     ReportLastTextLine();
   }
+  DropOutputFramesAfter(FramesDone());  // the kept future after a frame gone to, where it ended
   if (!FinishOutputs() && code == kExitOk) {
     code = kExitOutputFailure;
   }
@@ -143,6 +161,8 @@ int Session::RunProgram() {
       return exit.code;
     } catch (const WorldLoaded&) {
       resume = true;
+    } catch (const std::bad_alloc&) {
+      return AnswerHeapFailure();
     }
   }
 }
@@ -199,16 +219,33 @@ void Session::FrameBegins() {
 void Session::FrameEnded() {
   frameRunning_ = false;
   const long long frame = frames.Begun();
-  if (!figuresWanted_ || goingTo_) return;
+  if (!figuresWanted_) return;
+  // A frame that the outputs were told of is one of the kept future, played again or run
+  // again unseen on the way to a frame gone to: they have its figures.
+  const bool toOutputs = frame > outputsFrame_;
+  if (goingTo_ && !(toOutputs && outputsWantFigures_)) return;
   const FrameFigures figures = program_.readFigures();
-  if (history_) {
+  if (history_ && !goingTo_) {
     history_->FrameEnded(frame, figures);
     if (frame % kTimelineEvery == 0) ShowTimeline(false);
   }
+  if (toOutputs) {
+    for (const auto& output : outputs_) {
+      output->FrameEnded(frame, &figures);
+      outputFailed_ |= output->Failed();
+    }
+    outputsFrame_ = frame;
+  }
+}
+
+// The session's timeline holds no more the frames after this many, which the outputs drop.
+void Session::DropOutputFramesAfter(long long framesBegun) {
+  if (framesBegun >= outputsFrame_) return;
   for (const auto& output : outputs_) {
-    output->FrameEnded(frame, &figures);
+    output->DropFramesAfter(framesBegun);
     outputFailed_ |= output->Failed();
   }
+  outputsFrame_ = framesBegun;
 }
 
 void Session::SetCaptionDetail(const std::string& detail) {
@@ -345,6 +382,7 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
   const auto state = ParseStateChunk(file.chunkText, file.width, file.height, file.pixels, error);
   if (state && PutWorldInPlace(*state, error)) {
     stateLoadedByUser_ = true;
+    outputsFrame_ = frames.Begun();  // the outputs are told of the loaded world's frames
     display_->ShowNotice("");
     throw WorldLoaded{};
   }
@@ -366,7 +404,11 @@ void Session::TakeHistoryStep(const HistoryStep& step) {
 void Session::GoTo(long long frame) {
   if (!history_) return;
   const long long target = std::clamp(frame, 0LL, history_->LastFrame());
-  auto keyframe = history_->KeyframeAtOrBefore(target);
+  // Going forward past the last frame the outputs were told of (after a state the user
+  // loaded, whose frames the history does not follow), the frames run unseen from no later
+  // than it, so that they are told of every frame up to the one gone to.
+  auto keyframe =
+      history_->KeyframeAtOrBefore(outputsWantFigures_ ? std::min(target, outputsFrame_) : target);
   if (!keyframe) return;
   const RunPoint at = keyframe->point;
   std::vector<ReplayKey> future = replayRecorder.TakeKeysAfter(at);
@@ -403,6 +445,7 @@ void Session::CutBranch() {
     playingKeptFuture_ = false;
   }
   history_->CutAfter(FramesDone());
+  DropOutputFramesAfter(FramesDone());
 }
 
 // The world waits at the frame gone to, as in a key wait of the program: until the user
@@ -447,15 +490,21 @@ TimelineView Session::Timeline(int columns) const {
   view.shownFrame = FramesDone();
   view.goneBack = waitingAtFrame_;
   view.worldStarts = history_->WorldStarts();
-  const auto& figures = history_->Figures();
-  if (figures.empty() || columns < 1) return view;
+  const long long last = view.lastFrame;
+  if (last <= 0 || columns < 1) return view;
   view.population.assign(static_cast<std::size_t>(columns), 0);
   view.food.assign(static_cast<std::size_t>(columns), 0);
-  for (std::size_t i = 0; i < figures.size(); ++i) {
-    const std::size_t column = i * static_cast<std::size_t>(columns) / figures.size();
-    view.population[column] = std::max(view.population[column], figures[i].population);
-    view.food[column] = std::max(view.food[column], figures[i].food);
-  }
+  // Frame f is in column (f - 1) * columns / last; a stretch of frames kept as one goes into
+  // every column it covers.
+  const auto columnOf = [columns, last](long long frame) {
+    return static_cast<std::size_t>((frame - 1) * columns / last);
+  };
+  history_->Figures().ForEachSpan([&](const FigureSpan& span) {
+    for (std::size_t c = columnOf(span.first); c <= columnOf(span.last); ++c) {
+      view.population[c] = std::max(view.population[c], span.figures.population);
+      view.food[c] = std::max(view.food[c], span.figures.food);
+    }
+  });
   return view;
 }
 

@@ -107,6 +107,7 @@ class Session final : public Display, public KeySource, public Clock, private Di
   void ShowCaption();
   long long FramesDone() const { return frameRunning_ ? frames.Begun() - 1 : frames.Begun(); }
   bool ReleaseKeptFuture(bool now);
+  void DropOutputFramesAfter(long long framesBegun);
 
   bool StartOutputs();
   bool FinishOutputs();
@@ -131,6 +132,8 @@ class Session final : public Display, public KeySource, public Clock, private Di
   std::vector<std::unique_ptr<RunOutput>> outputs_;
   bool figuresWanted_ = false;
   bool outputFailed_ = false;  // an output written as the run goes failed: the run ends
+  bool outputsWantFigures_ = false;
+  long long outputsFrame_ = 0;  // the last frame of the timeline whose end the outputs were told of
   bool stateSaveAsked_ = false;
   bool stateLoadedByUser_ = false;
   std::unique_ptr<History> history_;

@@ -1,7 +1,6 @@
 #include "port/states/state_text.h"
 
 #include <cstdio>
-#include <limits>
 #include <span>
 
 #include "gfx/driver_file.h"
@@ -22,6 +21,9 @@ constexpr int kMaxStateSide = 4096;
 // How deep a state's arrays and objects nest: the palette's entries in the graphics, the
 // slots' fields in the program's part.
 constexpr int kStateDepth = 4;
+// The most frames a state may have begun, 2^62: far from any run, and far enough below the
+// largest long long that the frames a run goes on to and its --frames and waits stay in range.
+constexpr long long kMaxStateFrames = 1LL << 62;
 
 std::uint32_t Crc32(std::string_view text) {
   return zot::Crc32(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -90,7 +92,7 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
     error = "the state is not a JSON object";
     return false;
   }
-  state.frames = f.Number(json, "frames", 0, std::numeric_limits<long long>::max() / 2);
+  state.frames = f.Number(json, "frames", 0, kMaxStateFrames);
   state.randSeed = f.Number<std::uint32_t>(json, "RandSeed");
   const Json& graphics = f.Object(json, "graphics");
   GraphicsScreen& s = state.screen;

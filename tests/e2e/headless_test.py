@@ -1,5 +1,7 @@
 """End-to-end runs of the built program without a window."""
 import os
+import resource
+import subprocess
 import sys
 import unittest
 
@@ -203,6 +205,48 @@ class HeadlessTest(unittest.TestCase):
                 self.assertEqual(code, 2)
                 self.assertTrue(err.startswith("zotlings: "), err)
                 self.assertFalse(os.path.exists(missing))
+
+    def test_memory_that_cannot_be_had_ends_with_runtime_error_203(self):
+        # In an address space of 48 MiB, a replay of 60 MB cannot be read whole: memory that
+        # the command line's files need ends the program as a heap block that cannot be had.
+        limit = 48 << 20
+
+        def small_address_space():
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+        def run_small(*args):
+            done = subprocess.run([BINARY, "--headless", *args], capture_output=True, timeout=60,
+                                  stdin=subprocess.DEVNULL, preexec_fn=small_address_space)
+            return done.returncode, done.stderr.decode("utf-8", "replace")
+
+        if run_small("--keys", "esc")[0] != 0:
+            self.skipTest("this build does not run in a small address space (a sanitizer's)")
+        replay = self.scratch.file("large.replay")
+        with open(replay, "w") as f:
+            f.write("zotlings replay 1\nseed 1\n")
+            f.write(("#" * 999 + "\n") * 60_000)
+        code, err = run_small("--replay", replay)
+        self.assertEqual(code, 203, err)
+        self.assertRegex(err, r"^zotlings: Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\.\n$")
+
+    def test_whole_numbers_are_decimal_digits_only(self):
+        # CLI11 alone would read 0x10 as 16 and 010 as 8, and take a sign or blanks.
+        cases = [
+            (["--seed", "0x10"], "--seed: Value 0x10 not in range 0 to 4294967295"),
+            (["--seed", "010"], "--seed: Value 010 not in range 0 to 4294967295"),
+            (["--seed", "+5"], "--seed: Value +5 not in range 0 to 4294967295"),
+            (["--seed", " 5"], "--seed: Value  5 not in range 0 to 4294967295"),
+            (["--frames", "0x10"], "--frames: Value 0x10 not in range 0 to 1000000000000"),
+            (["--frames", "0010"], "--frames: Value 0010 not in range 0 to 1000000000000"),
+            (["--record-every", "0x2"], "--record-every: Value 0x2 not in range 1 to 1000000000"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                code, _, err = self.run_program(*args)
+                self.assertEqual(code, 2, err)
+                self.assertTrue(err.startswith("zotlings: " + message + "\n"), err)
+        code, _, err = self.run_program("--seed", "0", "--frames", "0", "--record-every", "1")
+        self.assertEqual(code, 0, err)
 
     def test_seeded_worlds_are_reproducible_to_the_pixel(self):
         for key, size in (("1", (320, 200)), ("2", (640, 480))):

@@ -3,7 +3,7 @@ playing on from it gives the world that never went back, and a branch's replay p
 import sys
 import unittest
 
-from support import Scratch, read_json, run
+from support import Scratch, read_json, read_state, run, write_state
 
 BINARY = None
 
@@ -72,6 +72,26 @@ class HistoryTest(unittest.TestCase):
         dump = read_json(self.scratch.file("branch.json"))
         self.assertEqual(dump["frames"], 900)
 
+    def test_stats_follow_the_session_as_it_stands(self):
+        # Back to 100, forward through the kept future to 600, back to 150 and a new branch from
+        # 180: the rows and the plot are those of the session's last branch, one row a frame,
+        # as its replay gives them; they repeated the frames gone back over.
+        seed, keys, _ = SESSIONS[0]
+        files = {name: self.scratch.file(name) for name in
+                 ("session.csv", "session.svg", "replay.csv", "replay.svg", "branch.replay")}
+        self.outputs("session", "--seed", str(seed), "--keys",
+                     f"{keys} goto:100 goto:600 wait:5 goto:150 wait:30 right wait:20 back:2",
+                     "--frames", "1300", "--stats", files["session.csv"], "--plot",
+                     files["session.svg"], "--save-replay", files["branch.replay"])
+        self.outputs("replay", "--replay", files["branch.replay"], "--stats", files["replay.csv"],
+                     "--plot", files["replay.svg"])
+        with open(files["session.csv"]) as f:
+            frames = [int(line.split(",")[0]) for line in f.readlines()[1:]]
+        self.assertEqual(frames, list(range(1, 199)))
+        for name in ("csv", "svg"):
+            with open(files[f"session.{name}"]) as a, open(files[f"replay.{name}"]) as b:
+                self.assertEqual(a.read(), b.read(), name)
+
     def test_a_state_saved_at_a_frame_gone_to_goes_on_from_there(self):
         seed, keys, _ = SESSIONS[0]
         state = self.scratch.file("at.state.png")
@@ -87,6 +107,7 @@ class HistoryTest(unittest.TestCase):
             (["--history-memory", "-1"], "--history-memory: Value -1 not in range 0 to 1048576"),
             (["--history-memory", "1048577"], "not in range 0 to 1048576"),
             (["--history-memory", "lots"], "--history-memory: Value lots not in range"),
+            (["--history-memory", "0x10"], "--history-memory: Value 0x10 not in range 0 to 1048576"),
             (["--keys", "1 back:0"], "back takes a whole number of frames from 1 to 1000000000"),
             (["--keys", "1 back:x"], "back takes a whole number of frames"),
             (["--keys", "goto:-3"], "goto takes a frame from 0 to 1000000000000"),
@@ -100,6 +121,35 @@ class HistoryTest(unittest.TestCase):
                 self.assertEqual(code, 2, err)
                 self.assertIn(message, err)
                 self.assertEqual(err.count("zotlings: "), 1, err)
+
+    def test_a_state_far_on_goes_on_with_the_largest_budget(self):
+        # Room for the figures of every frame up to 60,000,000,000 was more memory than the
+        # machine has: the program ended with SIGABRT. The frames jumped over take none, and
+        # the session goes back in the frames it played.
+        good, far = self.scratch.file("good.state.png"), self.scratch.file("far.state.png")
+        code, _, err = run(BINARY, "--headless", "--seed", "2", "--keys", "1", "--frames", "10",
+                           "--save-state", good)
+        self.assertEqual(code, 0, err)
+        state = read_state(good)[1]
+        state["frames"] = 60_000_000_000
+        write_state(good, far, state=state)
+        dump = self.scratch.file("far.json")
+        code, _, err = run(BINARY, "--headless", "--load-state", far, "--history-memory",
+                           "1048576", "--keys", "wait:300 back:100", "--frames", "60000000400",
+                           "--dump", dump)
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(read_json(dump)["frames"], 60_000_000_200)
+
+    def test_going_back_lands_on_the_frame_in_the_smallest_budget(self):
+        # In 1 MiB the figures of 30,000 frames are kept coarser and the keyframes thinned far
+        # apart: going back still gives the world of the very frame.
+        keys = "1 wait:400 right 0 wait:29600"
+        for frame in (12345, 29999):
+            with self.subTest(frame=frame):
+                gone = self.outputs("gone", "--seed", "5", "--history-memory", "1", "--keys",
+                                    f"{keys} goto:{frame}")
+                fresh = self.outputs("fresh", "--seed", "5", "--keys", keys, "--frames", str(frame))
+                self.assertEqual(gone, fresh)
 
     def test_a_new_key_drops_the_kept_future(self):
         seed, keys, _ = SESSIONS[0]

@@ -166,6 +166,9 @@ class StatesTest(ProgramTestCase):
             ("a colour outside the mode", {"pixels": [16] + pixels[1:]}, "outside the mode's 16"),
             ("a slot field outside 16 bits",
              {"state": changed(lambda s: s["program"]["slots"]["Sight"].__setitem__(3, 40000))}, "Sight"),
+            ("more frames than 2^62",
+             {"state": changed(lambda s: s.update(frames=2**62 + 1))},
+             "frames is not a whole number from 0 to 4611686018427387904"),
             ("a palette level outside 0 to 63",
              {"state": changed(lambda s: s["graphics"]["palette"][5].__setitem__(0, 64))}, "palette"),
             ("a state larger than a state can be",
@@ -217,7 +220,7 @@ class StatesTest(ProgramTestCase):
         good = self.scratch.file("good.state.png")
         self.run_program("--seed", "2", "--keys", "1", "--frames", "10", "--save-state", good)
         state = read_state(good)[1]
-        for frames in (2**62 - 1, 10**9):
+        for frames in (2**62, 2**62 - 1, 10**9):
             with self.subTest(frames=frames):
                 state["frames"] = frames
                 edited = self.scratch.file("late.state.png")

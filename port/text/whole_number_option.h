@@ -1,0 +1,27 @@
+#pragma once
+// The check of a whole-number option of the command lines: the number in decimal digits, as
+// the port's texts give whole numbers (whole_number.h), within its range. CLI11 alone would
+// read 0x10 as sixteen and 010 as eight, the way C reads hexadecimal and octal, and take a
+// sign or blanks around the digits; these are refused as any other word that is no number in
+// the range is, with CLI11's own message for it.
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "port/text/whole_number.h"
+
+namespace zot {
+
+template <typename T>
+CLI::Validator WholeNumberIn(T lowest, T highest) {
+  return CLI::Validator(
+      [lowest, highest](std::string& text) -> std::string {
+        const auto value = WholeNumber<T>(text, highest);
+        const bool leadingZero = text.size() > 1 && text[0] == '0';  // an octal number to C
+        if (value && !leadingZero && *value >= lowest) return {};
+        return "Value " + text + " not in range " + std::to_string(lowest) + " to " +
+               std::to_string(highest);
+      },
+      "");
+}
+
+}  // namespace zot
