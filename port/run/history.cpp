@@ -88,13 +88,14 @@ void History::KeepFigures(long long frame, const FrameFigures& figures) {
     return;
   }
   figures_.Add(
-      frame, {.food = static_cast<std::uint32_t>(std::clamp<long>(figures.food, 0, kMostKeptFood)),
-              .population = Small(figures.population),
-              .births = Small(figures.births),
-              .deathsHunger = Small(figures.deathsHunger),
-              .deathsAge = Small(figures.deathsAge),
-              .deathsFight = Small(figures.deathsFight),
-              .deathsField = Small(figures.deathsField)});
+      frame,
+      {.food = static_cast<std::uint32_t>(std::clamp<long long>(figures.food, 0, kMostKeptFood)),
+       .population = Small(figures.population),
+       .births = Small(figures.births),
+       .deathsHunger = Small(figures.deathsHunger),
+       .deathsAge = Small(figures.deathsAge),
+       .deathsFight = Small(figures.deathsFight),
+       .deathsField = Small(figures.deathsField)});
   if (BytesUsed() > budget_) Fit();
 }
 
