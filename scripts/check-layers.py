@@ -49,8 +49,6 @@ PORT_DESKTOP = [
     (re.compile(r"^CLI/"), re.compile(r"\bCLI11::"), {"text", "run", "batch"}),
     (re.compile(r"^toml\+\+/"), re.compile(r"\btomlplusplus::"), {"text"}),
 ]
-# Headers of the desktop libraries, which only the port may use.
-DESKTOP_HEADERS = re.compile(r"^(SDL[^/]*\.h|SDL2/|png\.h|pngconf\.h|zlib\.h|gif_lib\.h|CLI/|toml\+\+/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -93,8 +91,6 @@ def port_desktop_fault(folder, included=None, line=None):
     return None
 
 
-# The build files of the layers below the port: none may link a desktop library.
-DESKTOP_LIBRARIES = re.compile(r"\b(SDL2|PNG|ZLIB|GIF|CLI11)::")
 
 
 def sources(root):
@@ -110,7 +106,7 @@ def check(root):
         build = root / layer / "CMakeLists.txt"
         if layer != "port" and build.is_file():
             for number, line in enumerate(build.read_text().splitlines(), 1):
-                if DESKTOP_LIBRARIES.search(line.split("#")[0]):
+                if any(target.search(line.split("#")[0]) for _, target, _ in PORT_DESKTOP):
                     faults.append(f"{layer}/CMakeLists.txt:{number}: {layer} links a desktop "
                                   "library, which only the port may link")
     for build in sorted((root / "port").rglob("CMakeLists.txt")):
@@ -133,7 +129,7 @@ def check(root):
                 continue
             bracket, included = match.groups()
             if bracket == "<":
-                if layer != "port" and DESKTOP_HEADERS.match(included):
+                if layer != "port" and any(header.match(included) for header, _, _ in PORT_DESKTOP):
                     faults.append(f"{source}:{number}: {layer} includes <{included}>, "
                                   "a desktop library's header, which only the port may use")
                 elif layer == "port" and not tested and source not in PROGRAM_ENTRIES:

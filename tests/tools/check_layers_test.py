@@ -35,6 +35,8 @@ PLANTED = [
     ("tests/gfx/graph_test.cpp", '#include "tests/sim/sim_fixture.h"\n', "tests/gfx/graph_test.cpp:1"),
     ("tests/sim/tick_test.cpp", '#include "shell/main_loop.h"\n', "tests/sim/tick_test.cpp:1"),
     ("sim/CMakeLists.txt", "target_link_libraries(zot_sim PUBLIC GIF::GIF)\n", "sim/CMakeLists.txt:1"),
+    ("shell/CMakeLists.txt", "target_link_libraries(zot_shell PRIVATE tomlplusplus::tomlplusplus)\n",
+     "shell/CMakeLists.txt:1"),
     ("port/outputs/dump.cpp", '#include "port/run/session.h"\n', "port/outputs/dump.cpp:1"),
     ("port/states/state_file.cpp", '\n#include "port/displays/display_backend.h"\n',
      "port/states/state_file.cpp:2"),
