@@ -6,8 +6,10 @@
 // session's timeline under the picture; a click on it goes to that frame.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <variant>

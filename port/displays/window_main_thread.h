@@ -4,6 +4,7 @@
 // and draws the pictures that thread hands it, until the program has ended.
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "port/displays/display_backend.h"
