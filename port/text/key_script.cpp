@@ -5,26 +5,12 @@
 #include <utility>
 
 #include "gfx/codepage852.h"
+#include "gfx/dos_keys.h"
 #include "port/text/whole_number.h"
 
 namespace zot {
 
 namespace {
-struct NamedKey {
-  std::string_view name;
-  Keystroke key;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"esc", {false, 27}},      {"space", {false, 32}}, {"enter", {false, 13}}, {"tab", {false, 9}},
-    {"backspace", {false, 8}}, {"left", {true, 75}},   {"right", {true, 77}},  {"up", {true, 72}},
-    {"down", {true, 80}},      {"home", {true, 71}},   {"end", {true, 79}},    {"pgup", {true, 73}},
-    {"pgdn", {true, 81}},      {"ins", {true, 82}},    {"del", {true, 83}},    {"f1", {true, 59}},
-    {"f2", {true, 60}},        {"f3", {true, 61}},     {"f4", {true, 62}},     {"f5", {true, 63}},
-    {"f6", {true, 64}},        {"f7", {true, 65}},     {"f8", {true, 66}},     {"f9", {true, 67}},
-    {"f10", {true, 68}},
-};
-
 std::optional<Keystroke> KeyOf(std::string_view token) {
   if (token.size() == 1) {
     return Keystroke{false, static_cast<std::uint8_t>(token[0])};
@@ -32,10 +18,8 @@ std::optional<Keystroke> KeyOf(std::string_view token) {
   if (const auto byte = SingleCp852Byte(token)) {
     return Keystroke{false, *byte};
   }
-  for (const NamedKey& named : kNamedKeys) {
-    if (named.name == token) {
-      return named.key;
-    }
+  if (const auto named = NamedKeyOf(token)) {
+    return named;
   }
   if (token.starts_with("code:")) {
     if (const auto value = WholeNumber<long long>(token.substr(5), 255)) {
@@ -54,10 +38,8 @@ std::optional<Keystroke> KeyOf(std::string_view token) {
 std::optional<Keystroke> ParseKeyToken(std::string_view token) { return KeyOf(token); }
 
 std::string KeyToken(const Keystroke& key) {
-  for (const NamedKey& named : kNamedKeys) {
-    if (named.key == key) {
-      return std::string(named.name);
-    }
+  if (const auto name = NameOfKey(key)) {
+    return std::string(*name);
   }
   if (key.extended) {
     return "ext:" + std::to_string(key.code);

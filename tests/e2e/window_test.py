@@ -367,6 +367,28 @@ class WindowTest(unittest.TestCase):
         with open(second_dump, "rb") as f:
             self.assertTrue(f.read() == expected, "F9 in a new session")
 
+    def test_each_named_key_types_its_code_and_the_window_keys_type_none(self):
+        # Each X key, and the key script's token of what the program reads of it (None for
+        # the window's own keys), typed at the title, which reads every key.
+        keys = [("Tab", "tab"), ("BackSpace", "backspace"), ("Return", "enter"), ("KP_Enter", "enter"),
+                ("Left", "left"), ("Right", "right"), ("Up", "up"), ("Down", "down"), ("Home", "home"),
+                ("End", "end"), ("Prior", "pgup"), ("Next", "pgdn"), ("Insert", "ins"), ("Delete", "del"),
+                ("F1", "f1"), ("F7", "f7"), ("F8", "f8"), ("F10", "f10"), ("shift+m", "M"),
+                ("aogonek", "code:165"), ("space", "space"), ("F12", None), ("F11", None), ("F11", None),
+                ("shift+F11", None), ("shift+F11", None), ("alt+Return", None), ("alt+Return", None),
+                ("Escape", "esc")]
+        replay = self.scratch.file("keys.replay")
+        window = Window(self.screen, BINARY, "--save-replay", replay, cwd=self.scratch.path)
+        self.addCleanup(window.close)
+        window.wait_until(lambda p: p.count(LIGHT_BLUE) > 5000)
+        for key, _ in keys:
+            window.key(key)
+            time.sleep(0.1)
+        self.assertEqual(window.wait_for_exit(timeout=20), 0)
+        with open(replay) as f:
+            typed = [word for line in f.read().splitlines() if line[:1].isdigit() for word in line.split()[1:]]
+        self.assertEqual(typed, [token for _, token in keys if token is not None])
+
     def test_the_caption_names_a_variant(self):
         window = Window(self.screen, BINARY, "--keys", "2", "--rule", "FoodColumns=640",
                         "--rule", "MealSatiety=50")

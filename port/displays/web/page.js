@@ -19,11 +19,12 @@ const context = canvas.getContext("2d");
 const keyQueue = [];
 let keyWaiter = null;
 
-// Keys as the PC gave them: plain characters, and 0 then a scan code for the others.
-const EXTENDED = { ArrowLeft: 75, ArrowRight: 77, ArrowUp: 72, ArrowDown: 80, Home: 71, End: 79,
-  PageUp: 73, PageDown: 81, Insert: 82, Delete: 83 };
-const PLAIN = { Escape: 27, Enter: 13, Backspace: 8, " ": 32 };
-const BUTTONS = { left: [true, 75], right: [true, 77], space: [false, 32], esc: [false, 27] };
+// Keys as the PC gave them: characters as themselves, and the browser's keys here as the
+// keys of the same names in DOS_KEYS (dos_keys.js, written at build time from the
+// program's table of keys).
+const PAGE_KEYS = { ArrowLeft: "left", ArrowRight: "right", ArrowUp: "up", ArrowDown: "down", Home: "home",
+  End: "end", PageUp: "pgup", PageDown: "pgdn", Insert: "ins", Delete: "del", Escape: "esc", Enter: "enter",
+  Backspace: "backspace", " ": "space" };
 
 function typeKey(extended, code) {
   if (keyQueue.length < 64) keyQueue.push([extended ? 1 : 0, code]);
@@ -42,8 +43,7 @@ typeKey.wake = () => {
 document.addEventListener("keydown", (event) => {
   if (event.ctrlKey || event.altKey || event.metaKey) return;
   let key = null;
-  if (event.key in EXTENDED) key = [true, EXTENDED[event.key]];
-  else if (event.key in PLAIN) key = [false, PLAIN[event.key]];
+  if (event.key in PAGE_KEYS) key = DOS_KEYS[PAGE_KEYS[event.key]];
   else if (event.key.length === 1 && event.key.charCodeAt(0) < 128) key = [false, event.key.charCodeAt(0)];
   if (key === null) return;
   event.preventDefault();
@@ -53,7 +53,8 @@ document.addEventListener("keydown", (event) => {
 for (const button of document.querySelectorAll("#buttons button[data-key]")) {
   button.addEventListener("click", () => {
     const name = button.dataset.key;
-    const key = BUTTONS[name] || [false, name.charCodeAt(0)];
+    // A button's key is a key's name, or a character.
+    const key = DOS_KEYS[name] || [false, name.charCodeAt(0)];
     typeKey(key[0], key[1]);
     button.blur();
   });

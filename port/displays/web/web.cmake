@@ -86,6 +86,13 @@ list(JOIN WAIT_PATH "\n" wait_path_text)
 set(WAIT_PATH_FILE "${CMAKE_BINARY_DIR}/asyncify-wait-path.txt")
 file(CONFIGURE OUTPUT "${WAIT_PATH_FILE}" CONTENT "${wait_path_text}\n" @ONLY)
 
+# The page's table of the PC's named keys is written from the program's own by a tool
+# built here and run by Node.js, which emscripten's toolchain names the emulator of its
+# programs.
+add_executable(make_key_table tools/make_key_table.cpp)
+target_link_libraries(make_key_table PRIVATE zot_gfx)
+target_link_options(make_key_table PRIVATE -sNODERAWFS -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+
 # A page: the program and the page's files, in FOLDER.
 function(add_page target folder)
   add_executable(${target} shell/web_main.cpp)
@@ -101,6 +108,13 @@ function(add_page target folder)
   foreach(page_file IN ITEMS index.html page.js page.css)
     configure_file("${CMAKE_SOURCE_DIR}/port/displays/web/${page_file}" "${folder}/${page_file}" COPYONLY)
   endforeach()
+  add_custom_command(
+    OUTPUT "${folder}/dos_keys.js"
+    COMMAND make_key_table "${folder}/dos_keys.js"
+    DEPENDS make_key_table
+    COMMENT "Writing the page's table of keys")
+  add_custom_target(${target}_keys DEPENDS "${folder}/dos_keys.js")
+  add_dependencies(${target} ${target}_keys)
 endfunction()
 
 add_page(zotlings_web "${CMAKE_BINARY_DIR}/site")

@@ -1,0 +1,49 @@
+#pragma once
+// The window itself, through SDL2: opened and closed, its title and full screen, and what
+// it draws, the screen's picture and the timeline panel under it. The main thread's only.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "port/displays/display_backend.h"
+#include "port/displays/window_layout.h"
+#include "port/outputs/screen_picture.h"
+
+namespace zot {
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+  ~SdlWindow();
+
+  // False with the reason in error when no window can be opened.
+  bool Open(bool fullscreen, std::string& error);
+  void SetTitle(const std::string& title);
+  void SetFullscreen(bool fullscreen);
+  // The timeline changed: its panel is drawn anew the next time it is shown.
+  void TimelineChanged() { timelineFresh_ = true; }
+  // The picture, and the timeline when the layout has a panel for it.
+  void Draw(const ScreenPicture& shown, const WindowLayout& layout, bool integerScale,
+            const TimelineView& timeline);
+
+ private:
+  bool OpenSdl(bool fullscreen, std::string& error);
+  void DrawTimeline(const TimelineView& timeline, const Area& panel);
+
+  bool initialised_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  std::vector<std::uint32_t> picture_;
+  SDL_Texture* panelTexture_ = nullptr;
+  std::vector<std::uint32_t> panelPixels_;
+  bool timelineFresh_ = false;
+};
+
+}  // namespace zot

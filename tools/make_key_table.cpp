@@ -1,0 +1,31 @@
+// Writes the page's table of the PC's named keys, from the program's own (gfx/dos_keys.h),
+// as a script that the page loads before its own: DOS_KEYS, each key's name to
+// [extended, code].
+#include <cstdio>
+#include <string>
+
+#include "gfx/dos_keys.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_key_table OUT\n");
+    return 2;
+  }
+  std::string text =
+      "// The PC's keys by the key script's names, as [extended, code]: an extended key is\n"
+      "// read as 0 and then its scan code. Written at build time from gfx/dos_keys.h.\n"
+      "\"use strict\";\n"
+      "const DOS_KEYS = Object.freeze({\n";
+  for (const zot::NamedKey& named : zot::kNamedKeys) {
+    text += "  " + std::string(named.name) + ": [" + (named.key.extended ? "true" : "false") +
+            ", " + std::to_string(named.key.code) + "],\n";
+  }
+  text += "});\n";
+  std::FILE* out = std::fopen(argv[1], "wb");
+  if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
+      std::fclose(out) != 0) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  return 0;
+}
