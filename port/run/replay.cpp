@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "gfx/keyboard.h"
+#include "gfx/whole_number.h"
 #include "port/text/rule_text.h"
-#include "port/text/whole_number.h"
 
 namespace zot {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "gfx/codepage852.h"
-#include "port/text/whole_number.h"
+#include "gfx/whole_number.h"
 
 namespace zot {
 
