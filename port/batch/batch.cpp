@@ -22,9 +22,6 @@
 namespace zot {
 
 namespace {
-// The program's exit code for an output file it could not write, here a run's figures.
-constexpr int kRunExitOutputFailure = 3;
-
 // The runs of folder made with these settings; the others are named and left out.
 std::vector<RunResult> RunsWith(const ResultsFolder& folder, const BatchSettings& settings) {
   std::vector<std::string> problems;
@@ -49,16 +46,16 @@ std::optional<int> PrepareFolder(const ResultsFolder& folder, const BatchSetting
   const ResultsFolder::Readiness readiness = folder.Prepare(settings, error);
   if (readiness == ResultsFolder::Readiness::Ready) return std::nullopt;
   std::cerr << "zotlings batch: " << error << "\n";
-  return readiness == ResultsFolder::Readiness::Refused ? kBatchExitUsage : kBatchExitOutputFailure;
+  return readiness == ResultsFolder::Readiness::Refused ? kExitUsage : kExitOutputFailure;
 }
 
 int WriteTables(const ResultsFolder& folder, const BatchSettings& settings) {
   std::string error;
   if (!folder.WriteTables(settings, RunsWith(folder, settings), error)) {
     std::cerr << "zotlings batch: " << error << "\n";
-    return kBatchExitOutputFailure;
+    return kExitOutputFailure;
   }
-  return kBatchExitOk;
+  return kExitOk;
 }
 
 void SayAlreadyFinished(std::size_t finished, const std::string& out) {
@@ -95,7 +92,7 @@ int PrintCommands(const char* program, const BatchOptions& options) {
     std::cerr << "zotlings batch: "
               << (options.printMissing ? "--print-missing: " : "--print-commands: ") << fault
               << "\n";
-    return kBatchExitUsage;
+    return kExitUsage;
   }
   // --print-missing: only the runs not yet finished in the results folder, made here for
   // their results to come back to.
@@ -133,9 +130,9 @@ int PrintCommands(const char* program, const BatchOptions& options) {
     std::cerr << "zotlings batch: cannot write the commands"
               << (fault != kFaultUntold ? std::string(": ") + std::strerror(fault) : std::string())
               << "\n";
-    return kBatchExitOutputFailure;
+    return kExitOutputFailure;
   }
-  return kBatchExitOk;
+  return kExitOk;
 }
 
 int Collect(const BatchOptions& options) {
@@ -147,12 +144,12 @@ int Collect(const BatchOptions& options) {
     const auto held = from.Settings(error);
     if (!held) {
       std::cerr << "zotlings batch: --collect: " << error << "\n";
-      return kBatchExitUsage;
+      return kExitUsage;
     }
     if (settings && !(*settings == *held)) {
       std::cerr << "zotlings batch: --collect: " << path
                 << " holds runs made with other settings than " << options.collect.front() << "\n";
-      return kBatchExitUsage;
+      return kExitUsage;
     }
     settings = held;
     for (RunResult& run : RunsWith(from, *held)) {
@@ -165,11 +162,11 @@ int Collect(const BatchOptions& options) {
   for (auto& [key, run] : merged) {
     if (!out.Finished(key, *settings) && !out.Keep(run, error)) {
       std::cerr << "zotlings batch: " << error << "\n";
-      return kBatchExitOutputFailure;
+      return kExitOutputFailure;
     }
   }
   const int code = WriteTables(out, *settings);
-  if (code == kBatchExitOk) {
+  if (code == kExitOk) {
     std::cerr << "zotlings batch: " << merged.size() << " runs from " << options.collect.size()
               << (options.collect.size() == 1 ? " folder" : " folders") << " in " << options.out
               << "\n";
@@ -181,9 +178,9 @@ int Collect(const BatchOptions& options) {
 int WriteTablesOfFinished(const ResultsFolder& folder, const BatchSettings& settings,
                           const std::vector<RunRequest>& missing, std::size_t runs) {
   const int code = WriteTables(folder, settings);
-  if (code != kBatchExitOk || missing.empty()) return code;
+  if (code != kExitOk || missing.empty()) return code;
   std::cerr << "zotlings batch: " << MissingRunsText(missing, runs, folder.Path()) << "\n";
-  return kBatchExitRunsFailed;
+  return kExitRunsFailed;
 }
 
 // A file the batch's own runs wrote, or nothing when there is none.
@@ -231,7 +228,7 @@ bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSet
   std::string message = FirstLine(ReadWhole(run.errorLog));
   // A run that could not write its figures on a full disk may not have written its message
   // either.
-  if (message.empty() && end.exitCode == kRunExitOutputFailure) message = "cannot write " + stats;
+  if (message.empty() && end.exitCode == kExitOutputFailure) message = "cannot write " + stats;
   progress.Say("zotlings batch: " + RunName(run.key) + " failed, " + problem +
                (message.empty() ? std::string() : ": " + message));
   progress.RunEnded(true);
@@ -290,7 +287,7 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
              launcher.Running() < options.jobs) {
         if (!launcher.Start(pending[next], error)) {
           progress.Say("zotlings batch: " + error);
-          return kBatchExitUsage;
+          return kExitUsage;
         }
         ++next;
       }
@@ -301,7 +298,8 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
         // A run that a stop ended, by its own orderly exit or before it could catch the
         // signal, is not a failure: the next batch does it again.
         const int stop = launcher.StopSignal();
-        if (stop != 0 && (end.exitCode == 128 + stop || end.killedBySignal == stop)) {
+        if (stop != 0 &&
+            (end.exitCode == ExitCodeAfterSignal(stop) || end.killedBySignal == stop)) {
           RemoveWorkFiles(folder, end.request);
           continue;
         }
@@ -318,17 +316,17 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
       if (!options.slurmTask) WriteTables(folder, settings);
       std::cerr << "zotlings batch: stopped; the finished runs are kept in " << options.out
                 << ", and the same command goes on from there\n";
-      return 128 + launcher.StopSignal();
+      return ExitCodeAfterSignal(launcher.StopSignal());
     }
   }
   // A task of a job array leaves the tables to the array's last job.
-  const int code = options.slurmTask ? kBatchExitOk : WriteTables(folder, settings);
-  if (code != kBatchExitOk || writeFailed) return kBatchExitOutputFailure;
+  const int code = options.slurmTask ? kExitOk : WriteTables(folder, settings);
+  if (code != kExitOk || writeFailed) return kExitOutputFailure;
   if (failed > 0) {
     std::cerr << "zotlings batch: " << failed << " of " << pending.size() << " runs failed\n";
-    return kBatchExitRunsFailed;
+    return kExitRunsFailed;
   }
-  return kBatchExitOk;
+  return kExitOk;
 }
 
 }  // namespace zot

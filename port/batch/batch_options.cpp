@@ -180,9 +180,7 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
   app.formatter(std::make_shared<HelpFormatter>());
   app.get_formatter()->column_width(26);
   app.footer(
-      "Exit codes: 0 every run finished, 2 bad command line, 3 a results file could not be\n"
-      "written, 4 some runs failed or are missing (each is named; the rest were finished),\n"
-      "130 Ctrl+C, 143 SIGTERM (the finished runs are kept).\n"
+      ExitCodesHelp(kBatchExitCodes, " (the finished runs are kept)") +
       "Elsewhere: --print-commands gives one command line a run, for GNU parallel over ssh;\n"
       "--slurm FILE writes a Slurm job array's script; --collect DIR... --out DIR merges\n"
       "results folders. The README's \"Beyond one machine\" has both recipes.");
@@ -269,12 +267,12 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
   const auto fail = [](const std::string& message) {
     std::cerr << "zotlings batch: " << message
               << "\nRun 'zotlings batch --help' for the options.\n";
-    return kBatchExitUsage;
+    return kExitUsage;
   };
   // The rules' faults and the job array's, which a script run by sbatch meets too: one line.
   const auto failInOneLine = [](const std::string& message) {
     std::cerr << "zotlings batch: " << message << "\n";
-    return kBatchExitUsage;
+    return kExitUsage;
   };
   try {
     app.parse(argc, argv);

@@ -157,8 +157,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   app.formatter(std::make_shared<HelpFormatter>());
   app.get_formatter()->column_width(26);
   app.footer(
-      "Exit codes: 0 normal end, 1 graphics start failed or no window, 2 bad command line,\n"
-      "3 an output file could not be written, 203 out of memory, 130 Ctrl+C, 143 SIGTERM.\n"
+      ExitCodesHelp(kProgramExitCodes) +
       "Key script tokens: a single character; esc space enter tab backspace; left right up\n"
       "down home end pgup pgdn ins del f1..f10; code:N (one byte); ext:N (extended key N);\n"
       "wait:N (N frames run); back:N (N frames back in the history); goto:F (to frame F).\n"

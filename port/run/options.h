@@ -8,16 +8,10 @@
 #include "gfx/rules.h"
 #include "port/run/replay.h"
 #include "port/states/state_file.h"
+#include "port/text/exit_codes.h"
 #include "port/text/key_script.h"
 
 namespace zot {
-
-// Exit codes of the program.
-constexpr int kExitOk = 0;
-constexpr int kExitGraphicsFailure = 1;  // also: no window could be opened
-constexpr int kExitUsage = 2;
-constexpr int kExitOutputFailure = 3;  // an output file could not be written
-constexpr int kExitHeapFailure = 203;
 
 struct Options {
   bool headless = false;

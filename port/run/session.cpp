@@ -337,7 +337,7 @@ void Session::BeginStep(StepKind kind) {
 
 void Session::StopIfAsked() {
   if (const int signal = StopSignalCaught(); signal != 0) {
-    StopFromOutsideAndHalt(128 + signal);
+    StopFromOutsideAndHalt(ExitCodeAfterSignal(signal));
   }
 }
 
