@@ -18,6 +18,7 @@
 #include "port/batch/shell_word.h"
 #include "port/batch/slurm_script.h"
 #include "port/outputs/output_files.h"
+#include "port/text/input_file.h"
 
 namespace zot {
 

@@ -9,8 +9,8 @@
 
 #include "gfx/whole_number.h"
 #include "port/outputs/chart_scale.h"
-#include "port/outputs/output_files.h"
 #include "port/text/help_formatter.h"
+#include "port/text/input_file.h"
 #include "port/text/key_script.h"
 #include "port/text/whole_number_option.h"
 

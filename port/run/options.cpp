@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "port/outputs/output_files.h"
 #include "port/states/state_file.h"
 #include "port/text/help_formatter.h"
+#include "port/text/input_file.h"
 #include "port/text/rule_text.h"
 #include "port/text/whole_number_option.h"
 
