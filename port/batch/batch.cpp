@@ -235,48 +235,54 @@ bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSet
   progress.RunEnded(true);
   return false;
 }
-}  // namespace
+// The program's arguments for a run: headless, the run's seed, the key of its mode with the
+// batch's keys after it, the frames, its figures into its work file, and its rules.
+std::vector<std::string> RunArguments(const RunKey& run, const BatchOptions& options,
+                                      const BatchSettings& settings, const ResultsFolder& folder) {
+  const std::string keys =
+      std::to_string(run.mode) + (options.keys.empty() ? "" : " " + options.keys);
+  std::vector<std::string> arguments{"--headless",
+                                     "--seed",
+                                     std::to_string(run.seed),
+                                     "--keys",
+                                     keys,
+                                     "--frames",
+                                     std::to_string(options.frames),
+                                     "--stats",
+                                     folder.WorkFile(run, ".csv")};
+  const std::vector<std::string> rules = RuleArguments(settings.rules, run.variant);
+  arguments.insert(arguments.end(), rules.begin(), rules.end());
+  return arguments;
+}
 
-int RunBatch(const char* program, int argc, const char* const* argv) {
-  BatchOptions options;
-  if (const auto code = ParseBatchOptions(argc, argv, options)) return *code;
-  if (!options.collect.empty()) return Collect(options);
-  if (options.printCommands) return PrintCommands(program, options);
-
-  const BatchSettings settings = SettingsOf(options);
-  const ResultsFolder folder(options.out);
-  if (const auto code = PrepareFolder(folder, settings)) return *code;
-  std::string error;
-  if (!options.slurmScript.empty()) return WriteSlurmScript(argc, argv, options);
+// The runs of this process, the batch's or a Slurm task's share of them, that the folder does
+// not hold finished yet; those it holds are counted in finished.
+std::vector<RunRequest> RunsToMake(const BatchOptions& options, const BatchSettings& settings,
+                                   const ResultsFolder& folder, std::size_t& finished) {
   std::vector<RunRequest> pending;
-  std::size_t finishedBefore = 0;
   std::size_t runIndex = 0;
   for (const RunKey& run : BatchRuns(options)) {
     if (!TaskHasRun(options, runIndex++)) continue;
     if (folder.Finished(run, settings)) {
-      ++finishedBefore;
+      ++finished;
       continue;
     }
-    const std::string keys =
-        std::to_string(run.mode) + (options.keys.empty() ? "" : " " + options.keys);
-    std::vector<std::string> arguments{"--headless",
-                                       "--seed",
-                                       std::to_string(run.seed),
-                                       "--keys",
-                                       keys,
-                                       "--frames",
-                                       std::to_string(options.frames),
-                                       "--stats",
-                                       folder.WorkFile(run, ".csv")};
-    const std::vector<std::string> rules = RuleArguments(settings.rules, run.variant);
-    arguments.insert(arguments.end(), rules.begin(), rules.end());
-    pending.push_back({run, std::move(arguments), folder.WorkFile(run, ".err")});
+    pending.push_back(
+        {run, RunArguments(run, options, settings, folder), folder.WorkFile(run, ".err")});
   }
-  SayAlreadyFinished(finishedBefore, options.out);
-  if (options.tablesOnly) {
-    return WriteTablesOfFinished(folder, settings, pending, BatchRunCount(options));
-  }
+  return pending;
+}
 
+// A run that a stop ended, by its own orderly exit or before it could catch the signal, is
+// not a failure: the next batch does it again.
+bool EndedByTheStop(const RunEnd& end, int stop) {
+  return stop != 0 && (end.exitCode == ExitCodeAfterSignal(stop) || end.killedBySignal == stop);
+}
+
+// Makes the runs, options.jobs at once, keeping each that ends well, then writes the tables
+// (a Slurm task leaves them to the array's last job); the batch's exit code.
+int MakeRuns(const std::vector<RunRequest>& pending, const BatchOptions& options,
+             const ResultsFolder& folder, const BatchSettings& settings) {
   BatchProgress progress(pending.size(), isatty(STDERR_FILENO) == 1);
   std::size_t failed = 0;
   bool writeFailed = false;
@@ -286,6 +292,7 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
     while (next < pending.size() || launcher.Running() > 0) {
       while (launcher.StopSignal() == 0 && !writeFailed && next < pending.size() &&
              launcher.Running() < options.jobs) {
+        std::string error;
         if (!launcher.Start(pending[next], error)) {
           progress.Say("zotlings batch: " + error);
           return kExitUsage;
@@ -296,11 +303,7 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
       using namespace std::chrono_literals;
       for (const RunEnd& end :
            launcher.Wait(progress.Terminal() ? std::optional(1000ms) : std::nullopt)) {
-        // A run that a stop ended, by its own orderly exit or before it could catch the
-        // signal, is not a failure: the next batch does it again.
-        const int stop = launcher.StopSignal();
-        if (stop != 0 &&
-            (end.exitCode == ExitCodeAfterSignal(stop) || end.killedBySignal == stop)) {
+        if (EndedByTheStop(end, launcher.StopSignal())) {
           RemoveWorkFiles(folder, end.request);
           continue;
         }
@@ -320,7 +323,6 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
       return ExitCodeAfterSignal(launcher.StopSignal());
     }
   }
-  // A task of a job array leaves the tables to the array's last job.
   const int code = options.slurmTask ? kExitOk : WriteTables(folder, settings);
   if (code != kExitOk || writeFailed) return kExitOutputFailure;
   if (failed > 0) {
@@ -328,6 +330,26 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
     return kExitRunsFailed;
   }
   return kExitOk;
+}
+}  // namespace
+
+int RunBatch(const char* program, int argc, const char* const* argv) {
+  BatchOptions options;
+  if (const auto code = ParseBatchOptions(argc, argv, options)) return *code;
+  if (!options.collect.empty()) return Collect(options);
+  if (options.printCommands) return PrintCommands(program, options);
+
+  const BatchSettings settings = SettingsOf(options);
+  const ResultsFolder folder(options.out);
+  if (const auto code = PrepareFolder(folder, settings)) return *code;
+  if (!options.slurmScript.empty()) return WriteSlurmScript(argc, argv, options);
+  std::size_t finishedBefore = 0;
+  const std::vector<RunRequest> pending = RunsToMake(options, settings, folder, finishedBefore);
+  SayAlreadyFinished(finishedBefore, options.out);
+  if (options.tablesOnly) {
+    return WriteTablesOfFinished(folder, settings, pending, BatchRunCount(options));
+  }
+  return MakeRuns(pending, options, folder, settings);
 }
 
 }  // namespace zot
