@@ -161,8 +161,9 @@ struct GivenOptions {
   CLI::Option* slurmOption = nullptr;
   CLI::Option* slurmTasksOption = nullptr;
   CLI::Option* slurmTaskOption = nullptr;
-  // The options of a batch that makes runs, which --collect, merging runs made, excludes.
-  std::vector<CLI::Option*> makingRuns;
+  // The options that --collect, which merges runs made elsewhere, excludes: those of the runs
+  // to make, and of the other ways to make them.
+  std::vector<CLI::Option*> notWithCollect;
 };
 
 // The runs: their worlds, their sampling, how many at once, and the results folder.
@@ -196,8 +197,8 @@ void AddRunOptions(CommandLine& line, BatchOptions& options, GivenOptions& given
                          ->check(WholeNumberIn(1u, 1024u))
                          ->type_name("N");
   app.add_option("--out", options.out, "The results folder")->required()->type_name("DIR");
-  given.makingRuns = {given.modeOption, given.seedsOption, given.framesOption, keysOption,
-                      everyOption,      ruleOption,        rulesOption,        sweptOption};
+  given.notWithCollect = {given.modeOption, given.seedsOption, given.framesOption, keysOption,
+                          everyOption,      ruleOption,        rulesOption,        sweptOption};
 }
 
 // The batch's runs made elsewhere, or by another process: their command lines printed, runs
@@ -239,11 +240,11 @@ void AddElsewhereOptions(CLI::App& app, BatchOptions& options, GivenOptions& giv
     printOption->excludes(elsewhere);
     printMissingOption->excludes(elsewhere);
   }
-  given.makingRuns.insert(
-      given.makingRuns.end(),
+  given.notWithCollect.insert(
+      given.notWithCollect.end(),
       {printOption, printMissingOption, given.slurmOption, given.slurmTasksOption,
        slurmAtOnceOption, given.slurmTaskOption, tablesOnlyOption});
-  for (CLI::Option* runOption : given.makingRuns) collectOption->excludes(runOption);
+  for (CLI::Option* runOption : given.notWithCollect) collectOption->excludes(runOption);
 }
 
 // The runs' modes, seeds, rules, keys and sampling into options; the exit code of a fault.
