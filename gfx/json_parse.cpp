@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "gfx/rules.h"
+#include "gfx/whole_number.h"
 
 namespace zot {
 
 namespace {
 // The binary values' subtype that holds a whole number's digits.
 constexpr std::uint8_t kDigitsSubtype = 'Z';
-
-bool IsIntegerLiteral(std::string_view token) {
-  if (!token.empty() && token[0] == '-') token.remove_prefix(1);
-  return !token.empty() && token.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 template <typename Json>
 bool IsDigits(const Json& value) {
@@ -42,7 +38,7 @@ class LimitedParser {
     return tree_.number_unsigned(value);
   }
   bool number_float(typename Json::number_float_t value, const String& token) {
-    if (!IsIntegerLiteral(token)) return tree_.number_float(value, token);
+    if (!IsSignedWholeNumber(token)) return tree_.number_float(value, token);
     Binary digits(typename Binary::container_type(token.begin(), token.end()), kDigitsSubtype);
     return tree_.binary(digits);
   }
@@ -76,7 +72,7 @@ class LimitedParser {
   bool parse_error(std::size_t at, const std::string& token, const Exception& problem) {
     // A whole number whose fraction the library finds infinite, of some 309 digits and more,
     // ends the parse: named under the key it is of, if any.
-    if (problem.id == 406 && IsIntegerLiteral(token)) {
+    if (problem.id == 406 && IsSignedWholeNumber(token)) {
       const String* key = objects_.empty() ? nullptr : objects_.back().last;
       fault_ = (key != nullptr ? OneLineText(*key) + ": " : "") + OneLineText(token) +
                " is beyond every range";

@@ -42,11 +42,10 @@ void AddOutputs(Session& session, const Options& options, const Program& program
 }  // namespace
 
 int RunSession(const Options& options, const Program& program) {
-  const bool headless = options.headless;
-  const WindowSettings settings{options.squarePixels, options.integerScale, options.fullscreen};
-  Session session(options, program, [headless, settings](std::string& error) {
-    return headless ? MakeHeadlessDisplay() : MakeWindowDisplay(settings, error);
-  });
+  Session session(options, program,
+                  [headless = options.headless, settings = options.window](std::string& error) {
+                    return headless ? MakeHeadlessDisplay() : MakeWindowDisplay(settings, error);
+                  });
   AddOutputs(session, options, program);
   return session.Run();
 }

@@ -18,13 +18,11 @@
 #include "port/batch/shell_word.h"
 #include "port/batch/slurm_script.h"
 #include "port/outputs/output_files.h"
+#include "port/text/input_file.h"
 
 namespace zot {
 
 namespace {
-// The program's exit code for an output file it could not write, here a run's figures.
-constexpr int kRunExitOutputFailure = 3;
-
 // The runs of folder made with these settings; the others are named and left out.
 std::vector<RunResult> RunsWith(const ResultsFolder& folder, const BatchSettings& settings) {
   std::vector<std::string> problems;
@@ -49,16 +47,16 @@ std::optional<int> PrepareFolder(const ResultsFolder& folder, const BatchSetting
   const ResultsFolder::Readiness readiness = folder.Prepare(settings, error);
   if (readiness == ResultsFolder::Readiness::Ready) return std::nullopt;
   std::cerr << "zotlings batch: " << error << "\n";
-  return readiness == ResultsFolder::Readiness::Refused ? kBatchExitUsage : kBatchExitOutputFailure;
+  return readiness == ResultsFolder::Readiness::Refused ? kExitUsage : kExitOutputFailure;
 }
 
 int WriteTables(const ResultsFolder& folder, const BatchSettings& settings) {
   std::string error;
   if (!folder.WriteTables(settings, RunsWith(folder, settings), error)) {
     std::cerr << "zotlings batch: " << error << "\n";
-    return kBatchExitOutputFailure;
+    return kExitOutputFailure;
   }
-  return kBatchExitOk;
+  return kExitOk;
 }
 
 void SayAlreadyFinished(std::size_t finished, const std::string& out) {
@@ -95,7 +93,7 @@ int PrintCommands(const char* program, const BatchOptions& options) {
     std::cerr << "zotlings batch: "
               << (options.printMissing ? "--print-missing: " : "--print-commands: ") << fault
               << "\n";
-    return kBatchExitUsage;
+    return kExitUsage;
   }
   // --print-missing: only the runs not yet finished in the results folder, made here for
   // their results to come back to.
@@ -133,9 +131,9 @@ int PrintCommands(const char* program, const BatchOptions& options) {
     std::cerr << "zotlings batch: cannot write the commands"
               << (fault != kFaultUntold ? std::string(": ") + std::strerror(fault) : std::string())
               << "\n";
-    return kBatchExitOutputFailure;
+    return kExitOutputFailure;
   }
-  return kBatchExitOk;
+  return kExitOk;
 }
 
 int Collect(const BatchOptions& options) {
@@ -147,12 +145,12 @@ int Collect(const BatchOptions& options) {
     const auto held = from.Settings(error);
     if (!held) {
       std::cerr << "zotlings batch: --collect: " << error << "\n";
-      return kBatchExitUsage;
+      return kExitUsage;
     }
     if (settings && !(*settings == *held)) {
       std::cerr << "zotlings batch: --collect: " << path
                 << " holds runs made with other settings than " << options.collect.front() << "\n";
-      return kBatchExitUsage;
+      return kExitUsage;
     }
     settings = held;
     for (RunResult& run : RunsWith(from, *held)) {
@@ -165,11 +163,11 @@ int Collect(const BatchOptions& options) {
   for (auto& [key, run] : merged) {
     if (!out.Finished(key, *settings) && !out.Keep(run, error)) {
       std::cerr << "zotlings batch: " << error << "\n";
-      return kBatchExitOutputFailure;
+      return kExitOutputFailure;
     }
   }
   const int code = WriteTables(out, *settings);
-  if (code == kBatchExitOk) {
+  if (code == kExitOk) {
     std::cerr << "zotlings batch: " << merged.size() << " runs from " << options.collect.size()
               << (options.collect.size() == 1 ? " folder" : " folders") << " in " << options.out
               << "\n";
@@ -181,9 +179,9 @@ int Collect(const BatchOptions& options) {
 int WriteTablesOfFinished(const ResultsFolder& folder, const BatchSettings& settings,
                           const std::vector<RunRequest>& missing, std::size_t runs) {
   const int code = WriteTables(folder, settings);
-  if (code != kBatchExitOk || missing.empty()) return code;
+  if (code != kExitOk || missing.empty()) return code;
   std::cerr << "zotlings batch: " << MissingRunsText(missing, runs, folder.Path()) << "\n";
-  return kBatchExitRunsFailed;
+  return kExitRunsFailed;
 }
 
 // A file the batch's own runs wrote, or nothing when there is none.
@@ -231,54 +229,60 @@ bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSet
   std::string message = FirstLine(ReadWhole(run.errorLog));
   // A run that could not write its figures on a full disk may not have written its message
   // either.
-  if (message.empty() && end.exitCode == kRunExitOutputFailure) message = "cannot write " + stats;
+  if (message.empty() && end.exitCode == kExitOutputFailure) message = "cannot write " + stats;
   progress.Say("zotlings batch: " + RunName(run.key) + " failed, " + problem +
                (message.empty() ? std::string() : ": " + message));
   progress.RunEnded(true);
   return false;
 }
-}  // namespace
+// The program's arguments for a run: headless, the run's seed, the key of its mode with the
+// batch's keys after it, the frames, its figures into its work file, and its rules.
+std::vector<std::string> RunArguments(const RunKey& run, const BatchOptions& options,
+                                      const BatchSettings& settings, const ResultsFolder& folder) {
+  const std::string keys =
+      std::to_string(run.mode) + (options.keys.empty() ? "" : " " + options.keys);
+  std::vector<std::string> arguments{"--headless",
+                                     "--seed",
+                                     std::to_string(run.seed),
+                                     "--keys",
+                                     keys,
+                                     "--frames",
+                                     std::to_string(options.frames),
+                                     "--stats",
+                                     folder.WorkFile(run, ".csv")};
+  const std::vector<std::string> rules = RuleArguments(settings.rules, run.variant);
+  arguments.insert(arguments.end(), rules.begin(), rules.end());
+  return arguments;
+}
 
-int RunBatch(const char* program, int argc, const char* const* argv) {
-  BatchOptions options;
-  if (const auto code = ParseBatchOptions(argc, argv, options)) return *code;
-  if (!options.collect.empty()) return Collect(options);
-  if (options.printCommands) return PrintCommands(program, options);
-
-  const BatchSettings settings = SettingsOf(options);
-  const ResultsFolder folder(options.out);
-  if (const auto code = PrepareFolder(folder, settings)) return *code;
-  std::string error;
-  if (!options.slurmScript.empty()) return WriteSlurmScript(argc, argv, options);
+// The runs of this process, the batch's or a Slurm task's share of them, that the folder does
+// not hold finished yet; those it holds are counted in finished.
+std::vector<RunRequest> RunsToMake(const BatchOptions& options, const BatchSettings& settings,
+                                   const ResultsFolder& folder, std::size_t& finished) {
   std::vector<RunRequest> pending;
-  std::size_t finishedBefore = 0;
   std::size_t runIndex = 0;
   for (const RunKey& run : BatchRuns(options)) {
     if (!TaskHasRun(options, runIndex++)) continue;
     if (folder.Finished(run, settings)) {
-      ++finishedBefore;
+      ++finished;
       continue;
     }
-    const std::string keys =
-        std::to_string(run.mode) + (options.keys.empty() ? "" : " " + options.keys);
-    std::vector<std::string> arguments{"--headless",
-                                       "--seed",
-                                       std::to_string(run.seed),
-                                       "--keys",
-                                       keys,
-                                       "--frames",
-                                       std::to_string(options.frames),
-                                       "--stats",
-                                       folder.WorkFile(run, ".csv")};
-    const std::vector<std::string> rules = RuleArguments(settings.rules, run.variant);
-    arguments.insert(arguments.end(), rules.begin(), rules.end());
-    pending.push_back({run, std::move(arguments), folder.WorkFile(run, ".err")});
+    pending.push_back(
+        {run, RunArguments(run, options, settings, folder), folder.WorkFile(run, ".err")});
   }
-  SayAlreadyFinished(finishedBefore, options.out);
-  if (options.tablesOnly) {
-    return WriteTablesOfFinished(folder, settings, pending, BatchRunCount(options));
-  }
+  return pending;
+}
 
+// A run that a stop ended, by its own orderly exit or before it could catch the signal, is
+// not a failure: the next batch does it again.
+bool EndedByTheStop(const RunEnd& end, int stop) {
+  return stop != 0 && (end.exitCode == ExitCodeAfterSignal(stop) || end.killedBySignal == stop);
+}
+
+// Makes the runs, options.jobs at once, keeping each that ends well, then writes the tables
+// (a Slurm task leaves them to the array's last job); the batch's exit code.
+int MakeRuns(const std::vector<RunRequest>& pending, const BatchOptions& options,
+             const ResultsFolder& folder, const BatchSettings& settings) {
   BatchProgress progress(pending.size(), isatty(STDERR_FILENO) == 1);
   std::size_t failed = 0;
   bool writeFailed = false;
@@ -288,9 +292,10 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
     while (next < pending.size() || launcher.Running() > 0) {
       while (launcher.StopSignal() == 0 && !writeFailed && next < pending.size() &&
              launcher.Running() < options.jobs) {
+        std::string error;
         if (!launcher.Start(pending[next], error)) {
           progress.Say("zotlings batch: " + error);
-          return kBatchExitUsage;
+          return kExitUsage;
         }
         ++next;
       }
@@ -298,10 +303,7 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
       using namespace std::chrono_literals;
       for (const RunEnd& end :
            launcher.Wait(progress.Terminal() ? std::optional(1000ms) : std::nullopt)) {
-        // A run that a stop ended, by its own orderly exit or before it could catch the
-        // signal, is not a failure: the next batch does it again.
-        const int stop = launcher.StopSignal();
-        if (stop != 0 && (end.exitCode == 128 + stop || end.killedBySignal == stop)) {
+        if (EndedByTheStop(end, launcher.StopSignal())) {
           RemoveWorkFiles(folder, end.request);
           continue;
         }
@@ -318,17 +320,36 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
       if (!options.slurmTask) WriteTables(folder, settings);
       std::cerr << "zotlings batch: stopped; the finished runs are kept in " << options.out
                 << ", and the same command goes on from there\n";
-      return 128 + launcher.StopSignal();
+      return ExitCodeAfterSignal(launcher.StopSignal());
     }
   }
-  // A task of a job array leaves the tables to the array's last job.
-  const int code = options.slurmTask ? kBatchExitOk : WriteTables(folder, settings);
-  if (code != kBatchExitOk || writeFailed) return kBatchExitOutputFailure;
+  const int code = options.slurmTask ? kExitOk : WriteTables(folder, settings);
+  if (code != kExitOk || writeFailed) return kExitOutputFailure;
   if (failed > 0) {
     std::cerr << "zotlings batch: " << failed << " of " << pending.size() << " runs failed\n";
-    return kBatchExitRunsFailed;
+    return kExitRunsFailed;
   }
-  return kBatchExitOk;
+  return kExitOk;
+}
+}  // namespace
+
+int RunBatch(const char* program, int argc, const char* const* argv) {
+  BatchOptions options;
+  if (const auto code = ParseBatchOptions(argc, argv, options)) return *code;
+  if (!options.collect.empty()) return Collect(options);
+  if (options.printCommands) return PrintCommands(program, options);
+
+  const BatchSettings settings = SettingsOf(options);
+  const ResultsFolder folder(options.out);
+  if (const auto code = PrepareFolder(folder, settings)) return *code;
+  if (!options.slurmScript.empty()) return WriteSlurmScript(argc, argv, options);
+  std::size_t finishedBefore = 0;
+  const std::vector<RunRequest> pending = RunsToMake(options, settings, folder, finishedBefore);
+  SayAlreadyFinished(finishedBefore, options.out);
+  if (options.tablesOnly) {
+    return WriteTablesOfFinished(folder, settings, pending, BatchRunCount(options));
+  }
+  return MakeRuns(pending, options, folder, settings);
 }
 
 }  // namespace zot

@@ -4,14 +4,11 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <iostream>
 #include <thread>
 
+#include "gfx/whole_number.h"
 #include "port/outputs/chart_scale.h"
-#include "port/outputs/output_files.h"
-#include "port/text/help_formatter.h"
-#include "port/text/key_script.h"
-#include "port/text/whole_number.h"
+#include "port/text/command_line.h"
 #include "port/text/whole_number_option.h"
 
 namespace zot {
@@ -44,15 +41,14 @@ struct RuleOptions {
 std::string TakeRules(const RuleOptions& given, BatchOptions& options) {
   std::string error;
   if (!given.file.empty()) {
-    const auto text = ReadInputFile(given.file, kMaxRulesFileBytes, "a rules file", error);
-    const auto settings = text ? ParseRulesText(*text, error) : std::nullopt;
-    if (!settings) return "--rules " + given.file + ": " + error;
+    const auto settings = ReadRulesFileOption(given.file, error);
+    if (!settings) return error;
     for (const RuleSetting& setting : *settings) ApplyRuleSetting(options.rules, setting);
   }
   std::vector<RuleSweep> sweeps;
   for (const std::string& text : given.rules) {
-    auto sweep = ParseRuleSweep(text, error);
-    if (!sweep) return "--rule: " + error;
+    auto sweep = ReadRuleSweepOption(text, error);
+    if (!sweep) return error;
     // As in the program, a later --rule of a name overrides an earlier one.
     std::erase_if(sweeps, [&](const RuleSweep& earlier) { return earlier.name == sweep->name; });
     sweeps.push_back(std::move(*sweep));
@@ -134,94 +130,80 @@ std::string SeedListText(const std::vector<std::uint32_t>& seeds) {
 long long DefaultSampleStep(long long frames) { return RoundNumberAtLeast((frames + 99) / 100); }
 
 namespace {
-// A Slurm job array's tasks, checked against the runs once they are known: a task's number,
-// the default count of tasks, and one core a task unless --jobs says otherwise.
-template <typename Fail>
-std::optional<int> ParseSlurmOptions(bool slurm, bool tasksGiven, bool jobsGiven, bool taskGiven,
-                                     const std::string& taskText, BatchOptions& options,
-                                     const Fail& fail) {
-  const std::size_t runs = BatchRunCount(options);
-  if (slurm && !tasksGiven) {
-    options.slurmTasks = static_cast<unsigned>(std::clamp<std::size_t>(
-        (runs + kRunsPerSlurmTask - 1) / kRunsPerSlurmTask, 1, kMostDefaultSlurmTasks));
-  }
-  if (tasksGiven && !slurm && !taskGiven) {
-    return fail("--slurm-tasks goes with --slurm or --slurm-task");
-  }
-  if (tasksGiven && options.slurmTasks > runs) {
-    return fail("--slurm-tasks: " + std::to_string(options.slurmTasks) + " tasks for " +
-                std::to_string(runs) + (runs == 1 ? " run" : " runs"));
-  }
-  if (slurm && !jobsGiven) options.jobs = 1;
-  if (taskGiven) {
-    options.slurmTask = WholeNumber<unsigned>(taskText, 1'000'000u);
-    if (!options.slurmTask) {
-      return fail("--slurm-task: '" + taskText +
-                  "' is not a task number (sbatch sets SLURM_ARRAY_TASK_ID for the script's "
-                  "tasks)");
-    }
-    if (*options.slurmTask >= options.slurmTasks) {
-      return fail("--slurm-task: task " + taskText + " is not one of the " +
-                  std::to_string(options.slurmTasks) + " tasks, 0 to " +
-                  std::to_string(options.slurmTasks - 1));
-    }
-  }
-  return std::nullopt;
-}
-}  // namespace
+constexpr const char* kDescription =
+    "Zotlings batch: many seeded worlds, each a headless run of the program, on every core.\n"
+    "Writes runs.csv (a row a run), population.csv (every run's population every K\n"
+    "frames) and report.svg into the results folder, and keeps every finished run there:\n"
+    "the same command again goes on where an interrupted batch stopped.";
 
-std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options) {
-  CLI::App app{
-      "Zotlings batch: many seeded worlds, each a headless run of the program, on every core.\n"
-      "Writes runs.csv (a row a run), population.csv (every run's population every K\n"
-      "frames) and report.svg into the results folder, and keeps every finished run there:\n"
-      "the same command again goes on where an interrupted batch stopped.",
-      "zotlings batch"};
-  app.formatter(std::make_shared<HelpFormatter>());
-  app.get_formatter()->column_width(26);
-  app.footer(
-      "Exit codes: 0 every run finished, 2 bad command line, 3 a results file could not be\n"
-      "written, 4 some runs failed or are missing (each is named; the rest were finished),\n"
-      "130 Ctrl+C, 143 SIGTERM (the finished runs are kept).\n"
+// The help's layout, and its lines after the options.
+void LayOutBatchHelp(CommandLine& line) {
+  line.LayOutHelp(
+      ExitCodesHelp(kBatchExitCodes, " (the finished runs are kept)") +
       "Elsewhere: --print-commands gives one command line a run, for GNU parallel over ssh;\n"
       "--slurm FILE writes a Slurm job array's script; --collect DIR... --out DIR merges\n"
       "results folders. The README's \"Beyond one machine\" has both recipes.");
-  std::string modeText;
-  std::string seedText;
+}
+
+// The options as the command line gives them, before they are read into BatchOptions, and
+// the options whose presence counts.
+struct GivenOptions {
+  std::string mode;
+  std::string seeds;
   std::string keys;
   unsigned jobs = UsableCores();
-  auto* modeOption = app.add_option("--mode", modeText, "The mode typed at the title: 1, 2 or 1,2")
-                         ->type_name("M");
-  auto* seedsOption =
-      app.add_option("--seeds", seedText, "Seeds and ranges, as 1-1000,2024")->type_name("LIST");
-  auto* framesOption = app.add_option("--frames", options.frames, "Main-loop frames of every run")
-                           ->check(WholeNumberIn(1LL, 1'000'000'000LL))
-                           ->type_name("N");
-  auto* keysOption =
-      app.add_option("--keys", keys, "A key script typed after the mode, in every run")
-          ->type_name("SCRIPT");
+  RuleOptions rules;
+  std::string slurmTask;
+  CLI::Option* modeOption = nullptr;
+  CLI::Option* seedsOption = nullptr;
+  CLI::Option* framesOption = nullptr;
+  CLI::Option* jobsOption = nullptr;
+  CLI::Option* slurmOption = nullptr;
+  CLI::Option* slurmTasksOption = nullptr;
+  CLI::Option* slurmTaskOption = nullptr;
+  // The options that --collect, which merges runs made elsewhere, excludes: those of the runs
+  // to make, and of the other ways to make them.
+  std::vector<CLI::Option*> notWithCollect;
+};
+
+// The runs: their worlds, their sampling, how many at once, and the results folder.
+void AddRunOptions(CommandLine& line, BatchOptions& options, GivenOptions& given) {
+  CLI::App& app = line.App();
+  given.modeOption =
+      app.add_option("--mode", given.mode, "The mode typed at the title: 1, 2 or 1,2")
+          ->type_name("M");
+  given.seedsOption =
+      app.add_option("--seeds", given.seeds, "Seeds and ranges, as 1-1000,2024")->type_name("LIST");
+  given.framesOption =
+      line.AddFrames(options.frames, 1, 1'000'000'000LL, "Main-loop frames of every run");
+  auto* keysOption = line.AddKeys(given.keys, "A key script typed after the mode, in every run");
   auto* everyOption = app.add_option("--every", options.every,
                                      "population.csv: every K frames (default: about 100 a run)")
                           ->check(WholeNumberIn(1LL, 1'000'000'000LL))
                           ->type_name("K");
-  RuleOptions rules;
-  auto* ruleOption = app.add_option("--rule", rules.rules,
-                                    "A rule of every run; with several values, each crossed\n"
-                                    "with every seed and mode (again for another rule)")
-                         ->allow_extra_args(false)
-                         ->type_name("NAME=V[,V...]");
+  // One value a --rule, unlike the program's, whose --rule takes the words after it too.
+  auto* ruleOption = line.AddRule(given.rules.rules, "NAME=V[,V...]",
+                                  "A rule of every run; with several values, each crossed\n"
+                                  "with every seed and mode (again for another rule)")
+                         ->allow_extra_args(false);
   auto* rulesOption =
-      app.add_option("--rules", rules.file, "A rules file (TOML or JSON); a --rule overrides it")
-          ->type_name("FILE");
-  auto* sweptOption = app.add_option("--swept", rules.swept,
+      line.AddRulesFile(given.rules.file, "A rules file (TOML or JSON); a --rule overrides it");
+  auto* sweptOption = app.add_option("--swept", given.rules.swept,
                                      "These rules are swept even when given one value\n"
                                      "(as the lines of --print-commands give them)")
                           ->delimiter(',')
                           ->type_name("NAME,...");
-  auto* jobsOption = app.add_option("--jobs", jobs, "Runs at once (default: every core)")
+  given.jobsOption = app.add_option("--jobs", given.jobs, "Runs at once (default: every core)")
                          ->check(WholeNumberIn(1u, 1024u))
                          ->type_name("N");
   app.add_option("--out", options.out, "The results folder")->required()->type_name("DIR");
+  given.notWithCollect = {given.modeOption, given.seedsOption, given.framesOption, keysOption,
+                          everyOption,      ruleOption,        rulesOption,        sweptOption};
+}
+
+// The batch's runs made elsewhere, or by another process: their command lines printed, runs
+// made elsewhere merged, a Slurm job array's script and its tasks, the tables alone.
+void AddElsewhereOptions(CLI::App& app, BatchOptions& options, GivenOptions& given) {
   auto* printOption = app.add_flag("--print-commands", options.printCommands,
                                    "Print one command line a run instead of running them");
   auto* printMissingOption = app.add_flag("--print-missing", options.printMissing,
@@ -230,12 +212,11 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
   auto* collectOption = app.add_option("--collect", options.collect,
                                        "Merge the runs of these results folders into --out")
                             ->type_name("DIR...");
-  std::string slurmTaskText;
-  auto* slurmOption =
+  given.slurmOption =
       app.add_option("--slurm", options.slurmScript,
                      "Write a Slurm job array's sbatch script for the batch instead")
           ->type_name("FILE");
-  auto* slurmTasksOption =
+  given.slurmTasksOption =
       app.add_option("--slurm-tasks", options.slurmTasks,
                      "The array's tasks (default: one a 10 runs, at most 1000)")
           ->check(WholeNumberIn(1u, 1'000'000u))
@@ -243,77 +224,110 @@ std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOpt
   auto* slurmAtOnceOption = app.add_option("--slurm-at-once", options.slurmAtOnce,
                                            "At most N tasks of the array running at once")
                                 ->check(WholeNumberIn(1u, 1'000'000u))
-                                ->needs(slurmOption)
+                                ->needs(given.slurmOption)
                                 ->type_name("N");
-  auto* slurmTaskOption = app.add_option("--slurm-task", slurmTaskText,
+  given.slurmTaskOption = app.add_option("--slurm-task", given.slurmTask,
                                          "Run only task I of --slurm-tasks N: runs I, I+N, I+2N...")
-                              ->needs(slurmTasksOption)
-                              ->excludes(slurmOption)
+                              ->needs(given.slurmTasksOption)
+                              ->excludes(given.slurmOption)
                               ->type_name("I");
   auto* tablesOnlyOption =
       app.add_flag("--tables-only", options.tablesOnly,
                    "Run nothing: tables of the finished runs, the missing named")
-          ->excludes(slurmOption)
-          ->excludes(slurmTaskOption);
-  for (CLI::Option* elsewhere : {slurmOption, slurmTaskOption, tablesOnlyOption}) {
+          ->excludes(given.slurmOption)
+          ->excludes(given.slurmTaskOption);
+  for (CLI::Option* elsewhere : {given.slurmOption, given.slurmTaskOption, tablesOnlyOption}) {
     printOption->excludes(elsewhere);
     printMissingOption->excludes(elsewhere);
   }
-  for (CLI::Option* runOption :
-       {modeOption, seedsOption, framesOption, keysOption, everyOption, ruleOption, rulesOption,
-        sweptOption, printOption, printMissingOption, slurmOption, slurmTasksOption,
-        slurmAtOnceOption, slurmTaskOption, tablesOnlyOption}) {
-    collectOption->excludes(runOption);
-  }
+  given.notWithCollect.insert(
+      given.notWithCollect.end(),
+      {printOption, printMissingOption, given.slurmOption, given.slurmTasksOption,
+       slurmAtOnceOption, given.slurmTaskOption, tablesOnlyOption});
+  for (CLI::Option* runOption : given.notWithCollect) collectOption->excludes(runOption);
+}
 
-  const auto fail = [](const std::string& message) {
-    std::cerr << "zotlings batch: " << message
-              << "\nRun 'zotlings batch --help' for the options.\n";
-    return kBatchExitUsage;
-  };
-  // The rules' faults and the job array's, which a script run by sbatch meets too: one line.
-  const auto failInOneLine = [](const std::string& message) {
-    std::cerr << "zotlings batch: " << message << "\n";
-    return kBatchExitUsage;
-  };
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    return fail(e.what());
+// The runs' modes, seeds, rules, keys and sampling into options; the exit code of a fault.
+std::optional<int> TakeRuns(const CommandLine& line, const GivenOptions& given,
+                            BatchOptions& options) {
+  for (const CLI::Option* wanted : {given.modeOption, given.seedsOption, given.framesOption}) {
+    if (!*wanted) return line.RefuseAndPointToHelp(wanted->get_name() + " is required");
   }
-  options.jobs = jobs;
-  options.printCommands |= options.printMissing;
-  if (!options.collect.empty()) {
-    return std::nullopt;
-  }
-  for (const CLI::Option* wanted : {modeOption, seedsOption, framesOption}) {
-    if (!*wanted) return fail(wanted->get_name() + " is required");
-  }
-  if (modeText == "1" || modeText == "2") {
-    options.modes = {modeText[0] - '0'};
-  } else if (modeText == "1,2" || modeText == "2,1") {
+  if (given.mode == "1" || given.mode == "2") {
+    options.modes = {given.mode[0] - '0'};
+  } else if (given.mode == "1,2" || given.mode == "2,1") {
     options.modes = {1, 2};
   } else {
-    return fail("--mode: '" + modeText + "' is not 1, 2 or 1,2");
+    return line.RefuseAndPointToHelp("--mode: '" + given.mode + "' is not 1, 2 or 1,2");
   }
   std::string error;
-  auto seeds = ParseSeedList(seedText, error);
-  if (!seeds) return fail("--seeds: " + error);
+  auto seeds = ParseSeedList(given.seeds, error);
+  if (!seeds) return line.RefuseAndPointToHelp("--seeds: " + error);
   options.seeds = std::move(*seeds);
-  if (const std::string problem = TakeRules(rules, options); !problem.empty()) {
-    return failInOneLine(problem);
+  // The rules' faults, which a script run by sbatch meets too: one line, as the program's.
+  if (const std::string problem = TakeRules(given.rules, options); !problem.empty()) {
+    return line.Refuse(problem);
   }
   if (BatchRunCount(options) > kMaxBatchRuns) {
-    return fail("more than " + std::to_string(kMaxBatchRuns) + " runs");
+    return line.RefuseAndPointToHelp("more than " + std::to_string(kMaxBatchRuns) + " runs");
   }
-  if (!ParseKeyScript(keys, error)) return fail("--keys: " + error);
-  options.keys = keys;
+  if (!ReadKeysOption(given.keys, error)) return line.RefuseAndPointToHelp(error);
+  options.keys = given.keys;
   if (options.every == 0) options.every = DefaultSampleStep(options.frames);
-  return ParseSlurmOptions(slurmOption->count() > 0, slurmTasksOption->count() > 0,
-                           jobsOption->count() > 0, slurmTaskOption->count() > 0, slurmTaskText,
-                           options, failInOneLine);
+  return std::nullopt;
+}
+
+// A Slurm job array's tasks, checked against the runs once they are known: a task's number,
+// the default count of tasks, and one core a task unless --jobs says otherwise. The faults,
+// which a script run by sbatch meets too, in one line.
+std::optional<int> TakeSlurmOptions(const CommandLine& line, const GivenOptions& given,
+                                    BatchOptions& options) {
+  const bool slurm = given.slurmOption->count() > 0;
+  const bool tasksGiven = given.slurmTasksOption->count() > 0;
+  const bool taskGiven = given.slurmTaskOption->count() > 0;
+  const std::size_t runs = BatchRunCount(options);
+  if (slurm && !tasksGiven) {
+    options.slurmTasks = static_cast<unsigned>(std::clamp<std::size_t>(
+        (runs + kRunsPerSlurmTask - 1) / kRunsPerSlurmTask, 1, kMostDefaultSlurmTasks));
+  }
+  if (tasksGiven && !slurm && !taskGiven) {
+    return line.Refuse("--slurm-tasks goes with --slurm or --slurm-task");
+  }
+  if (tasksGiven && options.slurmTasks > runs) {
+    return line.Refuse("--slurm-tasks: " + std::to_string(options.slurmTasks) + " tasks for " +
+                       std::to_string(runs) + (runs == 1 ? " run" : " runs"));
+  }
+  if (slurm && given.jobsOption->count() == 0) options.jobs = 1;
+  if (taskGiven) {
+    const std::string& task = given.slurmTask;
+    options.slurmTask = WholeNumber<unsigned>(task, 1'000'000u);
+    if (!options.slurmTask) {
+      return line.Refuse("--slurm-task: '" + task +
+                         "' is not a task number (sbatch sets SLURM_ARRAY_TASK_ID for the "
+                         "script's tasks)");
+    }
+    if (*options.slurmTask >= options.slurmTasks) {
+      return line.Refuse("--slurm-task: task " + task + " is not one of the " +
+                         std::to_string(options.slurmTasks) + " tasks, 0 to " +
+                         std::to_string(options.slurmTasks - 1));
+    }
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<int> ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options) {
+  CommandLine line(kDescription, "zotlings batch");
+  LayOutBatchHelp(line);
+  GivenOptions given;
+  AddRunOptions(line, options, given);
+  AddElsewhereOptions(line.App(), options, given);
+  if (const auto code = line.Parse(argc, argv)) return code;
+  options.jobs = given.jobs;
+  options.printCommands |= options.printMissing;
+  if (!options.collect.empty()) return std::nullopt;
+  if (const auto code = TakeRuns(line, given, options)) return code;
+  return TakeSlurmOptions(line, given, options);
 }
 
 }  // namespace zot

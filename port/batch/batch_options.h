@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "port/text/exit_codes.h"
 #include "port/text/rule_text.h"
 
 namespace zot {
@@ -32,12 +33,6 @@ struct BatchOptions {
   std::optional<unsigned> slurmTask;  // run only this task's share of the runs
   bool tablesOnly = false;            // run nothing: the finished runs' tables, the rest named
 };
-
-// Exit codes of a batch.
-constexpr int kBatchExitOk = 0;
-constexpr int kBatchExitUsage = 2;
-constexpr int kBatchExitOutputFailure = 3;  // a results file could not be written
-constexpr int kBatchExitRunsFailed = 4;     // some runs failed; the others were finished
 
 // More runs than this in one batch are refused: the list is held in memory.
 constexpr std::size_t kMaxBatchRuns = 1'000'000;

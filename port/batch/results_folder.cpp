@@ -8,6 +8,7 @@
 #include "port/batch/batch_tables.h"
 #include "port/outputs/json_text.h"
 #include "port/outputs/output_files.h"
+#include "port/text/input_file.h"
 
 namespace zot {
 

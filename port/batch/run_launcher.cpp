@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "port/text/exit_codes.h"
+
 extern char** environ;
 
 namespace zot {
@@ -65,7 +67,7 @@ bool PutOnto(int target, const char* path, int flags) {
   // The run ends when its batch ends, however it ends: SIGKILL leaves the batch no time to
   // stop its runs itself. A batch that died before the request is not waited for.
   if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != start.batch) {
-    _exit(128 + SIGTERM);
+    _exit(ExitCodeAfterSignal(SIGTERM));
   }
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;

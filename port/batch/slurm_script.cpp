@@ -135,7 +135,7 @@ int WriteSlurmScript(int argc, const char* const* argv, const BatchOptions& opti
   if (!PlainForSlurm(out)) {
     std::cerr << "zotlings batch: --slurm: the results folder " << OneLineText(out)
               << " is not a path for an #SBATCH line: letters, digits and -_./,:=+@ only\n";
-    return kBatchExitUsage;
+    return kExitUsage;
   }
   // The script names itself in a comment and in the command that submits it.
   const std::string script = fs::absolute(options.slurmScript, ec).lexically_normal().string();
@@ -143,13 +143,13 @@ int WriteSlurmScript(int argc, const char* const* argv, const BatchOptions& opti
     std::cerr << "zotlings batch: --slurm: the script's path " << OneLineText(script)
               << " has a control character, which its comment and sbatch command line cannot "
                  "hold on one line\n";
-    return kBatchExitUsage;
+    return kExitUsage;
   }
   const std::string logs = out + "/slurm";
   fs::create_directories(logs, ec);
   if (ec) {
     std::cerr << "zotlings batch: cannot make " << logs << ": " << ec.message() << "\n";
-    return kBatchExitUsage;
+    return kExitUsage;
   }
   const SlurmScriptPlan plan{fs::read_symlink("/proc/self/exe", ec).string(),
                              TaskArguments(argc, argv),
@@ -162,12 +162,12 @@ int WriteSlurmScript(int argc, const char* const* argv, const BatchOptions& opti
   std::string error;
   if (!WriteFileAtomically(options.slurmScript, SlurmScriptText(plan), error)) {
     std::cerr << "zotlings batch: " << error << "\n";
-    return kBatchExitUsage;
+    return kExitUsage;
   }
   std::cerr << "zotlings batch: " << options.slurmScript << ": " << Plural(plan.runs, "run", "runs")
             << " in " << Plural(plan.tasks, "task", "tasks") << " into " << out
             << "; submit it with: sbatch " << ShellWord(plan.script) << "\n";
-  return kBatchExitOk;
+  return kExitOk;
 }
 
 }  // namespace zot

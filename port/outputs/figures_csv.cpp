@@ -1,8 +1,9 @@
 #include "port/outputs/figures_csv.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
+
+#include "gfx/whole_number.h"
 
 namespace zot {
 
@@ -15,13 +16,6 @@ std::optional<std::string_view> NextField(std::string_view line, std::size_t& at
   const std::string_view field = line.substr(at, comma - at);
   at = comma + 1;
   return field;
-}
-
-template <typename Number>
-bool ParseWhole(std::string_view field, Number& value) {
-  const char* end = field.data() + field.size();
-  const auto [next, problem] = std::from_chars(field.data(), end, value);
-  return problem == std::errc() && next == end;
 }
 }  // namespace
 
@@ -47,12 +41,14 @@ std::string FiguresCsvRow(long long frame, const FrameFigures& figures) {
 bool ParseFiguresCsvRow(std::string_view line, long long& frame, FrameFigures& figures) {
   std::size_t at = 0;
   const auto frameField = NextField(line, at);
-  if (!frameField || !ParseWhole(*frameField, frame)) return false;
+  const auto frameNumber = frameField ? SignedWholeNumber(*frameField) : std::nullopt;
+  if (!frameNumber) return false;
+  frame = *frameNumber;
   for (const FigureColumn& column : kFigureColumns) {
     const auto field = NextField(line, at);
     if (!field) return false;
-    std::optional<long> value;
-    if (!field->empty() && !ParseWhole(*field, value.emplace())) return false;
+    const auto value = field->empty() ? std::nullopt : SignedWholeNumber<long>(*field);
+    if (!field->empty() && !value) return false;
     if (!SetFigure(figures, column, value)) return false;
   }
   return at > line.size();

@@ -6,9 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "gfx/codepage852.h"
@@ -46,37 +43,6 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   // Closing writes what the stream still holds: a full disk may show only here.
   if (std::fclose(file) != 0 && fault == 0) fault = WriteFault();
   return PutInPlace(temporary, path, fault, error);
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t maxBytes,
-                                         ReadFault& fault) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    fault = ReadFault::Missing;
-  } else if (!fs::is_regular_file(path, ec)) {
-    fault = ReadFault::NotAFile;
-  } else if (fs::file_size(path, ec) > maxBytes || ec) {
-    fault = ReadFault::TooLarge;
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in || in.eof()) return bytes;
-    fault = ReadFault::Unreadable;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> ReadInputFile(const std::string& path, std::uintmax_t maxBytes,
-                                         const std::string& kind, std::string& error) {
-  ReadFault fault{};
-  auto text = ReadWholeFile(path, maxBytes, fault);
-  if (!text) {
-    error = fault == ReadFault::TooLarge     ? "too large for " + kind
-            : fault == ReadFault::Unreadable ? "cannot be read"
-                                             : "no such file";
-  }
-  return text;
 }
 
 std::string NumberedFileName(int number, const std::string& ending) {

@@ -1,8 +1,7 @@
 #pragma once
 // Writing the run's files: each is written to a temporary name beside its target and
-// renamed, so it is whole or absent. Reading a file whole, the text screen as text, and
-// the numbered files of a display's keys.
-#include <cstdint>
+// renamed, so it is whole or absent. The text screen as text, and the numbered files of a
+// display's keys. (Reading a file whole: port/text/input_file.h.)
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,16 +25,6 @@ bool PutInPlace(const std::string& temporary, const std::string& path, int fault
                 std::string& error);
 // The errno of a write or close that did not succeed, kFaultUntold when it set none.
 int WriteFault();
-
-// Why a file could not be read whole.
-enum class ReadFault { Missing, NotAFile, TooLarge, Unreadable };
-// The bytes of a regular file of at most maxBytes; nullopt with the fault otherwise.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t maxBytes,
-                                         ReadFault& fault);
-// The same for a file the command line names, of one kind ("a replay"): nullopt with why in
-// error ("no such file", "too large for a replay", "cannot be read").
-std::optional<std::string> ReadInputFile(const std::string& path, std::uintmax_t maxBytes,
-                                         const std::string& kind, std::string& error);
 
 // Numbered files in the working directory, for the files a display's keys save:
 // zotlings-0001 and on, then the ending (".png", ".state.png").

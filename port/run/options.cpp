@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "port/outputs/output_files.h"
 #include "port/states/state_file.h"
-#include "port/text/help_formatter.h"
+#include "port/text/command_line.h"
+#include "port/text/input_file.h"
 #include "port/text/rule_text.h"
 #include "port/text/whole_number_option.h"
 
@@ -37,7 +37,7 @@ std::optional<std::string> OutputProblem(const std::string& path) {
 // Replays are small: a longer file is not one.
 constexpr std::uintmax_t kMaxReplayBytes = 64 * 1024 * 1024;
 
-// The options that make a world, the desktop's and the page's alike.
+// The options that make a world, the desktop's and the page's alike, as given.
 struct WorldOptions {
   std::uint64_t seed = 0;
   std::string keys;
@@ -46,66 +46,42 @@ struct WorldOptions {
   CLI::Option* keysOption = nullptr;
 };
 
-void AddWorldOptions(CLI::App& app, Options& options, WorldOptions& world) {
+void AddWorldOptions(CommandLine& line, Options& options, WorldOptions& world) {
   world.seedOption =
-      app.add_option("--seed", world.seed, "Seed the random generator with N (0 to 4294967295)")
+      line.App()
+          .add_option("--seed", world.seed, "Seed the random generator with N (0 to 4294967295)")
           ->check(WholeNumberIn(std::uint64_t{0}, std::uint64_t{4294967295ULL}))
           ->type_name("N");
-  world.keysOption = app.add_option("--keys", world.keys, "Type this key script (tokens below)")
-                         ->type_name("SCRIPT");
-  app.add_option("--frames", options.frames, "End with code 0 once N main-loop frames have run")
-      ->check(WholeNumberIn(0LL, 1'000'000'000'000LL))
-      ->type_name("N");
-  app.add_option("--rule", world.rules, "Play the world by another value of a rule (repeatable)")
-      ->type_name("NAME=VALUE")
+  world.keysOption = line.AddKeys(world.keys, "Type this key script (tokens below)");
+  line.AddFrames(options.frames, 0, 1'000'000'000'000LL,
+                 "End with code 0 once N main-loop frames have run");
+  // Each --rule takes the words after it too, up to the next option.
+  line.AddRule(world.rules, "NAME=VALUE", "Play the world by another value of a rule (repeatable)")
       ->expected(1)
       ->take_all();
 }
 
-// Parses the command line into the app's options, the world's into options; the exit
-// code when the program is to stop right away.
-std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv,
+// Parses the command line into the line's options, the world's into options; the exit code
+// when the program is to stop right away.
+std::optional<int> Parse(CommandLine& line, int argc, const char* const* argv,
                          const WorldOptions& world, Options& options) {
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "zotlings: " << e.what() << "\nRun 'zotlings --help' for the options.\n";
-    return kExitUsage;
-  }
+  if (const auto code = line.Parse(argc, argv)) return code;
   if (*world.seedOption) {
     options.seed = static_cast<std::uint32_t>(world.seed);
   }
   if (*world.keysOption) {
     std::string error;
-    auto script = ParseKeyScript(world.keys, error);
-    if (!script) {
-      std::cerr << "zotlings: --keys: " << error << "\n";
-      return kExitUsage;
-    }
+    auto script = ReadKeysOption(world.keys, error);
+    if (!script) return line.Refuse(error);
     options.keys = std::move(*script);
   }
   for (const std::string& text : world.rules) {
     std::string error;
-    const auto setting = ParseRuleSetting(text, error);
-    if (!setting) {
-      std::cerr << "zotlings: --rule: " << error << "\n";
-      return kExitUsage;
-    }
+    const auto setting = ReadRuleOption(text, error);
+    if (!setting) return line.Refuse(error);
     options.rules.push_back(*setting);
   }
   return std::nullopt;
-}
-
-// The rules file's settings, before any --rule's.
-bool ReadRulesFile(const std::string& path, Options& options, std::string& error) {
-  const auto text = ReadInputFile(path, kMaxRulesFileBytes, "a rules file", error);
-  if (!text) return false;
-  auto settings = ParseRulesText(*text, error);
-  if (!settings) return false;
-  options.rules.insert(options.rules.begin(), settings->begin(), settings->end());
-  return true;
 }
 
 // A replay plays back only by the rules it was played by.
@@ -147,18 +123,15 @@ bool ReadReplay(const std::string& path, Options& options, std::string& error) {
   options.loadStatePath = wanted.file;
   return true;
 }
-}  // namespace
 
-std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {
-  CLI::App app{
-      "Zotlings: one-pixel creatures live, eat, mate, fight and die on a field where food "
-      "grows.\nWith no options the program starts in a window at its title screen.",
-      "zotlings"};
-  app.formatter(std::make_shared<HelpFormatter>());
-  app.get_formatter()->column_width(26);
-  app.footer(
-      "Exit codes: 0 normal end, 1 graphics start failed or no window, 2 bad command line,\n"
-      "3 an output file could not be written, 203 out of memory, 130 Ctrl+C, 143 SIGTERM.\n"
+constexpr const char* kDescription =
+    "Zotlings: one-pixel creatures live, eat, mate, fight and die on a field where food "
+    "grows.\nWith no options the program starts in a window at its title screen.";
+
+// The help's layout, and its lines after the options.
+void LayOutProgramHelp(CommandLine& line) {
+  line.LayOutHelp(
+      ExitCodesHelp(kProgramExitCodes) +
       "Key script tokens: a single character; esc space enter tab backspace; left right up\n"
       "down home end pgup pgdn ins del f1..f10; code:N (one byte); ext:N (extended key N);\n"
       "wait:N (N frames run); back:N (N frames back in the history); goto:F (to frame F).\n"
@@ -176,14 +149,27 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       "the rules of --rules FILE (NAME = VALUE lines, TOML, or a JSON object) and of a loaded\n"
       "state; replays and states keep the rules they were played by.\n"
       "Batches: zotlings batch runs many seeded worlds at once; zotlings batch --help.");
-  WorldOptions world;
+}
+
+// The files the run starts from, as given.
+struct InputFiles {
+  std::string replay;
+  std::string loadState;
+  std::string rules;
+  CLI::Option* replayOption = nullptr;
+};
+
+void AddDisplayOptions(CLI::App& app, Options& options) {
   app.add_flag("--headless", options.headless, "Run without a window; keys from --keys only");
-  app.add_flag("--fullscreen", options.fullscreen, "Start the window full screen (Alt+Enter)");
-  app.add_flag("--square-pixels", options.squarePixels,
+  app.add_flag("--fullscreen", options.window.fullscreen,
+               "Start the window full screen (Alt+Enter)");
+  app.add_flag("--square-pixels", options.window.squarePixels,
                "Square pixels instead of a 4:3 picture (F11)");
-  app.add_flag("--integer-scale", options.integerScale,
+  app.add_flag("--integer-scale", options.window.integerScale,
                "Scale the picture by whole numbers only (Shift+F11)");
-  AddWorldOptions(app, options, world);
+}
+
+void AddOutputOptions(CLI::App& app, Options& options) {
   app.add_option("--screenshot", options.screenshot, "At the end, write a PNG of the screen")
       ->type_name("FILE");
   app.add_option("--text", options.text, "At the end, write the text screen as UTF-8")
@@ -199,89 +185,101 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   app.add_option("--stats", options.stats, "Write every frame's figures as CSV")->type_name("FILE");
   app.add_option("--plot", options.plot, "At the end, draw population and food over time (SVG)")
       ->type_name("FILE");
+}
+
+void AddReplayAndStateOptions(CLI::App& app, Options& options, const WorldOptions& world,
+                              InputFiles& files) {
   app.add_option("--save-replay", options.saveReplay,
                  "At the end, however the run ends, write its replay")
       ->type_name("FILE");
-  std::string replayPath;
-  auto* replayOption =
-      app.add_option("--replay", replayPath, "Play a replay back (not with --keys or --seed)")
+  files.replayOption =
+      app.add_option("--replay", files.replay, "Play a replay back (not with --keys or --seed)")
           ->excludes(world.keysOption)
           ->excludes(world.seedOption)
           ->type_name("FILE");
   app.add_option("--save-state", options.saveState,
                  "At the end, inside a world, write its state as a PNG")
       ->type_name("FILE");
-  std::string loadStatePath;
-  app.add_option("--load-state", loadStatePath, "Start inside the world of a saved state")
-      ->excludes(replayOption)
+  app.add_option("--load-state", files.loadState, "Start inside the world of a saved state")
+      ->excludes(files.replayOption)
       ->type_name("FILE");
-  std::string rulesPath;
-  app.add_option("--rules", rulesPath, "Play the world by the rules of a TOML or JSON file")
-      ->type_name("FILE");
-  app.add_option("--history-memory", options.historyMemoryMib,
-                 "Keep the session's history in at most N MiB (default 256; 0: none)")
-      ->check(WholeNumberIn(0LL, 1'048'576LL))
-      ->type_name("N");
+}
 
-  if (const auto code = Parse(app, argc, argv, world, options)) {
-    return code;
-  }
-  if (options.keys.GoesBack() && options.historyMemoryMib == 0) {
-    std::cerr << "zotlings: --keys: back:N and goto:F go back in the history, which "
-                 "--history-memory 0 turns off\n";
-    return kExitUsage;
-  }
-  if (!rulesPath.empty()) {
+// The rules file, the replay and the state the run starts from, read and checked.
+std::optional<int> ReadInputFiles(const CommandLine& line, const InputFiles& files,
+                                  Options& options) {
+  if (!files.rules.empty()) {
     std::string error;
-    if (!ReadRulesFile(rulesPath, options, error)) {
-      std::cerr << "zotlings: --rules " << rulesPath << ": " << error << "\n";
-      return kExitUsage;
-    }
+    auto settings = ReadRulesFileOption(files.rules, error);
+    if (!settings) return line.Refuse(error);
+    // Before any --rule's, which override them.
+    options.rules.insert(options.rules.begin(), settings->begin(), settings->end());
   }
-  if (*replayOption) {
+  if (*files.replayOption) {
     std::string error;
-    if (!ReadReplay(replayPath, options, error)) {
-      std::cerr << "zotlings: --replay " << replayPath << ": " << error << "\n";
-      return kExitUsage;
+    if (!ReadReplay(files.replay, options, error)) {
+      return line.Refuse("--replay " + files.replay + ": " + error);
     }
-    if (!RulesAgreeWithReplay(options, error)) {
-      std::cerr << "zotlings: --rule " << error << "\n";
-      return kExitUsage;
-    }
+    if (!RulesAgreeWithReplay(options, error)) return line.Refuse("--rule " + error);
   }
-  if (!loadStatePath.empty()) {
+  if (!files.loadState.empty()) {
     std::string error;
-    options.loadState = ReadStateFile(loadStatePath, error);
-    if (!options.loadState) {
-      std::cerr << "zotlings: --load-state " << error << "\n";
-      return kExitUsage;
-    }
-    options.loadStatePath = loadStatePath;
+    options.loadState = ReadStateFile(files.loadState, error);
+    if (!options.loadState) return line.Refuse("--load-state " + error);
+    options.loadStatePath = files.loadState;
   }
+  return std::nullopt;
+}
+
+std::optional<int> CheckOutputFiles(const CommandLine& line, const Options& options) {
   for (const std::string* path :
        {&options.screenshot, &options.text, &options.dump, &options.record, &options.stats,
         &options.plot, &options.saveReplay, &options.saveState}) {
     if (!path->empty()) {
       if (auto problem = OutputProblem(*path)) {
-        std::cerr << "zotlings: cannot write " << *path << ": " << *problem << "\n";
-        return kExitUsage;
+        return line.Refuse("cannot write " + *path + ": " + *problem);
       }
     }
   }
   return std::nullopt;
 }
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {
+  CommandLine line(kDescription, "zotlings");
+  LayOutProgramHelp(line);
+  WorldOptions world;
+  InputFiles files;
+  AddDisplayOptions(line.App(), options);
+  AddWorldOptions(line, options, world);
+  AddOutputOptions(line.App(), options);
+  AddReplayAndStateOptions(line.App(), options, world, files);
+  line.AddRulesFile(files.rules, "Play the world by the rules of a TOML or JSON file");
+  line.App()
+      .add_option("--history-memory", options.historyMemoryMib,
+                  "Keep the session's history in at most N MiB (default 256; 0: none)")
+      ->check(WholeNumberIn(0LL, 1'048'576LL))
+      ->type_name("N");
+
+  if (const auto code = Parse(line, argc, argv, world, options)) return code;
+  if (options.keys.GoesBack() && options.historyMemoryMib == 0) {
+    return line.Refuse(
+        "--keys: back:N and goto:F go back in the history, which --history-memory 0 turns off");
+  }
+  if (const auto code = ReadInputFiles(line, files, options)) return code;
+  return CheckOutputFiles(line, options);
+}
 
 std::optional<int> ParsePageOptions(int argc, const char* const* argv, Options& options) {
-  CLI::App app{"Zotlings in a web page", "zotlings"};
+  CommandLine line("Zotlings in a web page", "zotlings");
   WorldOptions world;
-  AddWorldOptions(app, options, world);
+  AddWorldOptions(line, options, world);
   std::string replayText;
-  auto* replayOption = app.add_option("--replay-text", replayText, "Play this replay back")
+  auto* replayOption = line.App()
+                           .add_option("--replay-text", replayText, "Play this replay back")
                            ->excludes(world.keysOption)
                            ->excludes(world.seedOption);
-  if (const auto code = Parse(app, argc, argv, world, options)) {
-    return code;
-  }
+  if (const auto code = Parse(line, argc, argv, world, options)) return code;
   if (*replayOption) {
     std::string error;
     options.replay = ParseReplay(replayText, error);
@@ -289,10 +287,7 @@ std::optional<int> ParsePageOptions(int argc, const char* const* argv, Options& 
       error = "the page plays replays that start at the title";
     }
     if (error.empty() && options.replay) RulesAgreeWithReplay(options, error);
-    if (!error.empty()) {
-      std::cerr << "zotlings: replay: " << error << "\n";
-      return kExitUsage;
-    }
+    if (!error.empty()) return line.Refuse("replay: " + error);
   }
   options.keepReplay = true;
   return std::nullopt;

@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "gfx/rules.h"
+#include "port/displays/display_backend.h"
 #include "port/run/replay.h"
 #include "port/states/state_file.h"
+#include "port/text/exit_codes.h"
 #include "port/text/key_script.h"
 
 namespace zot {
-
-// Exit codes of the program.
-constexpr int kExitOk = 0;
-constexpr int kExitGraphicsFailure = 1;  // also: no window could be opened
-constexpr int kExitUsage = 2;
-constexpr int kExitOutputFailure = 3;  // an output file could not be written
-constexpr int kExitHeapFailure = 203;
 
 struct Options {
   bool headless = false;
@@ -36,9 +31,7 @@ struct Options {
   std::string saveState;
   std::optional<SavedState> loadState;  // read and checked but for the program's part
   std::string loadStatePath;
-  bool squarePixels = false;
-  bool integerScale = false;
-  bool fullscreen = false;
+  WindowSettings window;    // how the window starts
   bool keepReplay = false;  // the page's: the session's replay may be asked for at any time
   long long historyMemoryMib = 256;  // the history's budget; 0: no history
   // The rules given, a rules file's first, then --rule's: a later one overrides an earlier.

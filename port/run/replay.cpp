@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "gfx/keyboard.h"
+#include "gfx/whole_number.h"
 #include "port/text/rule_text.h"
-#include "port/text/whole_number.h"
 
 namespace zot {
 
@@ -47,14 +47,106 @@ std::string PointText(const RunPoint& p) {
   return std::to_string(p.frame) + "." + std::to_string(p.step);
 }
 
+// A replay as its lines are read, with what the lines after must agree with.
+struct ReplayBeingRead {
+  Replay replay;
+  bool seedSeen = false;
+  std::vector<std::pair<std::string_view, int>> ruleLines;  // each rule's name and line
+};
+
+// Each kind of line after the header, read into the replay: the fault, or nothing.
+std::string ReadSeed(ReplayBeingRead& read, const std::vector<std::string_view>& words) {
+  const auto seed = words.size() == 2 ? Number<std::uint32_t>(words[1]) : std::nullopt;
+  if (read.seedSeen || !seed) return "one seed, a whole number from 0 to 4294967295";
+  read.replay.seed = *seed;
+  read.seedSeen = true;
+  return {};
+}
+
+std::string ReadState(ReplayBeingRead& read, std::string_view line,
+                      const std::vector<std::string_view>& words) {
+  unsigned checksum = 0;
+  if (read.replay.state || !read.replay.keys.empty() || words.size() < 3 || words[1].size() != 8 ||
+      std::sscanf(std::string(words[1]).c_str(), "%8x", &checksum) != 1) {
+    return "one state before the keys: 'state CHECKSUM FILE'";
+  }
+  // The file is the rest of the line, blanks inside it included.
+  std::string_view file = line.substr(words[2].data() - line.data());
+  while (file.back() == ' ' || file.back() == '\t' || file.back() == '\r') file.remove_suffix(1);
+  read.replay.state = ReplayState{std::string(file), checksum};
+  return {};
+}
+
+std::string ReadRule(ReplayBeingRead& read, const std::vector<std::string_view>& words,
+                     int lineNumber) {
+  if (!read.replay.keys.empty()) return "a rule before the keys: 'rule NAME=VALUE'";
+  if (words.size() != 2) {
+    std::string given(words[0]);
+    for (std::size_t w = 1; w < words.size(); ++w) given += " " + std::string(words[w]);
+    return "'" + OneLineText(given) + "' is not 'rule NAME=VALUE': one setting, without blanks";
+  }
+  std::string fault;
+  const auto setting = ParseRuleSetting(words[1], fault);
+  if (!setting) return fault;
+  // A second line of a rule would silently override the first.
+  const auto earlier = std::find_if(read.ruleLines.begin(), read.ruleLines.end(),
+                                    [&](const auto& seen) { return seen.first == setting->name; });
+  if (earlier != read.ruleLines.end()) {
+    return std::string(setting->name) + " is given twice, on line " +
+           std::to_string(earlier->second) + " and here";
+  }
+  read.ruleLines.emplace_back(setting->name, lineNumber);
+  ApplyRuleSetting(read.replay.rules, *setting);
+  return {};
+}
+
+std::string ReadEnd(ReplayBeingRead& read, const std::vector<std::string_view>& words) {
+  const auto end = words.size() == 2 ? PointOf(words[1]) : std::nullopt;
+  if (!end) return "end takes one point, FRAME.STEP";
+  if (!read.replay.keys.empty() && *end < read.replay.keys.back().point) {
+    return "the end comes before the last key";
+  }
+  read.replay.end = end;
+  return {};
+}
+
+// A point and the keys first seen there.
+std::string ReadKeys(ReplayBeingRead& read, const std::vector<std::string_view>& words) {
+  std::vector<ReplayKey>& keys = read.replay.keys;
+  const auto at = PointOf(words[0]);
+  if (!at) return "'" + std::string(words[0]) + "' is not a point FRAME.STEP (step from 1)";
+  if (words.size() < 2) return "a point without keys";
+  if (!keys.empty() && *at < keys.back().point) {
+    return "points go forward: " + std::string(words[0]) + " comes after " +
+           PointText(keys.back().point);
+  }
+  for (std::size_t w = 1; w < words.size(); ++w) {
+    const auto key = ParseKeyToken(words[w]);
+    if (!key) return "'" + std::string(words[w]) + "' is not a key";
+    keys.push_back(ReplayKey{*at, *key});
+  }
+  return {};
+}
+
+std::string ReadLine(ReplayBeingRead& read, std::string_view line,
+                     const std::vector<std::string_view>& words, int lineNumber) {
+  if (words[0] == "seed") return ReadSeed(read, words);
+  if (words[0] == "state") return ReadState(read, line, words);
+  if (words[0] == "rule") return ReadRule(read, words, lineNumber);
+  if (words[0] == "end") return ReadEnd(read, words);
+  return ReadKeys(read, words);
+}
+
+bool IsHeader(const std::vector<std::string_view>& words) {
+  return words.size() == 3 && words[0] == "zotlings" && words[1] == "replay" && words[2] == "1";
+}
+
 }  // namespace
 
 std::optional<Replay> ParseReplay(std::string_view text, std::string& error) {
-  Replay replay;
+  ReplayBeingRead read;
   bool headerSeen = false;
-  bool seedSeen = false;
   int lineNumber = 0;
-  std::vector<std::pair<std::string_view, int>> ruleLines;  // each rule's name and line
   auto fail = [&](const std::string& why) {
     error = "line " + std::to_string(lineNumber) + ": " + why;
     return std::nullopt;
@@ -67,84 +159,21 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string& error) {
     const auto words = Words(line);
     if (words.empty() || words[0].starts_with('#')) continue;
     if (!headerSeen) {
-      if (words.size() != 3 || words[0] != "zotlings" || words[1] != "replay" || words[2] != "1") {
-        return fail("a replay starts with '" + std::string(kHeader) + "'");
-      }
+      if (!IsHeader(words)) return fail("a replay starts with '" + std::string(kHeader) + "'");
       headerSeen = true;
       continue;
     }
-    if (replay.end) return fail("nothing may follow the end");
-    if (words[0] == "seed") {
-      const auto seed = words.size() == 2 ? Number<std::uint32_t>(words[1]) : std::nullopt;
-      if (seedSeen || !seed) return fail("one seed, a whole number from 0 to 4294967295");
-      replay.seed = *seed;
-      seedSeen = true;
-      continue;
-    }
-    if (words[0] == "state") {
-      unsigned checksum = 0;
-      if (replay.state || !replay.keys.empty() || words.size() < 3 || words[1].size() != 8 ||
-          std::sscanf(std::string(words[1]).c_str(), "%8x", &checksum) != 1) {
-        return fail("one state before the keys: 'state CHECKSUM FILE'");
-      }
-      // The file is the rest of the line, blanks inside it included.
-      std::string_view file = line.substr(words[2].data() - line.data());
-      while (file.back() == ' ' || file.back() == '\t' || file.back() == '\r')
-        file.remove_suffix(1);
-      replay.state = ReplayState{std::string(file), checksum};
-      continue;
-    }
-    if (words[0] == "rule") {
-      if (!replay.keys.empty()) return fail("a rule before the keys: 'rule NAME=VALUE'");
-      if (words.size() != 2) {
-        std::string given(words[0]);
-        for (std::size_t w = 1; w < words.size(); ++w) given += " " + std::string(words[w]);
-        return fail("'" + OneLineText(given) +
-                    "' is not 'rule NAME=VALUE': one setting, without blanks");
-      }
-      std::string fault;
-      const auto setting = ParseRuleSetting(words[1], fault);
-      if (!setting) return fail(fault);
-      // A second line of a rule would silently override the first.
-      const auto earlier = std::find_if(ruleLines.begin(), ruleLines.end(), [&](const auto& seen) {
-        return seen.first == setting->name;
-      });
-      if (earlier != ruleLines.end()) {
-        return fail(std::string(setting->name) + " is given twice, on line " +
-                    std::to_string(earlier->second) + " and here");
-      }
-      ruleLines.emplace_back(setting->name, lineNumber);
-      ApplyRuleSetting(replay.rules, *setting);
-      continue;
-    }
-    if (words[0] == "end") {
-      const auto end = words.size() == 2 ? PointOf(words[1]) : std::nullopt;
-      if (!end) return fail("end takes one point, FRAME.STEP");
-      if (!replay.keys.empty() && *end < replay.keys.back().point) {
-        return fail("the end comes before the last key");
-      }
-      replay.end = end;
-      continue;
-    }
-    const auto at = PointOf(words[0]);
-    if (!at) return fail("'" + std::string(words[0]) + "' is not a point FRAME.STEP (step from 1)");
-    if (words.size() < 2) return fail("a point without keys");
-    if (!replay.keys.empty() && *at < replay.keys.back().point) {
-      return fail("points go forward: " + std::string(words[0]) + " comes after " +
-                  PointText(replay.keys.back().point));
-    }
-    for (std::size_t w = 1; w < words.size(); ++w) {
-      const auto key = ParseKeyToken(words[w]);
-      if (!key) return fail("'" + std::string(words[w]) + "' is not a key");
-      replay.keys.push_back(ReplayKey{*at, *key});
+    if (read.replay.end) return fail("nothing may follow the end");
+    if (const std::string fault = ReadLine(read, line, words, lineNumber); !fault.empty()) {
+      return fail(fault);
     }
   }
   if (!headerSeen) {
     lineNumber = 1;
     return fail("a replay starts with '" + std::string(kHeader) + "'");
   }
-  if (!seedSeen) return fail("the seed is missing");
-  return replay;
+  if (!read.seedSeen) return fail("the seed is missing");
+  return std::move(read.replay);
 }
 
 std::string FormatReplay(const Replay& replay) {

@@ -50,7 +50,7 @@ Session::Session(Options options, const Program& program, DisplayMaker makeDispl
     : options_(std::move(options)),
       program_(program),
       makeDisplay_(std::move(makeDisplay)),
-      settings_{options_.squarePixels, options_.integerScale, options_.fullscreen} {}
+      settings_(options_.window) {}
 
 Session::~Session() { UseDevices(nullptr, nullptr, nullptr); }
 
@@ -337,7 +337,7 @@ void Session::BeginStep(StepKind kind) {
 
 void Session::StopIfAsked() {
   if (const int signal = StopSignalCaught(); signal != 0) {
-    StopFromOutsideAndHalt(128 + signal);
+    StopFromOutsideAndHalt(ExitCodeAfterSignal(signal));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "port/outputs/output_files.h"
 #include "port/outputs/png_file.h"
+#include "port/text/input_file.h"
 
 namespace zot {
 

@@ -6,7 +6,7 @@
 
 #include "gfx/codepage852.h"
 #include "gfx/dos_keys.h"
-#include "port/text/whole_number.h"
+#include "gfx/whole_number.h"
 
 namespace zot {
 

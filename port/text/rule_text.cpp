@@ -1,22 +1,8 @@
 #include "port/text/rule_text.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace zot {
-
-std::optional<long long> SignedWholeNumber(std::string_view text) {
-  long long value = 0;
-  const char* end = text.data() + text.size();
-  const auto [last, problem] = std::from_chars(text.data(), end, value);
-  if (text.empty() || text[0] == '+' || problem != std::errc() || last != end) return std::nullopt;
-  return value;
-}
-
-bool IsSignedWholeNumber(std::string_view text) {
-  if (text.starts_with('-')) text.remove_prefix(1);
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 namespace {
 // NAME and the text after '='.

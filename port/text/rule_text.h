@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "gfx/rules.h"
+#include "gfx/whole_number.h"  // the values' digits, of any size
 
 namespace zot {
-
-// A whole number, signed, written out in full: "-80", "640".
-std::optional<long long> SignedWholeNumber(std::string_view text);
-// Whether the text is one, of any size: "-18446744073709551616".
-bool IsSignedWholeNumber(std::string_view text);
 
 // A setting whose value is the digits of a whole number of any size ("-80",
 // "18446744073709551616"), or no whole number (nullopt), shown as it was given after the

@@ -1,13 +1,13 @@
 #pragma once
 // The check of a whole-number option of the command lines: the number in decimal digits, as
-// the port's texts give whole numbers (whole_number.h), within its range. CLI11 alone would
+// the port's texts give whole numbers (gfx/whole_number.h), within its range. CLI11 alone would
 // read 0x10 as sixteen and 010 as eight, the way C reads hexadecimal and octal, and take a
 // sign or blanks around the digits; these are refused as any other word that is no number in
 // the range is, with CLI11's own message for it.
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "port/text/whole_number.h"
+#include "gfx/whole_number.h"
 
 namespace zot {
 

@@ -33,6 +33,7 @@
 #include "port/displays/display_backend.h"
 #include "port/outputs/output_files.h"
 #include "port/run/session.h"
+#include "port/text/input_file.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"

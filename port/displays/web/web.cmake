@@ -37,9 +37,10 @@ endif()
 # or when the user asks, never inside a frame: made small rather than fast. With the
 # options library's and the JSON library's code it holds, it is a large part of the page.
 set_source_files_properties(
-  port/run/options.cpp port/states/state_text.cpp port/outputs/json_text.cpp
-  port/outputs/dump.cpp gfx/json_fields.cpp shell/program_variables.cpp
-  TARGET_DIRECTORY zot_port_run zot_port_states zot_port_outputs zot_json_fields zot_shell
+  port/run/options.cpp port/text/command_line.cpp port/states/state_text.cpp
+  port/outputs/json_text.cpp port/outputs/dump.cpp gfx/json_fields.cpp shell/program_variables.cpp
+  TARGET_DIRECTORY zot_port_run zot_port_text zot_port_states zot_port_outputs zot_json_fields
+                   zot_shell
   PROPERTIES COMPILE_OPTIONS -Oz)
 
 # Asyncify rewrites only the functions that can be on the stack while the page waits: the
