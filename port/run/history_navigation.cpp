@@ -42,12 +42,6 @@ void HistoryNavigation::FrameEnded(long long frame, const FrameFigures& figures)
   if (frame % kTimelineEvery == 0) ShowTimeline(false);
 }
 
-bool HistoryNavigation::ArrivesAt(long long framesBegun) {
-  if (!goingTo_ || framesBegun < *goingTo_) return false;
-  goingTo_.reset();
-  return true;
-}
-
 bool HistoryNavigation::KeyWaitOnTheWay() {
   if (!goingTo_) return false;
   if (ReleaseKeptFuture(true)) return true;
@@ -68,12 +62,6 @@ bool HistoryNavigation::ReleaseKeptFuture(bool now) {
   return released;
 }
 
-void HistoryNavigation::KeyTyped() {
-  if (!typingKeptFuture_) CutBranch();
-}
-
-// A key for the program that the kept future does not hold: the future goes, and the
-// session goes on from here as a new branch.
 void HistoryNavigation::CutBranch() {
   if (!history_) return;
   if (playingKeptFuture_) {

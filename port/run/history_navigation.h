@@ -64,7 +64,7 @@ class HistoryNavigation {
                     ReplayPlayer& replayPlayer, ReplayRecorder& replayRecorder);
 
   // Keeps the history from now on, in budgetBytes (above 0); keepProgram takes the
-  // program's part of each keyframe. Without it, going to a frame does nothing.
+  // program's part of each keyframe. Without a history, going to a frame does nothing.
   void KeepHistory(std::size_t budgetBytes, StateKeeper keepProgram);
   // The history, or null when none is kept.
   const History* history() const { return history_.get(); }
@@ -82,7 +82,11 @@ class HistoryNavigation {
   void FrameEnded(long long frame, const FrameFigures& figures);
   // At the start of the frame after this many: whether it is the one gone to, where running
   // unseen ends (true once).
-  bool ArrivesAt(long long framesBegun);
+  bool ArrivesAt(long long framesBegun) {
+    if (!goingTo_ || framesBegun < *goingTo_) return false;
+    goingTo_.reset();
+    return true;
+  }
   // A key wait of the program while running unseen: the kept future's next key ends it
   // (true); one that it does not end means the frame gone to is here (false, as when not
   // running unseen).
@@ -94,7 +98,13 @@ class HistoryNavigation {
   bool ReleaseNextKeyNow() { return ReleaseKeptFuture(true); }
   // A key went into the keyboard: one not of the replay or of the kept future cuts a new
   // branch.
-  void KeyTyped();
+  void KeyTyped() {
+    if (!typingKeptFuture_) CutBranch();
+  }
+  // A change to the run that the kept future does not hold: the future goes (its keys still
+  // to play, the history's figures and keyframes after the frames done, the outputs' frames
+  // after them), and the session goes on from there as a new branch.
+  void CutBranch();
   // Whether a replay plays, not the kept future: its keys alone drive the run.
   bool ReplayDrivesTheRun() const { return replayPlayer_.Playing() && !playingKeptFuture_; }
 
@@ -123,7 +133,6 @@ class HistoryNavigation {
 
  private:
   bool ReleaseKeptFuture(bool now);
-  void CutBranch();
 
   NavigationHost& host_;
   RunSteps& steps_;
