@@ -3,6 +3,7 @@
 #include <iostream>
 #include <limits>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "gfx/console.h"
