@@ -66,14 +66,14 @@ int GraphRow(std::uint64_t value, std::uint64_t top) {
   return kGraphBottom - rise;
 }
 
-// The column of the view's figures that column x of the panel shows.
+// The column of the view's figures that column x of the panel shows: with fewer frames
+// than columns, some of which hold none, the column of the frame under x.
 std::size_t FiguresColumnAt(const TimelineView& timeline, int x) {
-  const auto columns = static_cast<long long>(timeline.population.size());
-  if (timeline.lastFrame >= columns) {
-    return static_cast<std::size_t>(x * columns / kTimelinePanelWidth);
+  const std::size_t columns = timeline.population.size();
+  if (timeline.lastFrame >= static_cast<long long>(columns)) {
+    return static_cast<std::size_t>(x) * columns / kTimelinePanelWidth;
   }
-  return static_cast<std::size_t>((TimelineFrameAt(timeline, x) - 1) * columns /
-                                  timeline.lastFrame);
+  return TimelineColumns(columns, timeline.lastFrame).ColumnOf(TimelineFrameAt(timeline, x));
 }
 
 template <typename Value>

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "port/displays/display_backend.h"
+#include "port/displays/timeline_columns.h"
 
 namespace zot {
 
-constexpr int kTimelinePanelWidth = 640;
+// A column of pixels for each of the timeline's columns.
+constexpr int kTimelinePanelWidth = kTimelineColumns;
 constexpr int kTimelinePanelHeight = 96;
 
 // The panel's colours, as 0xRRGGBB.

@@ -13,6 +13,7 @@
 
 #include "gfx/devices.h"
 #include "gfx/keyboard.h"
+#include "port/displays/timeline_columns.h"
 #include "port/outputs/screen_picture.h"
 
 // The page's side, in port/displays/web/page.js.
@@ -52,9 +53,11 @@ EM_JS(void, zotlings_take_state, (char* text, std::uint8_t* pixels), {
 });
 EM_JS(void, zotlings_notice, (const char* text),
       { Module.zotlingsPage.notice(UTF8ToString(text)); });
+// columnFrames: the frames before each column and after the last, columns + 1 of them.
 EM_JS(void, zotlings_timeline,
       (double lastFrame, double shownFrame, int goneBack, const double* worldStarts, int worldCount,
-       const std::uint16_t* population, const std::uint32_t* food, int columns),
+       const std::uint16_t* population, const std::uint32_t* food, const double* columnFrames,
+       int columns),
       {
         Module.zotlingsPage.timeline({
           lastFrame : lastFrame,
@@ -63,6 +66,7 @@ EM_JS(void, zotlings_timeline,
           worldStarts : HEAPF64.slice(worldStarts >> 3, (worldStarts >> 3) + worldCount),
           population : HEAPU16.slice(population >> 1, (population >> 1) + columns),
           food : HEAPU32.slice(food >> 2, (food >> 2) + columns),
+          columnFrames : HEAPF64.slice(columnFrames >> 3, (columnFrames >> 3) + columns + 1),
         });
       });
 
@@ -148,12 +152,21 @@ class WebDisplay final : public DisplayBackend {
 
   bool WantsTimeline() const override { return true; }
 
+  // With the frames each column holds, as the session reduced the figures to them.
   void ShowTimeline(const TimelineView& view) override {
     worldStarts_.assign(view.worldStarts.begin(), view.worldStarts.end());
+    const std::size_t columns = view.lastFrame > 0 ? view.population.size() : 0;
+    columnFrames_.assign(columns + 1, 0.0);
+    if (columns > 0) {
+      const TimelineColumns layout(columns, view.lastFrame);
+      for (std::size_t c = 1; c <= columns; ++c) {
+        columnFrames_[c] = static_cast<double>(layout.FramesBefore(c));
+      }
+    }
     zotlings_timeline(static_cast<double>(view.lastFrame), static_cast<double>(view.shownFrame),
                       view.goneBack ? 1 : 0, worldStarts_.data(),
                       static_cast<int>(worldStarts_.size()), view.population.data(),
-                      view.food.data(), static_cast<int>(view.population.size()));
+                      view.food.data(), columnFrames_.data(), static_cast<int>(columns));
   }
 
   void ProgramEnded(int exitCode) override {
@@ -236,7 +249,8 @@ class WebDisplay final : public DisplayBackend {
   bool captionChanged_ = false;
   std::uint64_t shown_ = 0;  // the screen's change count of the picture shown
   std::vector<std::uint32_t> rgba_;
-  std::vector<double> worldStarts_;  // the timeline's, as the page's numbers
+  std::vector<double> worldStarts_;   // the timeline's, as the page's numbers
+  std::vector<double> columnFrames_;  // the frames before each of its columns
   double lastHandBack_ = 0;
   double deadline_ = 0;
 };

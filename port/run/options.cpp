@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "port/run/history_navigation.h"
 #include "port/states/state_file.h"
 #include "port/text/command_line.h"
 #include "port/text/input_file.h"
@@ -139,8 +140,12 @@ void LayOutProgramHelp(CommandLine& line) {
       "pixels, Shift+F11 integer scaling, F12 screenshot (zotlings-0001.png and on, in the\n"
       "working directory), F5 save the state at the next frame (zotlings-0001.state.png and\n"
       "on, in the working directory), F9 load the newest of those. F2 the session's timeline\n"
-      "under the picture (a click or a drag on it goes to that frame), F3 back 30 frames (held,\n"
-      "on back), F4 forward 30 frames, F6 play on from a frame gone to.\n"
+      "under the picture (a click or a drag on it goes to that frame), F3 back " +
+      std::to_string(kHistoryStepFrames) +
+      " frames (held,\n"
+      "on back), F4 forward " +
+      std::to_string(kHistoryStepFrames) +
+      " frames, F6 play on from a frame gone to.\n"
       "Replays: --save-replay FILE keeps any run, in the window or not, as its seed and keys;\n"
       "--replay FILE plays it back exactly, in the window or with --headless.\n"
       "States: --save-state FILE keeps the world a run ends in, as a PNG picture of it;\n"

@@ -1,9 +1,9 @@
 #include "port/run/session.h"
 
-#include <algorithm>
-#include <chrono>
 #include <iostream>
+#include <limits>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "gfx/console.h"
@@ -14,14 +14,6 @@
 namespace zot {
 
 namespace {
-// How far the display's back and forward keys go each time: held, they run on.
-constexpr long long kHistoryStepFrames = 30;
-// How often the display's timeline is drawn again while the world runs: a look at the
-// clock every so many frames, a new timeline every so long.
-constexpr long long kTimelineEvery = 64;
-constexpr auto kTimelineInterval = std::chrono::milliseconds(100);
-constexpr int kTimelineColumns = 640;
-
 // Memory that the port's code could not have during the run is answered as the platform
 // answers a heap block that the program cannot have: the run-time error on the text screen,
 // and exit code 203.
@@ -107,8 +99,8 @@ int Session::Run() {
   }
   frames.SetLimit(options_.frames);
   if (options_.historyMemoryMib > 0) {
-    history_ = std::make_unique<History>(static_cast<std::size_t>(options_.historyMemoryMib) << 20,
-                                         program_.keepState);
+    navigation_.KeepHistory(static_cast<std::size_t>(options_.historyMemoryMib) << 20,
+                            program_.keepState);
     figuresWanted_ = program_.readFigures != nullptr;
   }
   for (const auto& output : outputs_) {
@@ -175,25 +167,21 @@ Replay Session::SavedReplay() const { return replayRecorder.Saved(SeedUsed()); }
 
 void Session::ModeOpened(int width, int height, int colours) {
   replayRecorder.ModeOpened(steps_.Now(), width, height, colours);
-  if (goingTo_) return;  // the outputs and the history have seen it
-  if (history_) history_->WorldBegan(frames.Begun());
+  if (navigation_.RunningUnseen()) return;  // the outputs and the history have seen it
+  navigation_.WorldBegan(frames.Begun());
   for (const auto& output : outputs_) output->ModeOpened();
 }
 
 void Session::FrameBegins() {
   const long long begun = frames.Begun();
   frameRunning_ = false;
-  bool arrived = false;
-  if (goingTo_ && begun >= *goingTo_) {
-    goingTo_.reset();
-    arrived = true;
-  }
+  const bool arrived = navigation_.ArrivesAt(begun);
   // While the frames up to one gone to run again, nothing but the run's points sees them.
-  const bool goingBack = goingTo_.has_value();
+  const bool goingBack = navigation_.RunningUnseen();
   if (!goingBack) {
-    if (history_) history_->FrameBoundary(steps_.Now());
+    navigation_.FrameBoundary(steps_.Now());
     for (const auto& output : outputs_) output->FrameBoundary(begun);
-    if (arrived) WaitAtFrameGoneTo();
+    if (arrived) navigation_.WaitAtFrameGoneTo();
     if (stateSaveAsked_) {
       stateSaveAsked_ = false;
       SaveAskedState(begun);
@@ -205,7 +193,7 @@ void Session::FrameBegins() {
     StopFromOutsideAndHalt(kExitOk);
   }
   if (!goingBack) {
-    if (const auto step = keyScript.Release(begun)) TakeHistoryStep(*step);
+    if (const auto step = keyScript.Release(begun)) navigation_.TakeStep(*step);
     for (const auto& output : outputs_) {
       output->FrameBegun(begun);
       outputFailed_ |= output->Failed();
@@ -223,12 +211,10 @@ void Session::FrameEnded() {
   // A frame that the outputs were told of is one of the kept future, played again or run
   // again unseen on the way to a frame gone to: they have its figures.
   const bool toOutputs = frame > outputsFrame_;
-  if (goingTo_ && !(toOutputs && outputsWantFigures_)) return;
+  const bool unseen = navigation_.RunningUnseen();
+  if (unseen && !(toOutputs && outputsWantFigures_)) return;
   const FrameFigures figures = program_.readFigures();
-  if (history_ && !goingTo_) {
-    history_->FrameEnded(frame, figures);
-    if (frame % kTimelineEvery == 0) ShowTimeline(false);
-  }
+  if (!unseen) navigation_.FrameEnded(frame, figures);
   if (toOutputs) {
     for (const auto& output : outputs_) {
       output->FrameEnded(frame, &figures);
@@ -236,6 +222,10 @@ void Session::FrameEnded() {
     }
     outputsFrame_ = frame;
   }
+}
+
+long long Session::LastFrameToldToOutputs() const {
+  return outputsWantFigures_ ? outputsFrame_ : std::numeric_limits<long long>::max();
 }
 
 // The session's timeline holds no more the frames after this many, which the outputs drop.
@@ -262,7 +252,7 @@ void Session::ShowCaption() {
 }
 
 void Session::KeyboardCallBegins(bool reading) {
-  if (reading && !goingTo_) {
+  if (reading && !navigation_.RunningUnseen()) {
     for (const auto& output : outputs_) {
       output->KeyRead();
       outputFailed_ |= output->Failed();
@@ -275,55 +265,39 @@ void Session::KeyboardCallEnds() { replayRecorder.KeyboardCallEnds(); }
 
 void Session::Poll() {
   StopIfAsked();
-  if (!goingTo_) display_->Poll();
+  if (!navigation_.RunningUnseen()) display_->Poll();
 }
 
 bool Session::AwaitKeys() {
-  if (goingTo_) {
-    if (ReleaseKeptFuture(true)) return true;
-    goingTo_.reset();  // a wait the kept future does not end: the frame gone to is here
-  }
+  if (navigation_.KeyWaitOnTheWay()) return true;
   std::optional<HistoryStep> step;
   if (keyScript.ReleaseNextNow(frames.Begun(), step)) {
-    if (step) TakeHistoryStep(*step);
+    if (step) navigation_.TakeStep(*step);
     return true;
   }
-  if (ReleaseKeptFuture(true)) {
+  if (navigation_.ReleaseNextKeyNow()) {
     return true;  // an edited replay's key may come later than this wait
   }
-  ShowTimeline(false);  // the world stands still: the timeline shows where
+  navigation_.ShowTimeline(false);  // the world stands still: the timeline shows where
   return display_->WaitForKey();
 }
 
 void Session::KeyTyped(const Keystroke& key) {
-  if (!typingKeptFuture_) CutBranch();
+  navigation_.KeyTyped();
   replayRecorder.KeyTyped(steps_.Now(), key);
 }
 
 void Session::Sleep(std::uint16_t milliseconds) {
   BeginStep(StepKind::Pause);
-  if (!goingTo_) display_->Pause(milliseconds);
+  if (!navigation_.RunningUnseen()) display_->Pause(milliseconds);
   StopIfAsked();
-}
-
-// The replay's keys, or the kept future's: those due now, or the next one at once.
-bool Session::ReleaseKeptFuture(bool now) {
-  typingKeptFuture_ = true;
-  bool released = true;
-  if (now) {
-    released = replayPlayer.ReleaseNextNow();
-  } else {
-    replayPlayer.ReleaseDue(steps_.Now());
-  }
-  typingKeptFuture_ = false;
-  return released;
 }
 
 void Session::BeginStep(StepKind kind) {
   steps_.Begin();
   if (kind == StepKind::KeyboardCall) {
     replayRecorder.KeyboardCallBegins(steps_.Now());
-    ReleaseKeptFuture(false);
+    navigation_.ReleaseDueKeys();
   }
   if (replayPlayer.EndReached(steps_.Now())) {
     StopFromOutsideAndHalt(kExitOk);
@@ -346,7 +320,7 @@ void Session::StopFromOutsideAndHalt(int exitCode) {
   // Waiting at a frame gone to, the run stands at a frame boundary before the next frame's
   // start step: a run stopped at a boundary ends once that step begins, and so must its
   // replay.
-  if (waitingAtFrame_) ++end.step;
+  if (navigation_.WaitingAtFrame()) ++end.step;
   replayRecorder.StopFromOutside(end);
   Halt(exitCode);
 }
@@ -354,10 +328,10 @@ void Session::StopFromOutsideAndHalt(int exitCode) {
 // What the display reports.
 
 void Session::UserTyped(const Keystroke& key) {
-  if (replayPlayer.Playing() && !playingKeptFuture_) {
+  if (navigation_.ReplayDrivesTheRun()) {
     return;  // a replay's keys alone drive the run while it plays
   }
-  waitingAtFrame_ = false;  // a key for the program plays on from a frame gone to
+  navigation_.PlayOn();  // a key for the program plays on from a frame gone to
   TypeKey(key);
 }
 
@@ -370,9 +344,9 @@ void Session::UserAsked(DisplayRequest request) {
     case DisplayRequest::Fullscreen: settings_.fullscreen = !settings_.fullscreen; break;
     case DisplayRequest::SquarePixels: settings_.squarePixels = !settings_.squarePixels; break;
     case DisplayRequest::IntegerScale: settings_.integerScale = !settings_.integerScale; break;
-    case DisplayRequest::Back: GoTo(FramesDone() - kHistoryStepFrames); return;
-    case DisplayRequest::Forward: GoTo(FramesDone() + kHistoryStepFrames); return;
-    case DisplayRequest::PlayOn: waitingAtFrame_ = false; return;
+    case DisplayRequest::Back: navigation_.StepBack(); return;
+    case DisplayRequest::Forward: navigation_.StepForward(); return;
+    case DisplayRequest::PlayOn: navigation_.PlayOn(); return;
   }
   display_->ApplySettings(settings_);
 }
@@ -389,124 +363,7 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
   display_->ShowNotice("The state cannot be loaded: " + error);
 }
 
-void Session::UserWentTo(long long frame) { GoTo(frame); }
-
-// The history.
-
-void Session::TakeHistoryStep(const HistoryStep& step) {
-  GoTo(step.kind == HistoryStep::Kind::Back ? FramesDone() - step.frames : step.frames);
-}
-
-// Puts the world of the nearest keyframe at or before the frame in place, with the keys
-// recorded after it as the kept future, and goes on from it: the frames up to the one gone
-// to run again showing nothing, then the display waits there for the user. A frame later
-// than the kept future goes as far as it can.
-void Session::GoTo(long long frame) {
-  if (!history_) return;
-  const long long target = std::clamp(frame, 0LL, history_->LastFrame());
-  // Going forward past the last frame the outputs were told of (after a state the user
-  // loaded, whose frames the history does not follow), the frames run unseen from no later
-  // than it, so that they are told of every frame up to the one gone to.
-  auto keyframe =
-      history_->KeyframeAtOrBefore(outputsWantFigures_ ? std::min(target, outputsFrame_) : target);
-  if (!keyframe) return;
-  const RunPoint at = keyframe->point;
-  std::vector<ReplayKey> future = replayRecorder.TakeKeysAfter(at);
-  for (const ReplayKey& key : replayPlayer.TakePending()) {
-    if (at < key.point) {
-      future.push_back(key);
-    } else {
-      replayRecorder.KeepAgain(key);
-    }
-  }
-  SavedState& state = keyframe->state;
-  state.program = nlohmann::ordered_json::object();
-  state.writeProgram(state.program);
-  std::string error;
-  if (!PutWorldInPlace(state, error)) {
-    display_->ShowNotice(error);
-    return;
-  }
-  steps_.Set(at.step);
-  playingKeptFuture_ = !future.empty() || playingKeptFuture_;
-  replayPlayer.PlayFirst(std::move(future));
-  keyScript.StepTaken(target);
-  goingTo_ = target;
-  waitingAtFrame_ = false;
-  throw WorldLoaded{};
-}
-
-// A key for the program that the kept future does not hold: the future goes, and the
-// session goes on from here as a new branch.
-void Session::CutBranch() {
-  if (!history_) return;
-  if (playingKeptFuture_) {
-    replayPlayer.TakePending();
-    playingKeptFuture_ = false;
-  }
-  history_->CutAfter(FramesDone());
-  DropOutputFramesAfter(FramesDone());
-}
-
-// The world waits at the frame gone to, as in a key wait of the program: until the user
-// plays on, types a key for the program or goes elsewhere, or the key script's next keys,
-// which come at once. Without a user and with nothing left to type, the run ends there.
-void Session::WaitAtFrameGoneTo() {
-  waitingAtFrame_ = true;
-  ShowTimeline(true);
-  display_->Poll();
-  while (waitingAtFrame_) {
-    std::optional<HistoryStep> step;
-    if (keyScript.ReleaseNextNow(frames.Begun(), step)) {
-      waitingAtFrame_ = false;
-      if (step) TakeHistoryStep(*step);
-      break;
-    }
-    if (!display_->WaitForKey()) {
-      StopFromOutsideAndHalt(kExitOk);
-    }
-    StopIfAsked();
-    ShowTimeline(false);
-    if (stateSaveAsked_) {
-      stateSaveAsked_ = false;
-      SaveAskedState(frames.Begun());
-    }
-  }
-  ShowTimeline(true);
-}
-
-void Session::ShowTimeline(bool now) {
-  if (!history_ || !display_->WantsTimeline()) return;
-  const auto clock = std::chrono::steady_clock::now();
-  if (!now && clock - timelineShownAt_ < kTimelineInterval) return;
-  timelineShownAt_ = clock;
-  display_->ShowTimeline(Timeline(kTimelineColumns));
-}
-
-TimelineView Session::Timeline(int columns) const {
-  TimelineView view;
-  if (!history_) return view;
-  view.lastFrame = history_->LastFrame();
-  view.shownFrame = FramesDone();
-  view.goneBack = waitingAtFrame_;
-  view.worldStarts = history_->WorldStarts();
-  const long long last = view.lastFrame;
-  if (last <= 0 || columns < 1) return view;
-  view.population.assign(static_cast<std::size_t>(columns), 0);
-  view.food.assign(static_cast<std::size_t>(columns), 0);
-  // Frame f is in column (f - 1) * columns / last; a stretch of frames kept as one goes into
-  // every column it covers.
-  const auto columnOf = [columns, last](long long frame) {
-    return static_cast<std::size_t>((frame - 1) * columns / last);
-  };
-  history_->Figures().ForEachSpan([&](const FigureSpan& span) {
-    for (std::size_t c = columnOf(span.first); c <= columnOf(span.last); ++c) {
-      view.population[c] = std::max(view.population[c], span.figures.population);
-      view.food[c] = std::max(view.food[c], span.figures.food);
-    }
-  });
-  return view;
-}
+void Session::UserWentTo(long long frame) { navigation_.GoTo(frame); }
 
 bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
   if (!PutStateInPlace(state, program_.loadState, error)) {
@@ -516,6 +373,19 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
   for (const auto& output : outputs_) output->ModeOpened();
   if (display_) ShowCaption();  // the state's rules may be others
   return true;
+}
+
+// One wait at a frame gone to: a stop, a state asked for, and the run's end when no key can
+// come.
+void Session::WaitForUser() {
+  if (!display_->WaitForKey()) {
+    StopFromOutsideAndHalt(kExitOk);
+  }
+  StopIfAsked();
+  if (stateSaveAsked_) {
+    stateSaveAsked_ = false;
+    SaveAskedState(frames.Begun());
+  }
 }
 
 // At the frame boundary after the request: the state, for the display to hand to the user,

@@ -1,12 +1,11 @@
 #pragma once
 // One session of the program on the platform, for every display: the window, the page or
 // none. The session owns the run's parts (the frames, the key script, the replay, the
-// outputs, the states), is the platform's display, key source and clock while the program
-// runs, and decides what the user's requests in the display do.
-#include <chrono>
+// outputs, the states, the history's navigation), is the platform's display, key source and
+// clock while the program runs, routes what they and the display report to its parts, and
+// decides what the user's requests in the display do.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "port/outputs/run_output.h"
 #include "port/run/frames.h"
 #include "port/run/history.h"
+#include "port/run/history_navigation.h"
 #include "port/run/key_script_player.h"
 #include "port/run/options.h"
 #include "port/run/replay.h"
@@ -37,13 +37,14 @@ struct Program {
   void (*resume)() = nullptr;          // the program from inside a loaded world on
 };
 
-// Thrown when a loaded world was put in place, for the program to go on from it.
-struct WorldLoaded {};
-
 // Opens the session's display, or gives null with the reason in error.
 using DisplayMaker = std::function<std::unique_ptr<DisplayBackend>(std::string& error)>;
 
-class Session final : public Display, public KeySource, public Clock, private DisplayReports {
+class Session final : public Display,
+                      public KeySource,
+                      public Clock,
+                      private DisplayReports,
+                      private NavigationHost {
  public:
   Session(Options options, const Program& program, DisplayMaker makeDisplay);
   ~Session() override;
@@ -69,9 +70,7 @@ class Session final : public Display, public KeySource, public Clock, private Di
   // cannot tell.
   bool StateLoadedByUser() const { return stateLoadedByUser_; }
   // The session's history, or null when it is off.
-  const History* history() const { return history_.get(); }
-  // The timeline of the history in so many columns.
-  TimelineView Timeline(int columns) const;
+  const History* history() const { return navigation_.history(); }
 
   // The run's parts.
   FrameCounter frames;
@@ -98,16 +97,20 @@ class Session final : public Display, public KeySource, public Clock, private Di
   void UserOpenedState(const OpenedStateFile& file) override;
   void UserWentTo(long long frame) override;
 
-  // The history: going back and forth in it, and cutting a new branch.
-  void TakeHistoryStep(const HistoryStep& step);
-  void GoTo(long long frame);
-  void CutBranch();
-  void WaitAtFrameGoneTo();
-  void ShowTimeline(bool now);
+  // What the history's navigation needs.
+  long long FramesDone() const override {
+    return frameRunning_ ? frames.Begun() - 1 : frames.Begun();
+  }
+  bool PutWorldInPlace(const SavedState& state, std::string& error) override;
+  long long LastFrameToldToOutputs() const override;
+  void DropOutputFramesAfter(long long framesBegun) override;
+  void ShowNotice(const std::string& notice) override { display_->ShowNotice(notice); }
+  void PollDisplay() override { display_->Poll(); }
+  bool WantsTimeline() const override { return display_->WantsTimeline(); }
+  void ShowTimeline(const TimelineView& timeline) override { display_->ShowTimeline(timeline); }
+  void WaitForUser() override;
+
   void ShowCaption();
-  long long FramesDone() const { return frameRunning_ ? frames.Begun() - 1 : frames.Begun(); }
-  bool ReleaseKeptFuture(bool now);
-  void DropOutputFramesAfter(long long framesBegun);
 
   bool StartOutputs();
   bool FinishOutputs();
@@ -115,7 +118,6 @@ class Session final : public Display, public KeySource, public Clock, private Di
   void BeginStep(StepKind kind);
   void StopIfAsked();
   [[noreturn]] void StopFromOutsideAndHalt(int exitCode);
-  bool PutWorldInPlace(const SavedState& state, std::string& error);
   void SaveAskedState(long long framesBegun);
   // The files of the display's requests: the desktop's numbered files, none in a page.
   void TakeScreenshot();
@@ -136,13 +138,8 @@ class Session final : public Display, public KeySource, public Clock, private Di
   long long outputsFrame_ = 0;  // the last frame of the timeline whose end the outputs were told of
   bool stateSaveAsked_ = false;
   bool stateLoadedByUser_ = false;
-  std::unique_ptr<History> history_;
-  std::optional<long long> goingTo_;  // running the frames up to this one, showing nothing
-  bool waitingAtFrame_ = false;       // at a frame gone to, until the user plays on
-  bool playingKeptFuture_ = false;    // the replay player plays the kept future's keys
-  bool typingKeptFuture_ = false;     // one of its keys is being typed
-  bool frameRunning_ = false;         // between a frame's start and its end
-  std::chrono::steady_clock::time_point timelineShownAt_{};
+  bool frameRunning_ = false;  // between a frame's start and its end
+  HistoryNavigation navigation_{*this, steps_, keyScript, replayPlayer, replayRecorder};
 };
 
 }  // namespace zot

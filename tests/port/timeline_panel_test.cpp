@@ -43,6 +43,26 @@ TEST(TimelinePanelTest, ColumnsAndFramesMapBothWays) {
   }
 }
 
+// Each frame lies in one column, which holds it among the frames after those before it.
+TEST(TimelineColumnsTest, EachColumnHoldsTheFramesOfItsShare) {
+  struct Case {
+    std::size_t columns;
+    long long lastFrame;
+  };
+  for (const Case& c : {Case{640, 1}, Case{640, 7}, Case{640, 640}, Case{640, 1200},
+                        Case{640, 12345}, Case{3, 10}}) {
+    const TimelineColumns layout(c.columns, c.lastFrame);
+    EXPECT_EQ(layout.FramesBefore(0), 0);
+    EXPECT_EQ(layout.FramesBefore(c.columns), c.lastFrame);
+    for (long long frame = 1; frame <= c.lastFrame; ++frame) {
+      const std::size_t column = layout.ColumnOf(frame);
+      ASSERT_LT(column, c.columns);
+      EXPECT_LT(layout.FramesBefore(column), frame) << c.lastFrame << " " << frame;
+      EXPECT_LE(frame, layout.FramesBefore(column + 1)) << c.lastFrame << " " << frame;
+    }
+  }
+}
+
 std::set<std::uint32_t> ColoursOfColumn(const std::vector<std::uint32_t>& pixels, int x) {
   std::set<std::uint32_t> found;
   for (int y = 0; y < kTimelinePanelHeight; ++y) {

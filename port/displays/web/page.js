@@ -237,14 +237,14 @@ function askHistory(button) {
   typeKey.wake();
 }
 
-// The figures as steps, each column over the frames it holds: with fewer frames than
-// columns, some columns hold none.
+// The figures as steps, each column over the frames it holds, as the program reduced them
+// (view.columnFrames, the frames before each column): with fewer frames than columns, some
+// columns hold none.
 function timelineSteps(view, values, width, yOf) {
   const points = [];
-  const columns = values.length;
-  for (let column = 0; column < columns; ++column) {
-    const first = Math.ceil(column * view.lastFrame / columns);
-    const next = Math.ceil((column + 1) * view.lastFrame / columns);
+  for (let column = 0; column < values.length; ++column) {
+    const first = view.columnFrames[column];
+    const next = view.columnFrames[column + 1];
     if (first >= next) continue;
     const y = yOf(values[column]);
     points.push([first / view.lastFrame * width, y], [next / view.lastFrame * width, y]);

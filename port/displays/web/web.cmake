@@ -75,10 +75,15 @@ set(WAIT_PATH
   "non-virtual thunk to zot::Session::Sleep(unsigned short)"
   "non-virtual thunk to zot::Session::Poll()"
   "non-virtual thunk to zot::Session::AwaitKeys()"
-  # A frame's start, where the world may wait at a frame gone to in the history.
+  # A frame's start, where the world may wait at a frame gone to in the history: the
+  # history's navigation waits through the session, its NavigationHost.
   "zot::Session::FrameBegins()"
   "non-virtual thunk to zot::Session::FrameBegins()"
-  "zot::Session::WaitAtFrameGoneTo()"
+  "zot::HistoryNavigation::WaitAtFrameGoneTo()"
+  "zot::Session::PollDisplay()"
+  "zot::Session::WaitForUser()"
+  "non-virtual thunk to zot::Session::PollDisplay()"
+  "non-virtual thunk to zot::Session::WaitForUser()"
   # The page's display, which waits.
   "zot::(anonymous namespace)::WebDisplay::Poll()"
   "zot::(anonymous namespace)::WebDisplay::WaitForKey()"

@@ -1,0 +1,161 @@
+#include "port/run/history_navigation.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "port/displays/timeline_columns.h"
+
+namespace zot {
+
+namespace {
+// How often the display's timeline is drawn again while the world runs: a look at the
+// clock every so many frames, a new timeline every so long.
+constexpr long long kTimelineEvery = 64;
+constexpr auto kTimelineInterval = std::chrono::milliseconds(100);
+}  // namespace
+
+HistoryNavigation::HistoryNavigation(NavigationHost& host, RunSteps& steps,
+                                     KeyScriptPlayer& keyScript, ReplayPlayer& replayPlayer,
+                                     ReplayRecorder& replayRecorder)
+    : host_(host),
+      steps_(steps),
+      keyScript_(keyScript),
+      replayPlayer_(replayPlayer),
+      replayRecorder_(replayRecorder) {}
+
+void HistoryNavigation::KeepHistory(std::size_t budgetBytes, StateKeeper keepProgram) {
+  history_ = std::make_unique<History>(budgetBytes, keepProgram);
+}
+
+void HistoryNavigation::WorldBegan(long long framesBegun) {
+  if (history_) history_->WorldBegan(framesBegun);
+}
+
+void HistoryNavigation::FrameBoundary(const RunPoint& point) {
+  if (history_) history_->FrameBoundary(point);
+}
+
+void HistoryNavigation::FrameEnded(long long frame, const FrameFigures& figures) {
+  if (!history_) return;
+  history_->FrameEnded(frame, figures);
+  if (frame % kTimelineEvery == 0) ShowTimeline(false);
+}
+
+bool HistoryNavigation::KeyWaitOnTheWay() {
+  if (!goingTo_) return false;
+  if (ReleaseKeptFuture(true)) return true;
+  goingTo_.reset();
+  return false;
+}
+
+// The replay's keys, or the kept future's: those due now, or the next one at once.
+bool HistoryNavigation::ReleaseKeptFuture(bool now) {
+  typingKeptFuture_ = true;
+  bool released = true;
+  if (now) {
+    released = replayPlayer_.ReleaseNextNow();
+  } else {
+    replayPlayer_.ReleaseDue(steps_.Now());
+  }
+  typingKeptFuture_ = false;
+  return released;
+}
+
+void HistoryNavigation::CutBranch() {
+  if (!history_) return;
+  if (playingKeptFuture_) {
+    replayPlayer_.TakePending();
+    playingKeptFuture_ = false;
+  }
+  const long long done = host_.FramesDone();
+  history_->CutAfter(done);
+  host_.DropOutputFramesAfter(done);
+}
+
+void HistoryNavigation::TakeStep(const HistoryStep& step) {
+  GoTo(step.kind == HistoryStep::Kind::Back ? host_.FramesDone() - step.frames : step.frames);
+}
+
+// The frames up to the one gone to run again showing nothing, then the display waits there
+// for the user.
+void HistoryNavigation::GoTo(long long frame) {
+  if (!history_) return;
+  const long long target = std::clamp(frame, 0LL, history_->LastFrame());
+  auto keyframe = history_->KeyframeAtOrBefore(std::min(target, host_.LastFrameToldToOutputs()));
+  if (!keyframe) return;
+  const RunPoint at = keyframe->point;
+  std::vector<ReplayKey> future = replayRecorder_.TakeKeysAfter(at);
+  for (const ReplayKey& key : replayPlayer_.TakePending()) {
+    if (at < key.point) {
+      future.push_back(key);
+    } else {
+      replayRecorder_.KeepAgain(key);
+    }
+  }
+  SavedState& state = keyframe->state;
+  state.program = nlohmann::ordered_json::object();
+  if (state.writeProgram) state.writeProgram(state.program);
+  std::string error;
+  if (!host_.PutWorldInPlace(state, error)) {
+    host_.ShowNotice(error);
+    return;
+  }
+  steps_.Set(at.step);
+  playingKeptFuture_ = !future.empty() || playingKeptFuture_;
+  replayPlayer_.PlayFirst(std::move(future));
+  keyScript_.StepTaken(target);
+  goingTo_ = target;
+  waitingAtFrame_ = false;
+  throw WorldLoaded{};
+}
+
+// Without a user and with nothing left to type, the host's wait ends the run there.
+void HistoryNavigation::WaitAtFrameGoneTo() {
+  waitingAtFrame_ = true;
+  ShowTimeline(true);
+  host_.PollDisplay();
+  while (waitingAtFrame_) {
+    std::optional<HistoryStep> step;
+    if (keyScript_.ReleaseNextNow(steps_.Now().frame, step)) {
+      waitingAtFrame_ = false;
+      if (step) TakeStep(*step);
+      break;
+    }
+    host_.WaitForUser();
+    ShowTimeline(false);
+  }
+  ShowTimeline(true);
+}
+
+void HistoryNavigation::ShowTimeline(bool now) {
+  if (!history_ || !host_.WantsTimeline()) return;
+  const auto clock = std::chrono::steady_clock::now();
+  if (!now && clock - timelineShownAt_ < kTimelineInterval) return;
+  timelineShownAt_ = clock;
+  host_.ShowTimeline(Timeline(kTimelineColumns));
+}
+
+// A stretch of frames kept as one goes into every column it covers, each column holding
+// the highest figures of its frames.
+TimelineView HistoryNavigation::Timeline(int columns) const {
+  TimelineView view;
+  if (!history_) return view;
+  view.lastFrame = history_->LastFrame();
+  view.shownFrame = host_.FramesDone();
+  view.goneBack = waitingAtFrame_;
+  view.worldStarts = history_->WorldStarts();
+  if (view.lastFrame <= 0 || columns < 1) return view;
+  view.population.assign(static_cast<std::size_t>(columns), 0);
+  view.food.assign(static_cast<std::size_t>(columns), 0);
+  const TimelineColumns layout(static_cast<std::size_t>(columns), view.lastFrame);
+  history_->Figures().ForEachSpan([&](const FigureSpan& span) {
+    for (std::size_t c = layout.ColumnOf(span.first); c <= layout.ColumnOf(span.last); ++c) {
+      view.population[c] = std::max(view.population[c], span.figures.population);
+      view.food[c] = std::max(view.food[c], span.figures.food);
+    }
+  });
+  return view;
+}
+
+}  // namespace zot
