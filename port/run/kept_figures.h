@@ -13,18 +13,21 @@
 #include <optional>
 #include <vector>
 
+#include "gfx/frame_figures.h"
+
 namespace zot {
 
-// One frame's figures as the history keeps them, in 16 bytes, or those of a stretch of frames.
+// One frame's figures as the history keeps them, in 16 bytes, or those of a stretch of frames:
+// the food (a field holds up to 307,200 pixels of it), the population (at most 500) and
+// every change of the population, each cut at 65,535.
 struct KeptFigures {
   std::uint32_t food = 0;
   std::uint16_t population = 0;
-  std::uint16_t births = 0;
-  std::uint16_t deathsHunger = 0;
-  std::uint16_t deathsAge = 0;
-  std::uint16_t deathsFight = 0;
-  std::uint16_t deathsField = 0;
+#define ZOT_KEPT_CHANGE(member, ...) std::uint16_t member = 0;
+  ZOT_POPULATION_CHANGES(ZOT_KEPT_CHANGE)
+#undef ZOT_KEPT_CHANGE
 };
+// The history's budget is counted in these bytes a frame.
 static_assert(sizeof(KeptFigures) == 16);
 
 // The most food a frame's figures can hold: the value above it marks frames jumped over.
