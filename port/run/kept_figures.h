@@ -18,8 +18,8 @@
 namespace zot {
 
 // One frame's figures as the history keeps them, in 16 bytes, or those of a stretch of frames:
-// the food (a field holds up to 307,200 pixels of it), the population (at most 500) and
-// every change of the population, each cut at 65,535.
+// the food in 32 bits (a field has more pixels than 16 count), the population (at most 500)
+// and every change of the population in 16, each cut at 65,535.
 struct KeptFigures {
   std::uint32_t food = 0;
   std::uint16_t population = 0;
@@ -27,7 +27,7 @@ struct KeptFigures {
   ZOT_POPULATION_CHANGES(ZOT_KEPT_CHANGE)
 #undef ZOT_KEPT_CHANGE
 };
-// The history's budget is counted in these bytes a frame.
+// The history's budget counts these bytes a frame: a count added to the list needs room here.
 static_assert(sizeof(KeptFigures) == 16);
 
 // The most food a frame's figures can hold: the value above it marks frames jumped over.
