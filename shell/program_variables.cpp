@@ -66,7 +66,9 @@ constexpr ProgramVariable StateOnly(ProgramVariable variable) {
   return variable;
 }
 
+// One variable a line: a table that ends with a macro's lines would be packed into a few.
 constexpr ProgramVariable kVariables[] = {
+    // clang-format off
     InTable("ZotlingCount", ZotlingCount),
     InTable("CurrentZotling", CurrentZotling),
     InTable("OtherZotling", OtherZotling),
@@ -103,11 +105,10 @@ constexpr ProgramVariable kVariables[] = {
     StateOnly(Whole("GraphMode", GraphMode)),
     StateOnly(Bytes("NumberText", NumberText)),
     StateOnly(Image("ViewImage")),
-    StateOnly(PassCount("births", PassCounts.births)),
-    StateOnly(PassCount("hunger", PassCounts.hunger)),
-    StateOnly(PassCount("age", PassCounts.age)),
-    StateOnly(PassCount("lostFight", PassCounts.lostFight)),
-    StateOnly(PassCount("leftField", PassCounts.leftField)),
+#define ZOT_PASS_COUNT(member, column, count) StateOnly(PassCount(#count, PassCounts.count)),
+    ZOT_POPULATION_CHANGES(ZOT_PASS_COUNT)
+#undef ZOT_PASS_COUNT
+    // clang-format on
 };
 
 VariableValue Take(const VariablePlace& place) {

@@ -37,11 +37,9 @@ FrameFigures ReadWorldFigures() {
       CountFood(Graphics().pixels.data(),
                 static_cast<std::size_t>(fieldRows) * static_cast<std::size_t>(GetMaxX() + 1)));
   figures.population = ZotlingCount;
-  figures.births = PassCounts.births;
-  figures.deathsHunger = PassCounts.hunger;
-  figures.deathsAge = PassCounts.age;
-  figures.deathsFight = PassCounts.lostFight;
-  figures.deathsField = PassCounts.leftField;
+#define ZOT_PASS_CHANGE(member, column, count) figures.member = PassCounts.count;
+  ZOT_POPULATION_CHANGES(ZOT_PASS_CHANGE)
+#undef ZOT_PASS_CHANGE
   if (ZotlingCount >= 1) {
     figures.watchedAge = Age[WatchedZotling];
     figures.watchedSatiety = Satiety[WatchedZotling];

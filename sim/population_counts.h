@@ -1,15 +1,15 @@
 #pragma once
 // What changed the population during the passes since the counts were last cleared:
-// births and deaths by cause. Counting never changes the simulation.
+// births and deaths by cause, the changes of a frame's figures, each under the name a state
+// gives it. Counting never changes the simulation.
+#include "gfx/frame_figures.h"
 
 namespace zot {
 
 struct PopulationCounts {
-  long births = 0;
-  long hunger = 0;
-  long age = 0;
-  long lostFight = 0;
-  long leftField = 0;
+#define ZOT_PASS_COUNT(member, column, count) long count = 0;
+  ZOT_POPULATION_CHANGES(ZOT_PASS_COUNT)
+#undef ZOT_PASS_COUNT
 };
 
 extern PopulationCounts PassCounts;

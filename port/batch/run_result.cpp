@@ -168,11 +168,9 @@ std::optional<RunResult> SummarizeRun(std::string_view statsCsv, const RunKey& k
     if (figures.population == 0 && !result.extinctFrame) result.extinctFrame = frame;
     result.finalPopulation = figures.population;
     result.finalFood = figures.food;
-    result.births += figures.births;
-    result.deathsHunger += figures.deathsHunger;
-    result.deathsAge += figures.deathsAge;
-    result.deathsFight += figures.deathsFight;
-    result.deathsField += figures.deathsField;
+#define ZOT_ADD_CHANGE(member, ...) result.member += figures.member;
+    ZOT_POPULATION_CHANGES(ZOT_ADD_CHANGE)
+#undef ZOT_ADD_CHANGE
     if (frame == 1 || frame % settings.every == 0)
       result.population.emplace_back(frame, figures.population);
   }

@@ -2,7 +2,6 @@
 // What a batch keeps of one run: the figures of its row in runs.csv and its population
 // samples, read from the run's --stats file, and the settings it was made with, so that
 // results made elsewhere can be merged only with their own kind.
-#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "gfx/frame_figures.h"
 #include "port/batch/run_key.h"
 
 namespace zot {
@@ -42,11 +42,10 @@ struct RunResult {
   long peak = 0;
   long long peakFrame = 0;  // the first frame that reached the peak
   long finalPopulation = 0;
-  long long births = 0;
-  long long deathsHunger = 0;
-  long long deathsAge = 0;
-  long long deathsFight = 0;
-  long long deathsField = 0;
+  // The births and deaths of all its frames, each change of the population added up.
+#define ZOT_RUN_TOTAL(member, ...) long long member = 0;
+  ZOT_POPULATION_CHANGES(ZOT_RUN_TOTAL)
+#undef ZOT_RUN_TOTAL
   long finalFood = 0;
   double seconds = 0;
   std::vector<std::pair<long long, long>> population;  // (frame, population), sampled
@@ -63,20 +62,18 @@ struct RunColumn {
       member;
 };
 
-inline constexpr std::array<RunColumn, 12> kRunColumns{{
+inline constexpr RunColumn kRunColumns[] = {
     {"frames", &RunResult::framesRun},
     {"extinct_frame", &RunResult::extinctFrame},
     {"peak_population", &RunResult::peak},
     {"peak_frame", &RunResult::peakFrame},
     {"final_population", &RunResult::finalPopulation},
-    {"births", &RunResult::births},
-    {"deaths_hunger", &RunResult::deathsHunger},
-    {"deaths_age", &RunResult::deathsAge},
-    {"deaths_fight", &RunResult::deathsFight},
-    {"deaths_field", &RunResult::deathsField},
+#define ZOT_TOTAL_COLUMN(member, column, ...) {column, &RunResult::member},
+    ZOT_POPULATION_CHANGES(ZOT_TOTAL_COLUMN)  // births and deaths by cause, all the frames'
+#undef ZOT_TOTAL_COLUMN
     {"final_food", &RunResult::finalFood},
     {"seconds", &RunResult::seconds},
-}};
+};
 
 // The run's figures from the text of its --stats file; nullopt with a message when the
 // text is not such a file. Samples frame 1 and every multiple of settings.every.

@@ -87,15 +87,13 @@ void History::KeepFigures(long long frame, const FrameFigures& figures) {
     Stop();  // the frames jumped where the figures from frame 1 on would not fit
     return;
   }
-  figures_.Add(
-      frame,
-      {.food = static_cast<std::uint32_t>(std::clamp<long long>(figures.food, 0, kMostKeptFood)),
-       .population = Small(figures.population),
-       .births = Small(figures.births),
-       .deathsHunger = Small(figures.deathsHunger),
-       .deathsAge = Small(figures.deathsAge),
-       .deathsFight = Small(figures.deathsFight),
-       .deathsField = Small(figures.deathsField)});
+  KeptFigures kept{
+      .food = static_cast<std::uint32_t>(std::clamp<long long>(figures.food, 0, kMostKeptFood)),
+      .population = Small(figures.population)};
+#define ZOT_KEEP_CHANGE(member, ...) kept.member = Small(figures.member);
+  ZOT_POPULATION_CHANGES(ZOT_KEEP_CHANGE)
+#undef ZOT_KEEP_CHANGE
+  figures_.Add(frame, kept);
   if (BytesUsed() > budget_) Fit();
 }
 

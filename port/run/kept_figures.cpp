@@ -13,13 +13,12 @@ std::uint16_t Added(std::uint16_t a, std::uint16_t b) {
 }
 
 KeptFigures Merged(const KeptFigures& a, const KeptFigures& b) {
-  return {.food = std::max(a.food, b.food),
-          .population = std::max(a.population, b.population),
-          .births = Added(a.births, b.births),
-          .deathsHunger = Added(a.deathsHunger, b.deathsHunger),
-          .deathsAge = Added(a.deathsAge, b.deathsAge),
-          .deathsFight = Added(a.deathsFight, b.deathsFight),
-          .deathsField = Added(a.deathsField, b.deathsField)};
+  KeptFigures merged{.food = std::max(a.food, b.food),
+                     .population = std::max(a.population, b.population)};
+#define ZOT_ADD_CHANGE(member, ...) merged.member = Added(a.member, b.member);
+  ZOT_POPULATION_CHANGES(ZOT_ADD_CHANGE)
+#undef ZOT_ADD_CHANGE
+  return merged;
 }
 }  // namespace
 

@@ -13,18 +13,21 @@
 #include <optional>
 #include <vector>
 
+#include "gfx/frame_figures.h"
+
 namespace zot {
 
-// One frame's figures as the history keeps them, in 16 bytes, or those of a stretch of frames.
+// One frame's figures as the history keeps them, in 16 bytes, or those of a stretch of frames:
+// the food in 32 bits (a field has more pixels than 16 count), the population (at most 500)
+// and every change of the population in 16, each cut at 65,535.
 struct KeptFigures {
   std::uint32_t food = 0;
   std::uint16_t population = 0;
-  std::uint16_t births = 0;
-  std::uint16_t deathsHunger = 0;
-  std::uint16_t deathsAge = 0;
-  std::uint16_t deathsFight = 0;
-  std::uint16_t deathsField = 0;
+#define ZOT_KEPT_CHANGE(member, ...) std::uint16_t member = 0;
+  ZOT_POPULATION_CHANGES(ZOT_KEPT_CHANGE)
+#undef ZOT_KEPT_CHANGE
 };
+// The history's budget counts these bytes a frame: a count added to the list needs room here.
 static_assert(sizeof(KeptFigures) == 16);
 
 // The most food a frame's figures can hold: the value above it marks frames jumped over.

@@ -105,8 +105,8 @@ TEST_F(HistoryTest, AJumpOfTheFramesBeyondTheBudgetStopsTheHistory) {
 // Every frame's figures took 16 bytes whatever the budget: a long session in the smallest
 // budget held many times it. The figures and the keyframes together keep to the budget, the
 // older figures coarser, each stretch of frames kept as one narrower than a column of the
-// timeline and with the births of its frames added up; the newest frames keep their own, and
-// every frame is still reached from a keyframe at or before it.
+// timeline and with the births and deaths of its frames added up; the newest frames keep their
+// own, and every frame is still reached from a keyframe at or before it.
 TEST_F(HistoryTest, ALongSessionKeepsToTheSmallestBudget) {
   OpenVga();
   constexpr std::size_t kBudget = 1 << 20;
@@ -115,21 +115,34 @@ TEST_F(HistoryTest, ALongSessionKeepsToTheSmallestBudget) {
   std::size_t most = 0;
   for (long long frame = 0; frame < kFrames; ++frame) {
     history.FrameBoundary({frame, 1});
-    history.FrameEnded(frame + 1, Figures(frame / 1000 % 500, frame % 7919, frame % 3));
+    FrameFigures figures = Figures(frame / 1000 % 500, frame % 7919, frame % 3);
+    figures.deathsHunger = 1;
+    figures.deathsAge = 2;
+    figures.deathsFight = 3;
+    figures.deathsField = 4;
+    history.FrameEnded(frame + 1, figures);
     most = std::max(most, history.BytesUsed());
   }
   EXPECT_LE(most, kBudget);
   EXPECT_EQ(history.LastFrame(), kFrames);
-  long long births = 0;
+  FrameFigures total;  // the births and deaths of every frame
   long long frames = 0;
   long long widest = 0;
   history.Figures().ForEachSpan([&](const FigureSpan& span) {
-    births += span.figures.births;
+    total.births += span.figures.births;
+    total.deathsHunger += span.figures.deathsHunger;
+    total.deathsAge += span.figures.deathsAge;
+    total.deathsFight += span.figures.deathsFight;
+    total.deathsField += span.figures.deathsField;
     frames += span.last - span.first + 1;
     widest = std::max(widest, span.last - span.first + 1);
   });
   EXPECT_EQ(frames, kFrames);
-  EXPECT_EQ(births, kFrames - 1);  // 0, 1 and 2 every three frames
+  EXPECT_EQ(total.births, kFrames - 1);  // 0, 1 and 2 every three frames
+  EXPECT_EQ(total.deathsHunger, kFrames);
+  EXPECT_EQ(total.deathsAge, 2 * kFrames);
+  EXPECT_EQ(total.deathsFight, 3 * kFrames);
+  EXPECT_EQ(total.deathsField, 4 * kFrames);
   EXPECT_LE(widest, kFrames / 640);
   for (const long long frame : {kFrames - 1000, kFrames}) {
     const auto span = history.Figures().SpanOf(frame);
