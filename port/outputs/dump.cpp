@@ -1,6 +1,7 @@
 #include "port/outputs/dump.h"
 
 #include "gfx/graph.h"
+#include "gfx/rule_settings_json.h"
 #include "gfx/runtime.h"
 #include "port/outputs/json_text.h"
 
@@ -22,7 +23,7 @@ std::string StateDumpText(long long framesBegun, StateDumper dumpProgram) {
     dumpProgram(dump);
   }
   // A world of other rules than the original's says which.
-  AddChangedRules(dump, Rules);
+  AddChangedRules(dump, kRulesField, Rules);
   return JsonText(dump) + "\n";
 }
 

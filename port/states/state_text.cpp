@@ -6,8 +6,8 @@
 #include "gfx/driver_file.h"
 #include "gfx/json_fields.h"
 #include "gfx/json_parse.h"
+#include "gfx/rule_settings_json.h"
 #include "gfx/runtime.h"
-#include "port/outputs/json_text.h"
 #include "port/text/key_script.h"
 #include "port/text/rule_text.h"
 
@@ -40,7 +40,7 @@ Json PlatformJson(const SavedState& state) {
   Json json;
   json["frames"] = state.frames;
   json["RandSeed"] = state.randSeed;
-  AddChangedRules(json, state.rules);
+  AddChangedRules(json, kRulesField, state.rules);
   const GraphicsScreen& s = state.screen;
   const GraphicsSettings& g = state.settings;
   Json& graphics = json["graphics"];
@@ -199,20 +199,17 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
 }
 // A state of version 2 names the rules it was played by that are not the original's.
 bool ReadRules(const Json& json, WorldRules& rules, std::string& error) {
-  const auto found = json.find("rules");
-  if (found == json.end() || !found->is_object() || found->empty()) {
+  const auto found = json.find(kRulesField);
+  if (found == json.end() || (found->is_object() && found->empty())) {
     error = "a state of version 2 without its rules";
     return false;
   }
-  for (const auto& [name, value] : found->items()) {
-    const auto setting =
-        CheckRuleText(name, WholeNumberDigits(value), ": " + JsonExcerpt(value), error);
-    if (!setting) {
-      error = "rules: " + error;
-      return false;
-    }
-    ApplyRuleSetting(rules, *setting);
+  const auto settings = ReadRuleSettings(*found, error);
+  if (!settings) {
+    error = std::string(kRulesField) + ": " + error;
+    return false;
   }
+  for (const RuleSetting& setting : *settings) ApplyRuleSetting(rules, setting);
   return true;
 }
 }  // namespace
