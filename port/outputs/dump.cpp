@@ -1,7 +1,6 @@
 #include "port/outputs/dump.h"
 
 #include "gfx/graph.h"
-#include "gfx/rule_settings_json.h"
 #include "gfx/runtime.h"
 #include "port/outputs/json_text.h"
 
@@ -22,8 +21,6 @@ std::string StateDumpText(long long framesBegun, StateDumper dumpProgram) {
   if (dumpProgram != nullptr) {
     dumpProgram(dump);
   }
-  // A world of other rules than the original's says which.
-  AddChangedRules(dump, kRulesField, Rules);
   return JsonText(dump) + "\n";
 }
 

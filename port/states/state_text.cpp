@@ -40,7 +40,9 @@ Json PlatformJson(const SavedState& state) {
   Json json;
   json["frames"] = state.frames;
   json["RandSeed"] = state.randSeed;
-  AddChangedRules(json, kRulesField, state.rules);
+  if (state.program.is_object() && state.program.contains(kRulesField)) {
+    json[kRulesField] = state.program.at(kRulesField);
+  }
   const GraphicsScreen& s = state.screen;
   const GraphicsSettings& g = state.settings;
   Json& graphics = json["graphics"];
@@ -197,19 +199,22 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
   if (program != nullptr) state.program = *program;
   return f.ok();
 }
-// A state of version 2 names the rules it was played by that are not the original's.
-bool ReadRules(const Json& json, WorldRules& rules, std::string& error) {
-  const auto found = json.find(kRulesField);
-  if (found == json.end() || (found->is_object() && found->empty())) {
+// A state of version 2 names the rules it was played by that are not the original's, which
+// go to the program with its variables; one of version 1 was played by the original's. A
+// program's part of a state file holds no rules of its own.
+bool ReadRules(const Json& json, int version, Json& program, std::string& error) {
+  if (program.is_object()) program.erase(kRulesField);
+  if (version < 2) return true;
+  const auto rules = json.find(kRulesField);
+  if (rules == json.end() || (rules->is_object() && rules->empty())) {
     error = "a state of version 2 without its rules";
     return false;
   }
-  const auto settings = ReadRuleSettings(*found, error);
-  if (!settings) {
+  if (!ReadRuleSettings(*rules, error)) {
     error = std::string(kRulesField) + ": " + error;
     return false;
   }
-  for (const RuleSetting& setting : *settings) ApplyRuleSetting(rules, setting);
+  if (program.is_object()) program[kRulesField] = *rules;
   return true;
 }
 }  // namespace
@@ -218,7 +223,6 @@ SavedState CaptureState(long long frames, StateKeeper keepProgram) {
   SavedState state;
   state.frames = frames;
   state.randSeed = RandSeed;
-  state.rules = Rules;
   state.screen = Graphics();
   state.settings = CurrentGraphicsSettings();
   state.console = Console;
@@ -235,10 +239,11 @@ std::string StateChunkText(SavedState& state) {
     state.writeProgram = nullptr;
   }
   Json json = PlatformJson(state);
-  json["program"] = state.program;
+  Json& program = json["program"] = state.program;
+  if (program.is_object()) program.erase(kRulesField);  // the file holds them at its top
   const std::string text = json.dump();
   state.checksum = Crc32(text);
-  const int version = state.rules == WorldRules{} ? 1 : kStateVersion;
+  const int version = json.contains(kRulesField) ? kStateVersion : 1;
   return Header(version, state.checksum) + "\n" + text;
 }
 
@@ -283,13 +288,12 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
   SavedState state;
   state.checksum = checksum;
   if (!ReadPlatform(*json, width, height, pixels, state, error)) return std::nullopt;
-  if (version >= 2 && !ReadRules(*json, state.rules, error)) return std::nullopt;
+  if (!ReadRules(*json, static_cast<int>(*version), state.program, error)) return std::nullopt;
   return state;
 }
 
 void RestorePlatformState(const SavedState& state) {
   RandSeed = state.randSeed;
-  Rules = state.rules;
   RestoreGraphics(state.screen, state.settings);
   Console = state.console;
   RestoreKeyboard(state.keyboard);
