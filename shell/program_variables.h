@@ -29,7 +29,7 @@ struct ProgramVariable {
   const char* group;
   VariablePlace place;
   // The values it may hold: a whole number's, or each one's of a slot field, a text (code
-  // page 852 bytes) or the view image; the world's rules hold each rule's range.
+  // page 852 bytes) or the view image; none for the world's rules, each of its own range.
   long long low, high;
   bool inDump;  // in the dump as well as in a state, which holds them all
 };
