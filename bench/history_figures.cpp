@@ -36,6 +36,7 @@
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
 #include "shell/world_figures.h"
+#include "sim/world_rules.h"
 
 extern char** environ;
 
@@ -116,8 +117,8 @@ int MeasureGoingTo(const Settings& settings) {
   options.seed = settings.seed;
   options.keys = *keys;
   options.historyMemoryMib = settings.historyMemoryMib;
-  const Program program{RunProgram,       DumpProgramState, ReadWorldFigures,
-                        KeepProgramState, LoadProgramState, ResumeProgram};
+  const Program program{RunProgram,       DumpProgramState, ReadWorldFigures, KeepProgramState,
+                        LoadProgramState, ResumeProgram,    SetWorldRules,    WorldRulesNow};
   Session session(options, program, [](std::string&) { return MakeHeadlessDisplay(); });
   auto watch = std::make_unique<BoundaryWatch>(session, targets.size() + 1);
   const BoundaryWatch& boundaries = *watch;

@@ -14,7 +14,6 @@
 #include "gfx/dos_path.h"
 #include "gfx/driver_file.h"
 #include "gfx/graph.h"
-#include "gfx/rules.h"
 #include "gfx/runtime.h"
 #include "gfx/svga256_start.h"
 #include "shell/food_growth.h"
@@ -22,6 +21,7 @@
 #include "sim/occupancy.h"
 #include "sim/status_bar.h"
 #include "sim/tick.h"
+#include "sim/world_rules.h"
 #include "sim/zotling_table.h"
 
 namespace zot {

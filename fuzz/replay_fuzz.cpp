@@ -40,6 +40,7 @@
 #include "shell/state_dump.h"
 #include "shell/world_figures.h"
 #include "sim/status_bar.h"
+#include "sim/world_rules.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ using namespace zot;
 // Frames played of each replay: enough for a world to start and a few keys to act.
 constexpr long long kFramesPlayed = 30;
 
-const Program kProgram{RunProgram,       DumpProgramState, ReadWorldFigures,
-                       KeepProgramState, LoadProgramState, ResumeProgram};
+const Program kProgram{RunProgram,       DumpProgramState, ReadWorldFigures, KeepProgramState,
+                       LoadProgramState, ResumeProgram,    SetWorldRules,    WorldRulesNow};
 
 const SavedState& TheState() {
   static const SavedState state = [] {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gfx/rule_settings_json.h"
 #include "port/states/state_file.h"
 #include "shell/program_state.h"
 
@@ -15,6 +16,17 @@ inline bool SameScreen(const GraphicsScreen& a, const GraphicsScreen& b) {
          std::equal(&a.palette[0][0], &a.palette[0][0] + 256 * 3, &b.palette[0][0]);
 }
 
+// The world's rules that a state's program part names: the original's where it names none.
+inline WorldRules RulesOf(const nlohmann::ordered_json& program) {
+  WorldRules rules;
+  if (!program.contains(kRulesField)) return rules;
+  std::string error;
+  const auto settings = ReadRuleSettings(program.at(kRulesField), error);
+  if (!settings) __builtin_trap();
+  for (const RuleSetting& setting : *settings) ApplyRuleSetting(rules, setting);
+  return rules;
+}
+
 // Stops the run when the state loaded, now in place, does not save to itself.
 inline void CheckSavesToItself(const SavedState& loaded) {
   SavedState again = CaptureState(loaded.frames, KeepProgramState);
@@ -23,7 +35,8 @@ inline void CheckSavesToItself(const SavedState& loaded) {
   const auto reread = DecodeStateFile(bytes, error);
   if (!reread || reread->frames != loaded.frames || reread->randSeed != loaded.randSeed ||
       !SameScreen(reread->screen, loaded.screen) || reread->program != again.program ||
-      !(reread->keyboard == loaded.keyboard) || !(reread->rules == loaded.rules)) {
+      !(reread->keyboard == loaded.keyboard) ||
+      !(RulesOf(reread->program) == RulesOf(loaded.program))) {
     __builtin_trap();
   }
 }

@@ -26,12 +26,12 @@
 #include "fuzz/fuzz_drive_c.h"
 #include "fuzz/pass_cost.h"
 #include "gfx/graph.h"
-#include "gfx/rules.h"
 #include "gfx/runtime.h"
 #include "gfx/timing.h"
 #include "sim/occupancy.h"
 #include "sim/status_bar.h"
 #include "sim/tick.h"
+#include "sim/world_rules.h"
 #include "sim/zotling_table.h"
 
 namespace {

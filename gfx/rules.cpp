@@ -2,8 +2,6 @@
 
 namespace zot {
 
-WorldRules Rules;
-
 const WorldRule* FindWorldRule(std::string_view name) {
   for (const WorldRule& rule : kWorldRules) {
     if (rule.name == name) return &rule;

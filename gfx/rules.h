@@ -1,9 +1,9 @@
 #pragma once
 // The world's rules: the thresholds and amounts that the creatures and the food growth are
 // played by, each under its name with the original program's value as its default and the
-// values it may take, within which every draw can end. The simulation and the shell read
-// them from `Rules`; the run around the program sets them from the command line, a rules
-// file, a saved state or a replay, all through the table.
+// values it may take, within which every draw can end. The rules a world is played by are a
+// variable of the world (the simulation's `Rules`); the run around the program reads them
+// from the command line, a rules file, a saved state or a replay, all through the table.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -57,9 +57,6 @@ inline constexpr WorldRule kWorldRules[] = {
     ZOT_WORLD_RULES(ZOT_RULE_ROW)
 #undef ZOT_RULE_ROW
 };
-
-// The rules the world is played by now: the original's unless the run set others.
-extern WorldRules Rules;
 
 // The rule of that name, or nullptr.
 const WorldRule* FindWorldRule(std::string_view name);

@@ -2,8 +2,8 @@
 
 #include "gfx/graph.h"
 #include "gfx/pixel_string.h"
-#include "gfx/rules.h"
 #include "gfx/runtime.h"
+#include "sim/world_rules.h"
 #include "sim/zotling_table.h"
 
 namespace zot {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's side of a saved state: every process-wide variable of the program, under
-// the names the dump gives them, with the view image, the texts and the pass's counts.
+// the names the dump gives them, with the view image, the texts, the pass's counts and the
+// world's rules.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>

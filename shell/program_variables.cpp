@@ -6,6 +6,7 @@
 
 #include "gfx/graph.h"
 #include "gfx/json_fields.h"
+#include "gfx/rule_settings_json.h"
 #include "gfx/runtime.h"
 #include "shell/food_growth.h"
 #include "shell/main_loop.h"
@@ -14,6 +15,7 @@
 #include "sim/population_counts.h"
 #include "sim/status_bar.h"
 #include "sim/tick.h"
+#include "sim/world_rules.h"
 
 namespace zot {
 
@@ -60,6 +62,11 @@ constexpr ProgramVariable PassCount(const char* name, long& count) {
   ProgramVariable variable = Whole(name, count);
   variable.group = "PassCounts";
   return variable;
+}
+// The world's rules, the changed ones only, as a rule settings object: none for the
+// original's. A state file holds them at its top level, beside the platform's part.
+constexpr ProgramVariable WorldRulesOf(const char* name, WorldRules& rules) {
+  return {name, nullptr, &rules, 0, 0, true};
 }
 constexpr ProgramVariable StateOnly(ProgramVariable variable) {
   variable.inDump = false;
@@ -108,6 +115,8 @@ constexpr ProgramVariable kVariables[] = {
 #define ZOT_PASS_COUNT(member, column, count) StateOnly(PassCount(#count, PassCounts.count)),
     ZOT_POPULATION_CHANGES(ZOT_PASS_COUNT)
 #undef ZOT_PASS_COUNT
+    // Last: the dump has always ended with them.
+    WorldRulesOf(kRulesField, Rules),
     // clang-format on
 };
 
@@ -126,14 +135,16 @@ VariableValue Take(const VariablePlace& place) {
                                  if (ViewImage == nullptr) return ImageBytes();
                                  const auto* bytes = static_cast<const std::uint8_t*>(ViewImage);
                                  return ImageBytes(std::in_place, bytes, bytes + ViewImageSize);
-                               }},
+                               },
+                               [](const WorldRules* rules) -> VariableValue { return *rules; }},
                     place);
 }
 
-Json ValueJson(const VariableValue& value) {
-  return std::visit(
-      Overloaded{[](const ImageBytes& image) { return image ? Json(*image) : Json(); },
-                 [](const auto& plain) { return Json(plain); }},
+void Write(Json& object, const char* name, const VariableValue& value) {
+  std::visit(
+      Overloaded{[&](const ImageBytes& image) { object[name] = image ? Json(*image) : Json(); },
+                 [&](const WorldRules& rules) { AddChangedRules(object, name, rules); },
+                 [&](const auto& plain) { object[name] = Json(plain); }},
       value);
 }
 
@@ -147,6 +158,20 @@ ImageBytes ReadViewImage(JsonFields& fields, const Json& object, const ProgramVa
     fields.Fail(std::string(variable.name) + " is not an image of 21 x 21 pixels");
   }
   return bytes;
+}
+
+// The rules that the object names, over the original's: all the original's when it names none.
+WorldRules ReadWorldRules(JsonFields& fields, const Json& object, const char* name) {
+  WorldRules rules;
+  if (!fields.ok() || !object.is_object() || !object.contains(name)) return rules;
+  std::string error;
+  const auto settings = ReadRuleSettings(object.at(name), error);
+  if (!settings) {
+    fields.Fail(std::string(name) + ": " + error);
+    return rules;
+  }
+  for (const RuleSetting& setting : *settings) ApplyRuleSetting(rules, setting);
+  return rules;
 }
 
 VariableValue Read(JsonFields& fields, const Json& object, const ProgramVariable& variable) {
@@ -163,7 +188,8 @@ VariableValue Read(JsonFields& fields, const Json& object, const ProgramVariable
           [&](const std::string*) -> VariableValue {
             return fields.Numbers<std::uint8_t>(object, name, JsonFields::kAnyLength, low, high);
           },
-          [&](ViewImagePlace) -> VariableValue { return ReadViewImage(fields, object, variable); }},
+          [&](ViewImagePlace) -> VariableValue { return ReadViewImage(fields, object, variable); },
+          [&](const WorldRules*) -> VariableValue { return ReadWorldRules(fields, object, name); }},
       variable.place);
 }
 
@@ -192,7 +218,8 @@ void Put(const VariablePlace& place, const VariableValue& value) {
                           const auto& bytes = std::get<std::vector<std::uint8_t>>(value);
                           text->assign(bytes.begin(), bytes.end());
                         },
-                        [&](ViewImagePlace) { PutViewImage(std::get<ImageBytes>(value)); }},
+                        [&](ViewImagePlace) { PutViewImage(std::get<ImageBytes>(value)); },
+                        [&](WorldRules* rules) { *rules = std::get<WorldRules>(value); }},
              place);
 }
 }  // namespace
@@ -211,7 +238,7 @@ void WriteProgramVariables(Json& json, const ProgramSnapshot& snapshot, Variable
     const ProgramVariable& variable = kVariables[i];
     if (set == VariableSet::kDump && !variable.inDump) continue;
     Json& object = variable.group != nullptr ? json[variable.group] : json;
-    object[variable.name] = ValueJson(snapshot[i]);
+    Write(object, variable.name, snapshot[i]);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "gfx/rules.h"
 #include "sim/zotling_table.h"
 
 namespace zot {
@@ -18,8 +19,9 @@ namespace zot {
 // square around the watched Zotling in the graphics library's image format of the open mode.
 struct ViewImagePlace {};
 
-using VariablePlace = std::variant<std::int16_t*, std::uint8_t*, long*, SlotArray<std::int16_t>*,
-                                   SlotArray<std::uint8_t>*, std::string*, ViewImagePlace>;
+using VariablePlace =
+    std::variant<std::int16_t*, std::uint8_t*, long*, SlotArray<std::int16_t>*,
+                 SlotArray<std::uint8_t>*, std::string*, ViewImagePlace, WorldRules*>;
 
 struct ProgramVariable {
   const char* name;
@@ -27,7 +29,7 @@ struct ProgramVariable {
   const char* group;
   VariablePlace place;
   // The values it may hold: a whole number's, or each one's of a slot field, a text (code
-  // page 852 bytes) or the view image.
+  // page 852 bytes) or the view image; none for the world's rules, each of its own range.
   long long low, high;
   bool inDump;  // in the dump as well as in a state, which holds them all
 };
@@ -36,9 +38,9 @@ struct ProgramVariable {
 std::span<const ProgramVariable> ProgramVariables();
 
 // One variable's value: a whole number; a slot field's values, slot 1 first; a text's bytes;
-// the view image's bytes, or none.
+// the view image's bytes, or none; the world's rules.
 using VariableValue = std::variant<long long, std::vector<std::int16_t>, std::vector<std::uint8_t>,
-                                   std::optional<std::vector<std::uint8_t>>>;
+                                   std::optional<std::vector<std::uint8_t>>, WorldRules>;
 // The values of all the variables, in the table's order.
 using ProgramSnapshot = std::vector<VariableValue>;
 

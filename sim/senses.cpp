@@ -2,9 +2,9 @@
 
 #include "gfx/draws_ahead.h"
 #include "gfx/graph.h"
-#include "gfx/rules.h"
 #include "gfx/runtime.h"
 #include "sim/occupancy.h"
+#include "sim/world_rules.h"
 #include "sim/zotling_table.h"
 
 namespace zot {

@@ -1,7 +1,6 @@
 #include "sim/tick.h"
 
 #include "gfx/graph.h"
-#include "gfx/rules.h"
 #include "gfx/runtime.h"
 #include "gfx/timing.h"
 #include "sim/movement.h"
@@ -9,6 +8,7 @@
 #include "sim/population_counts.h"
 #include "sim/senses.h"
 #include "sim/status_bar.h"
+#include "sim/world_rules.h"
 #include "sim/zotling_table.h"
 
 namespace zot {

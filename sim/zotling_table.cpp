@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gfx/rules.h"
 #include "gfx/runtime.h"
 #include "sim/occupancy.h"
+#include "sim/world_rules.h"
 
 namespace zot {
 

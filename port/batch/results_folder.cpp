@@ -25,14 +25,15 @@ constexpr int kRunFileDepth = 3;
 // length.
 constexpr std::size_t kMostKeysShown = 200;
 
-std::optional<nlohmann::json> ReadJson(const fs::path& path, int depth, std::string& error) {
+std::optional<nlohmann::ordered_json> ReadJson(const fs::path& path, int depth,
+                                               std::string& error) {
   ReadFault fault{};
   const auto text = ReadWholeFile(path.string(), kMaxRunFileBytes, fault);
   if (!text) {
     error = "not a file of results";
     return std::nullopt;
   }
-  return ParseJson<nlohmann::json>(*text, depth, "not JSON", error);
+  return ParseJson<nlohmann::ordered_json>(*text, depth, "not JSON", error);
 }
 
 std::string SettingsText(const BatchSettings& s) {

@@ -6,9 +6,8 @@
 #include <stdexcept>
 
 #include "gfx/json_parse.h"
+#include "gfx/rule_settings_json.h"
 #include "port/outputs/figures_csv.h"
-#include "port/outputs/json_text.h"
-#include "port/text/rule_text.h"
 
 namespace zot {
 
@@ -20,7 +19,7 @@ struct NotAWholeNumber : std::runtime_error {
 };
 
 template <std::integral Value>
-Value WholeNumber(const nlohmann::json& json, std::string_view name) {
+Value WholeNumber(const nlohmann::ordered_json& json, std::string_view name) {
   static_assert(std::numeric_limits<Value>::max() <= std::numeric_limits<long long>::max());
   constexpr long long kLow = std::numeric_limits<Value>::min();
   constexpr long long kHigh = std::numeric_limits<Value>::max();
@@ -40,27 +39,11 @@ nlohmann::ordered_json JsonOf(const std::optional<Value>& value) {
   return value ? nlohmann::ordered_json(*value) : nullptr;
 }
 
-// {"FoodColumns": 640, ...}
-nlohmann::ordered_json RuleSettingsJson(const RuleVariant& settings) {
-  nlohmann::ordered_json json = nlohmann::ordered_json::object();
-  for (const RuleSetting& setting : settings) json[std::string(setting.name)] = setting.value;
-  return json;
-}
-
-// The settings of such an object, each checked against the table, in the table's order.
-std::optional<RuleVariant> RuleSettingsFromJson(const nlohmann::json& json, std::string& error) {
-  RuleVariant settings;
-  if (!json.is_object()) {
-    error = "rules are not an object of NAME: VALUE";
-    return std::nullopt;
-  }
-  for (const auto& [name, value] : json.items()) {
-    const auto setting =
-        CheckRuleText(name, WholeNumberDigits(value), ": " + JsonExcerpt(value), error);
-    if (!setting) return std::nullopt;
-    settings.push_back(*setting);
-  }
-  std::sort(settings.begin(), settings.end(), RuleBefore);
+// The settings of a rule settings object, in the table's order.
+std::optional<RuleVariant> RuleSettingsFromJson(const nlohmann::ordered_json& json,
+                                                std::string& error) {
+  auto settings = ReadRuleSettings(json, error);
+  if (settings) std::sort(settings->begin(), settings->end(), RuleBefore);
   return settings;
 }
 
@@ -71,22 +54,23 @@ bool InTableOrder(const std::vector<std::string_view>& names) {
   return true;
 }
 
-void FromJson(const nlohmann::json& json, std::string_view, double& value) {
+void FromJson(const nlohmann::ordered_json& json, std::string_view, double& value) {
   value = json.get<double>();
 }
 template <std::integral Value>
-void FromJson(const nlohmann::json& json, std::string_view name, Value& value) {
+void FromJson(const nlohmann::ordered_json& json, std::string_view name, Value& value) {
   value = WholeNumber<Value>(json, name);
 }
 template <typename Value>
-void FromJson(const nlohmann::json& json, std::string_view name, std::optional<Value>& value) {
+void FromJson(const nlohmann::ordered_json& json, std::string_view name,
+              std::optional<Value>& value) {
   value = json.is_null() ? std::nullopt : std::optional(WholeNumber<Value>(json, name));
 }
 }  // namespace
 
 nlohmann::ordered_json BatchSettingsJson(const BatchSettings& s) {
   nlohmann::ordered_json json{{"frames", s.frames}, {"keys", s.keys}, {"every", s.every}};
-  AddChangedRules(json, s.rules);
+  AddChangedRules(json, "rules", s.rules);
   if (!s.sweeps.empty()) {
     nlohmann::ordered_json& sweeps = json["sweeps"] = nlohmann::ordered_json::array();
     for (std::string_view name : s.sweeps) sweeps.push_back(std::string(name));
@@ -94,7 +78,8 @@ nlohmann::ordered_json BatchSettingsJson(const BatchSettings& s) {
   return json;
 }
 
-std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::json& json, std::string& error) {
+std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::ordered_json& json,
+                                                   std::string& error) {
   try {
     BatchSettings s;
     s.frames = WholeNumber<long long>(json.at("frames"), "frames");
@@ -105,7 +90,8 @@ std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::json& json, s
       if (!fixed) return std::nullopt;
       for (const RuleSetting& setting : *fixed) ApplyRuleSetting(s.rules, setting);
     }
-    for (const nlohmann::json& name : json.value("sweeps", nlohmann::json::array())) {
+    for (const nlohmann::ordered_json& name :
+         json.value("sweeps", nlohmann::ordered_json::array())) {
       const WorldRule* rule = FindWorldRule(name.get<std::string>());
       if (rule == nullptr) {
         error = "no rule is called " + JsonExcerpt(name);
@@ -122,7 +108,7 @@ std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::json& json, s
       return std::nullopt;
     }
     return s;
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const nlohmann::ordered_json::exception& e) {
     error = e.what();
     return std::nullopt;
   } catch (const NotAWholeNumber& e) {
@@ -194,14 +180,14 @@ nlohmann::ordered_json RunResultJson(const RunResult& r) {
   return json;
 }
 
-std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::string& error) {
+std::optional<RunResult> RunResultFromJson(const nlohmann::ordered_json& json, std::string& error) {
   try {
     RunResult r;
     r.mode = WholeNumber<int>(json.at("mode"), "mode");
     r.seed = WholeNumber<std::uint32_t>(json.at("seed"), "seed");
     std::string problem;
     const auto variant =
-        RuleSettingsFromJson(json.value("variant", nlohmann::json::object()), problem);
+        RuleSettingsFromJson(json.value("variant", nlohmann::ordered_json::object()), problem);
     auto settings = variant ? BatchSettingsFromJson(json.at("settings"), problem) : std::nullopt;
     if (!settings) {
       error = "not a run of a batch (" + problem + ")";
@@ -214,7 +200,7 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::stri
           [&](auto member) { FromJson(json.at(std::string(column.name)), column.name, r.*member); },
           column.member);
     }
-    for (const nlohmann::json& sample : json.at("population")) {
+    for (const nlohmann::ordered_json& sample : json.at("population")) {
       r.population.emplace_back(WholeNumber<long long>(sample.at(0), "population"),
                                 WholeNumber<long>(sample.at(1), "population"));
     }
@@ -225,7 +211,7 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::stri
       return std::nullopt;
     }
     return r;
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const nlohmann::ordered_json::exception& e) {
     error = std::string("not a run of a batch (") + e.what() + ")";
     return std::nullopt;
   } catch (const NotAWholeNumber& e) {

@@ -30,7 +30,8 @@ struct BatchSettings {
 // rules are written as they were before batches had rules, and read so.
 nlohmann::ordered_json BatchSettingsJson(const BatchSettings& settings);
 // nullopt with a message when json holds no settings.
-std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::json& json, std::string& error);
+std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::ordered_json& json,
+                                                   std::string& error);
 
 struct RunResult {
   int mode = 1;
@@ -81,6 +82,6 @@ std::optional<RunResult> SummarizeRun(std::string_view statsCsv, const RunKey& k
                                       const BatchSettings& settings, std::string& error);
 
 nlohmann::ordered_json RunResultJson(const RunResult& result);
-std::optional<RunResult> RunResultFromJson(const nlohmann::json& json, std::string& error);
+std::optional<RunResult> RunResultFromJson(const nlohmann::ordered_json& json, std::string& error);
 
 }  // namespace zot

@@ -21,8 +21,6 @@ std::string StateDumpText(long long framesBegun, StateDumper dumpProgram) {
   if (dumpProgram != nullptr) {
     dumpProgram(dump);
   }
-  // A world of other rules than the original's says which.
-  AddChangedRules(dump, Rules);
   return JsonText(dump) + "\n";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // --dump: the state of the run as JSON: the frames begun, the generator, the graphics mode,
-// and then the program's own variables; last, the rules when they are not the original's.
+// and then the program's own variables (the world's rules last, when they are not the
+// original's).
 #include <nlohmann/json.hpp>
 #include <string>
 

@@ -63,10 +63,4 @@ std::string JsonText(const nlohmann::ordered_json& value) {
   return out;
 }
 
-void AddChangedRules(nlohmann::ordered_json& object, const WorldRules& rules) {
-  for (const RuleSetting& setting : ChangedRules(rules)) {
-    object["rules"][std::string(setting.name)] = setting.value;
-  }
-}
-
 }  // namespace zot

@@ -80,9 +80,11 @@ int Session::Run() {
   CatchStopSignals();
   // The world's rules: a replay's, or the loaded state's (the original's without one), with
   // the rules given over them, which a replay's agree with.
-  if (options_.replay) Rules = options_.replay->rules;
-  if (!options_.replay && !options_.loadState) Rules = WorldRules{};
-  for (const RuleSetting& setting : options_.rules) ApplyRuleSetting(Rules, setting);
+  WorldRules rules = options_.replay      ? options_.replay->rules
+                     : options_.loadState ? RulesNow()
+                                          : WorldRules{};
+  for (const RuleSetting& setting : options_.rules) ApplyRuleSetting(rules, setting);
+  SetRules(rules);
   if (options_.replay) {
     SetFixedSeed(options_.replay->seed);
     replayPlayer.Start(*options_.replay);
@@ -92,7 +94,7 @@ int Session::Run() {
   // The history goes back to any frame by the keys recorded after a keyframe.
   if (!options_.saveReplay.empty() || options_.keepReplay || options_.historyMemoryMib > 0) {
     replayRecorder.Start();
-    replayRecorder.RulesAtStart(Rules);
+    replayRecorder.RulesAtStart(RulesNow());
     if (options_.loadState) {
       replayRecorder.StateLoaded({options_.loadStatePath, options_.loadState->checksum});
     }
@@ -157,6 +159,15 @@ int Session::RunProgram() {
       return AnswerHeapFailure();
     }
   }
+}
+
+void Session::SetRules(const WorldRules& rules) {
+  if (program_.setRules != nullptr) program_.setRules(rules);
+  if (display_) ShowCaption();
+}
+
+WorldRules Session::RulesNow() const {
+  return program_.readRules != nullptr ? program_.readRules() : WorldRules{};
 }
 
 std::string Session::DumpText() const { return StateDumpText(frames.Begun(), program_.dumpState); }
@@ -245,7 +256,7 @@ void Session::SetCaptionDetail(const std::string& detail) {
 
 // The program's detail, after the rules when the world is a variant.
 void Session::ShowCaption() {
-  const std::string variant = RulesText(Rules);
+  const std::string variant = RulesText(RulesNow());
   display_->SetCaptionDetail(variant.empty()          ? captionDetail_
                              : captionDetail_.empty() ? variant
                                                       : variant + " - " + captionDetail_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/devices.h"
+#include "gfx/rules.h"
 #include "port/displays/display_backend.h"
 #include "port/outputs/dump.h"
 #include "port/outputs/run_output.h"
@@ -35,6 +36,10 @@ struct Program {
   StateKeeper keepState = nullptr;     // for --save-state and saving in a display
   StateLoader loadState = nullptr;     // for --load-state, with the platform's part in place
   void (*resume)() = nullptr;          // the program from inside a loaded world on
+  // The rules of the world, a variable of the program's: set by the session alone, through
+  // Session::SetRules.
+  void (*setRules)(const WorldRules& rules) = nullptr;
+  WorldRules (*readRules)() = nullptr;
 };
 
 // Opens the session's display, or gives null with the reason in error.
@@ -61,6 +66,12 @@ class Session final : public Display,
   // the program starts; for tests that drive the platform themselves. False with the
   // reason in error.
   bool Attach(std::string& error);
+
+  // The one place that sets the rules of the run's world: at its start, those of its
+  // replay, of the state it loads or the original's, with the rules given over them.
+  void SetRules(const WorldRules& rules);
+  // The rules the world is played by now.
+  WorldRules RulesNow() const;
 
   // The text --dump writes, for the run as it is now.
   std::string DumpText() const;

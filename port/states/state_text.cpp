@@ -6,8 +6,8 @@
 #include "gfx/driver_file.h"
 #include "gfx/json_fields.h"
 #include "gfx/json_parse.h"
+#include "gfx/rule_settings_json.h"
 #include "gfx/runtime.h"
-#include "port/outputs/json_text.h"
 #include "port/text/key_script.h"
 #include "port/text/rule_text.h"
 
@@ -40,7 +40,9 @@ Json PlatformJson(const SavedState& state) {
   Json json;
   json["frames"] = state.frames;
   json["RandSeed"] = state.randSeed;
-  AddChangedRules(json, state.rules);
+  if (state.program.is_object() && state.program.contains(kRulesField)) {
+    json[kRulesField] = state.program.at(kRulesField);
+  }
   const GraphicsScreen& s = state.screen;
   const GraphicsSettings& g = state.settings;
   Json& graphics = json["graphics"];
@@ -85,17 +87,29 @@ Json PlatformJson(const SavedState& state) {
   return json;
 }
 
-bool ReadPlatform(const Json& json, int width, int height, const std::vector<std::uint8_t>& pixels,
-                  SavedState& state, std::string& error) {
-  JsonFields f(error);
-  if (!json.is_object()) {
-    error = "the state is not a JSON object";
-    return false;
+// The palette's 256 entries of three levels.
+void ReadPalette(JsonFields& f, const Json& graphics, GraphicsScreen& s) {
+  const Json* palette = f.Array(graphics, "palette", 256, 256);
+  if (palette == nullptr) return;
+  for (std::size_t i = 0; i < 256 && f.ok(); ++i) {
+    const Json& entry = (*palette)[i];
+    if (!entry.is_array() || entry.size() != 3) {
+      f.Fail("palette entry " + std::to_string(i) + " is not three levels");
+      return;
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+      if (!IsWholeNumberIn(entry[c], 0, 63)) {
+        f.Fail("palette entry " + std::to_string(i) + " has a level outside 0 to 63");
+        return;
+      }
+      s.palette[i][c] = static_cast<std::uint8_t>(entry[c].get<int>());
+    }
   }
-  state.frames = f.Number(json, "frames", 0, kMaxStateFrames);
-  state.randSeed = f.Number<std::uint32_t>(json, "RandSeed");
-  const Json& graphics = f.Object(json, "graphics");
-  GraphicsScreen& s = state.screen;
+}
+
+// The mode, its palette, and the picture's pixels, which must be of its size and colours.
+void ReadScreen(JsonFields& f, const Json& graphics, int width, int height,
+                const std::vector<std::uint8_t>& pixels, GraphicsScreen& s) {
   s.open = true;
   s.driver = f.Text(graphics, "driver");
   s.mode = static_cast<int>(f.Number(graphics, "mode", 0, 32767));
@@ -107,34 +121,20 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
     f.Fail("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
            ", not the mode's " + std::to_string(s.width) + " x " + std::to_string(s.height));
   }
-  if (const Json* palette = f.Array(graphics, "palette", 256, 256)) {
-    for (std::size_t i = 0; i < 256 && f.ok(); ++i) {
-      const Json& entry = (*palette)[i];
-      if (!entry.is_array() || entry.size() != 3) {
-        f.Fail("palette entry " + std::to_string(i) + " is not three levels");
-        break;
-      }
-      for (std::size_t c = 0; c < 3; ++c) {
-        if (!IsWholeNumberIn(entry[c], 0, 63)) {
-          f.Fail("palette entry " + std::to_string(i) + " has a level outside 0 to 63");
-          break;
-        }
-        s.palette[i][c] = static_cast<std::uint8_t>(entry[c].get<int>());
-      }
+  ReadPalette(f, graphics, s);
+  if (!f.ok()) return;
+  s.pixels = pixels;
+  for (std::size_t i = 0; i < s.pixels.size(); ++i) {
+    if (s.pixels[i] >= s.colours) {
+      f.Fail("the pixel at " + std::to_string(i % s.width) + ", " + std::to_string(i / s.width) +
+             " has colour " + std::to_string(s.pixels[i]) + ", outside the mode's " +
+             std::to_string(s.colours));
+      return;
     }
   }
-  if (f.ok()) {
-    s.pixels = pixels;
-    for (std::size_t i = 0; i < s.pixels.size(); ++i) {
-      if (s.pixels[i] >= s.colours) {
-        f.Fail("the pixel at " + std::to_string(i % s.width) + ", " + std::to_string(i / s.width) +
-               " has colour " + std::to_string(s.pixels[i]) + ", outside the mode's " +
-               std::to_string(s.colours));
-        break;
-      }
-    }
-  }
-  GraphicsSettings& g = state.settings;
+}
+
+void ReadGraphicsSettings(JsonFields& f, const Json& graphics, GraphicsSettings& g) {
   g.colour = static_cast<int>(f.Number(graphics, "colour", 0, 255));
   g.lineStyle = static_cast<int>(f.Number(graphics, "lineStyle", SolidLn, UserBitLn));
   g.linePattern = static_cast<std::uint16_t>(f.Number(graphics, "linePattern", 0, 65535));
@@ -151,13 +151,14 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
     for (const Json& name : *drivers) {
       if (!name.is_string()) {
         f.Fail("userDrivers holds a name that is not a text");
-        break;
+        return;
       }
       g.userDrivers.push_back(name.get<std::string>());
     }
   }
+}
 
-  const Json& console = f.Object(json, "console");
+void ReadConsole(JsonFields& f, const Json& console, TextScreen& screen) {
   constexpr std::size_t kCells = static_cast<std::size_t>(kTextColumns) * kTextRows;
   const Json* characters = f.Array(console, "characters", kCells, kCells);
   const Json* attributes = f.Array(console, "attributes", kCells, kCells);
@@ -170,15 +171,16 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
       }
     }
     if (f.ok()) {
-      state.console.cells[i / kTextColumns][i % kTextColumns] =
+      screen.cells[i / kTextColumns][i % kTextColumns] =
           TextCell{(*characters)[i].get<std::uint8_t>(), (*attributes)[i].get<std::uint8_t>()};
     }
   }
-  state.console.column = static_cast<int>(f.Number(console, "column", 1, kTextColumns));
-  state.console.row = static_cast<int>(f.Number(console, "row", 1, kTextRows));
-  state.console.attr = static_cast<std::uint8_t>(f.Number(console, "attribute", 0, 255));
+  screen.column = static_cast<int>(f.Number(console, "column", 1, kTextColumns));
+  screen.row = static_cast<int>(f.Number(console, "row", 1, kTextRows));
+  screen.attr = static_cast<std::uint8_t>(f.Number(console, "attribute", 0, 255));
+}
 
-  const Json& keyboard = f.Object(json, "keyboard");
+void ReadKeyboard(JsonFields& f, const Json& keyboard, KeyboardContents& contents) {
   if (const Json* waiting = f.Array(keyboard, "waiting", 0, kKeyBufferRoom)) {
     for (const Json& token : *waiting) {
       const auto key = token.is_string() ? ParseKeyToken(token.get<std::string>()) : std::nullopt;
@@ -186,33 +188,49 @@ bool ReadPlatform(const Json& json, int width, int height, const std::vector<std
         f.Fail("keyboard waiting holds " + JsonExcerpt(token) + ", which is not a key");
         break;
       }
-      state.keyboard.waiting.push_back(*key);
+      contents.waiting.push_back(*key);
     }
   }
   if (const Json* held = f.Find(keyboard, "heldScanCode"); held != nullptr && !held->is_null()) {
-    state.keyboard.heldScanCode =
-        static_cast<std::uint8_t>(f.Number(keyboard, "heldScanCode", 0, 255));
+    contents.heldScanCode = static_cast<std::uint8_t>(f.Number(keyboard, "heldScanCode", 0, 255));
   }
-  const Json* program = f.Find(json, "program");
-  if (program != nullptr) state.program = *program;
+}
+
+// The platform's part, each field checked, and the program's part as it is.
+bool ReadPlatform(const Json& json, int width, int height, const std::vector<std::uint8_t>& pixels,
+                  SavedState& state, std::string& error) {
+  if (!json.is_object()) {
+    error = "the state is not a JSON object";
+    return false;
+  }
+  JsonFields f(error);
+  state.frames = f.Number(json, "frames", 0, kMaxStateFrames);
+  state.randSeed = f.Number<std::uint32_t>(json, "RandSeed");
+  const Json& graphics = f.Object(json, "graphics");
+  ReadScreen(f, graphics, width, height, pixels, state.screen);
+  ReadGraphicsSettings(f, graphics, state.settings);
+  ReadConsole(f, f.Object(json, "console"), state.console);
+  ReadKeyboard(f, f.Object(json, "keyboard"), state.keyboard);
+  if (const Json* program = f.Find(json, "program")) state.program = *program;
   return f.ok();
 }
-// A state of version 2 names the rules it was played by that are not the original's.
-bool ReadRules(const Json& json, WorldRules& rules, std::string& error) {
-  const auto found = json.find("rules");
-  if (found == json.end() || !found->is_object() || found->empty()) {
+
+// A state of version 2 names the rules it was played by that are not the original's, which
+// go to the program with its variables; one of version 1 was played by the original's. A
+// program's part of a state file holds no rules of its own.
+bool ReadRules(const Json& json, int version, Json& program, std::string& error) {
+  if (program.is_object()) program.erase(kRulesField);
+  if (version < 2) return true;
+  const auto rules = json.find(kRulesField);
+  if (rules == json.end() || (rules->is_object() && rules->empty())) {
     error = "a state of version 2 without its rules";
     return false;
   }
-  for (const auto& [name, value] : found->items()) {
-    const auto setting =
-        CheckRuleText(name, WholeNumberDigits(value), ": " + JsonExcerpt(value), error);
-    if (!setting) {
-      error = "rules: " + error;
-      return false;
-    }
-    ApplyRuleSetting(rules, *setting);
+  if (!ReadRuleSettings(*rules, error)) {
+    error = std::string(kRulesField) + ": " + error;
+    return false;
   }
+  if (program.is_object()) program[kRulesField] = *rules;
   return true;
 }
 }  // namespace
@@ -221,7 +239,6 @@ SavedState CaptureState(long long frames, StateKeeper keepProgram) {
   SavedState state;
   state.frames = frames;
   state.randSeed = RandSeed;
-  state.rules = Rules;
   state.screen = Graphics();
   state.settings = CurrentGraphicsSettings();
   state.console = Console;
@@ -238,10 +255,11 @@ std::string StateChunkText(SavedState& state) {
     state.writeProgram = nullptr;
   }
   Json json = PlatformJson(state);
-  json["program"] = state.program;
+  Json& program = json["program"] = state.program;
+  if (program.is_object()) program.erase(kRulesField);  // the file holds them at its top
   const std::string text = json.dump();
   state.checksum = Crc32(text);
-  const int version = state.rules == WorldRules{} ? 1 : kStateVersion;
+  const int version = json.contains(kRulesField) ? kStateVersion : 1;
   return Header(version, state.checksum) + "\n" + text;
 }
 
@@ -286,13 +304,12 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
   SavedState state;
   state.checksum = checksum;
   if (!ReadPlatform(*json, width, height, pixels, state, error)) return std::nullopt;
-  if (version >= 2 && !ReadRules(*json, state.rules, error)) return std::nullopt;
+  if (!ReadRules(*json, static_cast<int>(*version), state.program, error)) return std::nullopt;
   return state;
 }
 
 void RestorePlatformState(const SavedState& state) {
   RandSeed = state.randSeed;
-  Rules = state.rules;
   RestoreGraphics(state.screen, state.settings);
   Console = state.console;
   RestoreKeyboard(state.keyboard);

@@ -8,9 +8,11 @@
 //
 // The header names the version and the CRC-32 of the JSON text after it. A state of a world
 // played by other rules than the original's is of version 2 and holds them, the changed ones
-// only, in "rules": {"FoodColumns": 640}; a state of version 1 is one of the original rules. The
-// fields are documented in docs/states.md. Nothing here needs an image library, so that the web
-// page has it too; the picture is the screen's pixels.
+// only, in "rules": {"FoodColumns": 640}, after the generator; a state of version 1 is one of
+// the original rules. The rules are a variable of the program's, which it keeps and loads with
+// the others in its part: the state file alone holds them at its top level. The fields are
+// documented in docs/states.md. Nothing here needs an image library, so that the web page has
+// it too; the picture is the screen's pixels.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,7 +25,6 @@
 #include "gfx/console.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
-#include "gfx/rules.h"
 
 namespace zot {
 
@@ -37,12 +38,13 @@ constexpr std::size_t kMaxStateTextBytes = (std::size_t{16} << 20) - 17;
 struct SavedState {
   long long frames = 0;
   std::uint32_t randSeed = 0;
-  WorldRules rules;
   GraphicsScreen screen;
   GraphicsSettings settings;
   TextScreen console;
   KeyboardContents keyboard;
-  nlohmann::ordered_json program;  // the program's own variables, its to check
+  // The program's own variables, its to check; the world's rules among them, under
+  // kRulesField, when they are not the original's.
+  nlohmann::ordered_json program;
   // For a state taken from the run: writes the program's variables into program when the
   // state is encoded, so that taking a state costs only copies.
   std::function<void(nlohmann::ordered_json&)> writeProgram;
@@ -66,8 +68,7 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
                                           const std::vector<std::uint8_t>& pixels,
                                           std::string& error);
 
-// Puts the platform's part back: screen, drawing settings, console, keyboard, generator,
-// and the rules.
+// Puts the platform's part back: screen, drawing settings, console, keyboard and generator.
 void RestorePlatformState(const SavedState& state);
 // Puts the state's world in place: the platform's part, then the program's, which loader
 // checks first with the platform's part in place. On a fault everything is as it was and

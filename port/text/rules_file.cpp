@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gfx/json_parse.h"
+#include "gfx/rule_settings_json.h"
 #include "port/text/rule_text.h"
 
 namespace zot {
@@ -12,25 +13,14 @@ namespace zot {
 namespace {
 // An object of NAME: VALUE, no array or object in it.
 constexpr int kJsonRulesDepth = 1;
-constexpr const char* kNotJsonRules = "not a JSON object of NAME: VALUE";
 // Room for the TOML parser's longest words about a fault.
 constexpr std::size_t kMostParserWords = 160;
 
 std::optional<std::vector<RuleSetting>> ParseJsonRules(std::string_view text, std::string& error) {
-  const auto json = ParseJson<nlohmann::ordered_json>(text, kJsonRulesDepth, kNotJsonRules, error);
+  const auto json =
+      ParseJson<nlohmann::ordered_json>(text, kJsonRulesDepth, kNotRuleSettings, error);
   if (!json) return std::nullopt;
-  if (!json->is_object()) {
-    error = kNotJsonRules;
-    return std::nullopt;
-  }
-  std::vector<RuleSetting> settings;
-  for (const auto& [name, value] : json->items()) {
-    const auto setting =
-        CheckRuleText(name, WholeNumberDigits(value), ": " + JsonExcerpt(value), error);
-    if (!setting) return std::nullopt;
-    settings.push_back(*setting);
-  }
-  return settings;
+  return ReadRuleSettings(*json, error);
 }
 
 std::optional<std::vector<RuleSetting>> ParseTomlRules(std::string_view text, std::string& error) {

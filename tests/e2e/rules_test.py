@@ -102,6 +102,8 @@ class RulesTest(ProgramTestCase):
         write_state(good, too_many, state=dict(state, rules={"MaxZotlings": 900}), version="2")
         none = self.scratch.file("none.state.png")
         write_state(good, none, version="2")
+        listed = self.scratch.file("listed.state.png")
+        write_state(good, listed, state=dict(state, rules=["MaxZotlings", 100]), version="2")
         wrapping = self.scratch.file("wrapping.state.png")
         write_state(good, wrapping, state=dict(state, rules={"FoodScanBelow": 2**64 - 1}), version="2")
         deep = "[" * 100000 + "]" * 100000
@@ -130,6 +132,7 @@ class RulesTest(ProgramTestCase):
              "--rule FoodProbes=10: the replay was played by FoodProbes=9"),
             (["--load-state", too_many], "rules: MaxZotlings is 1 to 500, not 900"),
             (["--load-state", none], "a state of version 2 without its rules"),
+            (["--load-state", listed], "rules: not a JSON object of NAME: VALUE"),
             (["--load-state", wrapping], "rules: FoodScanBelow is -32768 to 32767, not 18446744073709551615"),
         ]
         dump = self.scratch.file("d.json")

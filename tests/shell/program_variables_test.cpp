@@ -46,6 +46,14 @@ ProgramSnapshot Filled(unsigned seed) {
           } else if constexpr (std::is_same_v<Place, std::string*>) {
             const auto bytes = values(3 + seed);
             return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+          } else if constexpr (std::is_same_v<Place, WorldRules*>) {
+            // The original's with an even seed, some at the ends of their ranges with an odd.
+            WorldRules rules;
+            for (std::size_t i = 0; seed % 2 == 1 && i < std::size(kWorldRules); i += 3) {
+              const WorldRule& rule = kWorldRules[i];
+              rules.*rule.field = (i + seed) % 2 == 0 ? rule.low : rule.high;
+            }
+            return rules;
           } else if constexpr (std::is_integral_v<std::remove_pointer_t<Place>>) {
             return InRange(variable, k);
           } else {
@@ -127,6 +135,10 @@ TEST_F(ProgramVariablesTest, AFieldAtFaultIsNamedAndLeavesEveryVariableAsItWas) 
       {"no pass counts", [](Json& s) { s.erase("PassCounts"); }, "PassCounts is missing"},
       {"the last count no whole number", [](Json& s) { s["PassCounts"]["leftField"] = 0.5; },
        "leftField is not a whole number from " + longRange},
+      {"rules that are no object", [](Json& s) { s["rules"] = 5; },
+       "rules: not a JSON object of NAME: VALUE"},
+      {"a rule beyond its range", [](Json& s) { s["rules"]["MaxZotlings"] = 501; },
+       "rules: MaxZotlings is 1 to 500, not 501"},
       {"a state that is no object", [](Json& s) { s = Json::array(); }, "ZotlingCount is missing"},
       {"two faults: the first in the table's order",
        [](Json& s) {
@@ -222,6 +234,8 @@ TEST(ProgramVariableTableTest, TheDocsNameEveryVariableWithItsRangeAndNoOther) {
   std::set<std::string> documented, inTable;
   for (const DocRow& row : rows) documented.insert(row.names.begin(), row.names.end());
   for (const ProgramVariable& variable : ProgramVariables()) {
+    // The world's rules: a state file holds them at its top level, in the table of its fields.
+    if (std::holds_alternative<WorldRules*>(variable.place)) continue;
     const std::string name = variable.group != nullptr
                                  ? std::string(variable.group) + "." + variable.name
                                  : variable.name;

@@ -1,9 +1,9 @@
 #pragma once
 // A cleared Zotling table over an open 640 x 480 screen.
-#include "gfx/rules.h"
 #include "sim/occupancy.h"
 #include "sim/status_bar.h"
 #include "sim/tick.h"
+#include "sim/world_rules.h"
 #include "sim/zotling_table.h"
 #include "tests/gfx/platform_fixture.h"
 

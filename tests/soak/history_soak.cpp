@@ -40,6 +40,7 @@
 #include "shell/title_screen.h"
 #include "shell/world_figures.h"
 #include "shell/world_setup.h"
+#include "sim/world_rules.h"
 #include "tests/soak/soak_checks.h"
 
 namespace {
@@ -171,8 +172,8 @@ std::string RandomKeyScript(std::uint32_t seed, long long frames) {
   return script;
 }
 
-const Program kProgram{RunProgram,       DumpProgramState, ReadWorldFigures,
-                       KeepProgramState, LoadProgramState, ResumeProgram};
+const Program kProgram{RunProgram,       DumpProgramState, ReadWorldFigures, KeepProgramState,
+                       LoadProgramState, ResumeProgram,    SetWorldRules,    WorldRulesNow};
 
 std::unique_ptr<Session> MakeSession(const Options& options, const Program& program) {
   return std::make_unique<Session>(options, program,

@@ -38,7 +38,8 @@ endif()
 # options library's and the JSON library's code it holds, it is a large part of the page.
 set_source_files_properties(
   port/run/options.cpp port/text/command_line.cpp port/states/state_text.cpp
-  port/outputs/json_text.cpp port/outputs/dump.cpp gfx/json_fields.cpp shell/program_variables.cpp
+  port/outputs/json_text.cpp port/outputs/dump.cpp gfx/json_fields.cpp gfx/rule_settings_json.cpp
+  shell/program_variables.cpp
   TARGET_DIRECTORY zot_port_run zot_port_text zot_port_states zot_port_outputs zot_json_fields
                    zot_shell
   PROPERTIES COMPILE_OPTIONS -Oz)

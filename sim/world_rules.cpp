@@ -1,0 +1,7 @@
+#include "sim/world_rules.h"
+
+namespace zot {
+
+WorldRules Rules;
+
+}  // namespace zot
