@@ -281,9 +281,11 @@ bool EndedByTheStop(const RunEnd& end, int stop) {
 
 // Makes the runs, options.jobs at once, keeping each that ends well, then writes the tables
 // (a Slurm task leaves them to the array's last job); the batch's exit code.
-int MakeRuns(const std::vector<RunRequest>& pending, const BatchOptions& options,
-             const ResultsFolder& folder, const BatchSettings& settings) {
-  BatchProgress progress(pending.size(), isatty(STDERR_FILENO) == 1);
+int MakeRuns(const std::vector<RunRequest>& pending, std::size_t alreadyThere,
+             const BatchOptions& options, const ResultsFolder& folder,
+             const BatchSettings& settings) {
+  BatchProgress progress(pending.size(), isatty(STDERR_FILENO) == 1, std::cerr);
+  std::size_t made = 0;
   std::size_t failed = 0;
   bool writeFailed = false;
   {
@@ -308,7 +310,9 @@ int MakeRuns(const std::vector<RunRequest>& pending, const BatchOptions& options
           continue;
         }
         std::string writeError;
-        if (!TakeEndedRun(end, folder, settings, progress, writeError)) {
+        if (TakeEndedRun(end, folder, settings, progress, writeError)) {
+          ++made;
+        } else {
           ++failed;
           writeFailed |= !writeError.empty();
         }
@@ -327,9 +331,13 @@ int MakeRuns(const std::vector<RunRequest>& pending, const BatchOptions& options
   if (code != kExitOk || writeFailed) return kExitOutputFailure;
   if (failed > 0) {
     std::cerr << "zotlings batch: " << failed << " of " << pending.size() << " runs failed\n";
-    return kExitRunsFailed;
   }
-  return kExitOk;
+  // A Slurm task leaves the report to the array's last job.
+  std::cerr << BatchSummaryText(
+                   made, alreadyThere, failed, options.out,
+                   options.slurmTask ? std::nullopt : std::optional(folder.ReportFile()))
+            << "\n";
+  return failed > 0 ? kExitRunsFailed : kExitOk;
 }
 }  // namespace
 
@@ -349,7 +357,7 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
   if (options.tablesOnly) {
     return WriteTablesOfFinished(folder, settings, pending, BatchRunCount(options));
   }
-  return MakeRuns(pending, options, folder, settings);
+  return MakeRuns(pending, finishedBefore, options, folder, settings);
 }
 
 }  // namespace zot

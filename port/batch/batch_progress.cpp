@@ -1,6 +1,7 @@
 #include "port/batch/batch_progress.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace zot {
 
@@ -16,8 +17,9 @@ std::string DurationText(double seconds) {
   return text;
 }
 
-BatchProgress::BatchProgress(std::size_t total, bool terminal)
-    : total_(total), terminal_(terminal) {}
+BatchProgress::BatchProgress(std::size_t total, bool terminal, std::ostream& out,
+                             std::function<Clock::time_point()> now)
+    : total_(total), terminal_(terminal), out_(out), now_(std::move(now)), started_(now_()) {}
 
 std::string BatchProgress::Text() const {
   std::string text;
@@ -29,8 +31,7 @@ std::string BatchProgress::Text() const {
   text += std::to_string(done_) + "/" + std::to_string(total_) + " runs, " +
           std::to_string(failed_) + " failed";
   if (done_ > 0 && done_ < total_) {
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    const double elapsed = std::chrono::duration<double>(now_() - started_).count();
     text +=
         ", " +
         DurationText(elapsed / static_cast<double>(done_) * static_cast<double>(total_ - done_)) +
@@ -44,23 +45,37 @@ void BatchProgress::RunEnded(bool failed) {
   failed_ += failed ? 1 : 0;
   if (terminal_) {
     Redraw();
-  } else {
-    std::fprintf(stderr, "%s\n", Text().c_str());
+    return;
+  }
+  // A log gets the first run's line at once, then a line when the last is kLogEvery old:
+  // a line a run would bury a long batch's messages among thousands of its own.
+  const Clock::time_point now = now_();
+  if (!lastLogLine_ || now - *lastLogLine_ >= kLogEvery) {
+    lastLogLine_ = now;
+    out_ << Text() << "\n" << std::flush;
   }
 }
 
 void BatchProgress::Say(const std::string& line) {
-  std::fprintf(stderr, terminal_ ? "\r\033[K%s\n" : "%s\n", line.c_str());
+  out_ << (terminal_ ? "\r\033[K" : "") << line << "\n";
   if (terminal_) Redraw();
+  out_ << std::flush;
 }
 
 void BatchProgress::Redraw() {
-  if (terminal_) std::fprintf(stderr, "\r\033[K%s", Text().c_str());
-  std::fflush(stderr);
+  if (terminal_) out_ << "\r\033[K" << Text();
+  out_ << std::flush;
 }
 
 void BatchProgress::Finish() {
-  if (terminal_) std::fprintf(stderr, "\n");
+  if (terminal_) out_ << "\n" << std::flush;
+}
+
+std::string BatchSummaryText(std::size_t made, std::size_t alreadyThere, std::size_t failed,
+                             const std::string& folder, const std::optional<std::string>& report) {
+  return "zotlings batch: " + std::to_string(made) + (made == 1 ? " run" : " runs") + " made, " +
+         std::to_string(alreadyThere) + " already there, " + std::to_string(failed) +
+         " failed, in " + folder + (report ? "; the report is " + *report : std::string());
 }
 
 }  // namespace zot

@@ -143,7 +143,9 @@ bool ResultsFolder::WriteTables(const BatchSettings& settings, const std::vector
                              error) &&
          WriteFileAtomically((folder / "population.csv").string(),
                              PopulationCsv(runs, settings.sweeps), error) &&
-         WriteFileAtomically((folder / "report.svg").string(), BatchReportSvg(runs), error);
+         WriteFileAtomically(ReportFile(), BatchReportSvg(runs), error);
 }
+
+std::string ResultsFolder::ReportFile() const { return (fs::path(path_) / "report.svg").string(); }
 
 }  // namespace zot

@@ -23,6 +23,7 @@ class ResultsFolder {
   std::optional<BatchSettings> Settings(std::string& error) const;
 
   std::string RunFile(const RunKey& key) const;
+  std::string ReportFile() const;
   std::string WorkFile(const RunKey& key, const std::string& ending) const;
   bool Finished(const RunKey& key, const BatchSettings& settings) const;
   bool Keep(const RunResult& result, std::string& error) const;

@@ -164,6 +164,8 @@ class BatchTest(unittest.TestCase):
         code, _, err = batch(*args)
         self.assertEqual(code, 4, err)
         self.assertIn("mode 1 seed 4 failed, exit code 2", err)
+        self.assertIn(f"4 runs made, 0 already there, 1 failed, in {out}; the report is "
+                      + os.path.join(out, "report.svg"), err)
         self.assertEqual([row["seed"] for row in read_rows(os.path.join(out, "runs.csv"))],
                          ["2", "3", "5", "6"])
         # Once the cause is gone, the same command does the failed run alone.
@@ -172,6 +174,8 @@ class BatchTest(unittest.TestCase):
         self.assertEqual(code, 0, err)
         self.assertIn("4 runs already finished", err)
         self.assertEqual(err.count("runs, 0 failed"), 1, err)
+        self.assertTrue(err.endswith(f"1 run made, 4 already there, 0 failed, in {out}; the report "
+                                     f"is {os.path.join(out, 'report.svg')}\n"), err)
         self.assertEqual([row["seed"] for row in read_rows(os.path.join(out, "runs.csv"))],
                          ["2", "3", "4", "5", "6"])
 
