@@ -13,16 +13,39 @@ namespace zot {
 namespace {
 constexpr double kPanelWidth = 360, kPanelHeight = 230, kMarginLeft = 70, kGap = 40;
 constexpr double kHeaderHeight = 70, kRowHeight = 330;
+constexpr int kPanels = 4;
 // A colour a variant, the first for a batch that sweeps nothing; taken again after the last.
 constexpr const char* kColours[] = {"#b03a2e", "#1f618d", "#1e8449", "#b7950b",
                                     "#7d3c98", "#5d6d7e", "#ca6f1e", "#17a589"};
+// A variant's lines are dashed too, so that lines of one course on top of each other, or
+// colours hard to tell apart, still show which is which. Taken again after the last.
+constexpr const char* kDashes[] = {"", "8,4", "2,3", "10,3,2,3", "5,2"};
 
-// One variant's runs of a mode, and the colour they are drawn in.
+// The causes of death of runs.csv, each in a colour of its own in the deaths' panel.
+struct DeathCause {
+  const char* name;
+  long long RunResult::*total;
+  const char* colour;
+};
+constexpr DeathCause kDeathCauses[] = {{"hunger", &RunResult::deathsHunger, "#d68910"},
+                                       {"age", &RunResult::deathsAge, "#808b96"},
+                                       {"fight", &RunResult::deathsFight, "#922b21"},
+                                       {"field's edge", &RunResult::deathsField, "#2874a6"}};
+
+// One variant's runs of a mode, and the colour and dashes they are drawn in.
 struct Series {
   RuleVariant variant;
   const char* colour;
+  const char* dashes;
   std::vector<const RunResult*> runs;
 };
+
+// The stroke of a series' lines.
+std::string Stroke(const Series& series) {
+  std::string stroke = "stroke=\"" + std::string(series.colour) + "\" stroke-width=\"2\"";
+  if (*series.dashes != '\0') stroke += " stroke-dasharray=\"" + std::string(series.dashes) + "\"";
+  return stroke;
+}
 
 std::string Escaped(const std::string& text) {
   std::string out;
@@ -54,9 +77,13 @@ double Quantile(const std::vector<long>& sorted, double q) {
   return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
 }
 
-// The top of a count's scale: four round steps, so that every tick is a whole number.
-double CountTop(long most) {
-  return 4.0 * static_cast<double>(RoundNumberAtLeast((std::max(most, 1L) + 3) / 4));
+// The top of a count's scale: four round steps (1, 2, 2.5 or 5 times a power of ten), each a
+// whole number, so that the top is within a quarter of most or so.
+double CountTop(long long most) {
+  const long long step = (std::max(most, 1LL) + 3) / 4;
+  long long top = RoundNumberAtLeast(step);
+  if (top % 5 == 0 && top >= 50 && top / 2 >= step) top /= 2;  // 50 -> 25, 500 -> 250
+  return 4.0 * static_cast<double>(top);
 }
 
 // A panel's frame: where it is and what its axes run to.
@@ -68,7 +95,8 @@ struct Panel {
 };
 
 void DrawAxes(std::ostringstream& svg, const Panel& p, const std::string& title,
-              const std::string& xLabel, const std::string& yLabel, bool percent) {
+              const std::string& xLabel, const std::string& yLabel, bool percent,
+              bool xNumbers = true) {
   const double bottom = p.top + kPanelHeight;
   svg << "<text x=\"" << Number(p.left + kPanelWidth / 2) << "\" y=\"" << Number(p.top - 12)
       << "\" text-anchor=\"middle\" font-weight=\"bold\">" << Escaped(title) << "</text>\n"
@@ -79,9 +107,11 @@ void DrawAxes(std::ostringstream& svg, const Panel& p, const std::string& title,
     const double x = p.left + kPanelWidth * tick / 4;
     const double y = bottom - kPanelHeight * tick / 4;
     const double yValue = p.yTop * tick / 4;
-    svg << "<text x=\"" << Number(x) << "\" y=\"" << Number(bottom + 17)
-        << "\" text-anchor=\"middle\">" << Number(p.xTop * tick / 4) << "</text>\n"
-        << "<text x=\"" << Number(p.left - 6) << "\" y=\"" << Number(y + 4)
+    if (xNumbers) {
+      svg << "<text x=\"" << Number(x) << "\" y=\"" << Number(bottom + 17)
+          << "\" text-anchor=\"middle\">" << Number(p.xTop * tick / 4) << "</text>\n";
+    }
+    svg << "<text x=\"" << Number(p.left - 6) << "\" y=\"" << Number(y + 4)
         << "\" text-anchor=\"end\">" << (percent ? Number(yValue * 100) + "%" : Number(yValue))
         << "</text>\n"
         << "<line x1=\"" << Number(p.left) << "\" y1=\"" << Number(y) << "\" x2=\""
@@ -114,6 +144,24 @@ std::vector<Quartiles> PopulationQuartiles(const Series& series) {
   return points;
 }
 
+// The end of the population's frame axis: the whole batch's frames, or, when the worlds die
+// out early, a round frame past the sample at which every series' upper quartile has reached
+// 0 for good: a line along 0 to the end would squeeze the part that says something into a
+// corner of the panel.
+long long PopulationFramesTop(const std::vector<std::vector<Quartiles>>& quartiles,
+                              long long frames) {
+  long long lastWithData = 0;
+  for (const std::vector<Quartiles>& points : quartiles) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (points[i].high > 0) {
+        lastWithData = std::max(lastWithData, points[std::min(i + 1, points.size() - 1)].frame);
+      }
+    }
+  }
+  if (lastWithData == 0) return frames;
+  return std::min(frames, static_cast<long long>(CountTop(lastWithData)));
+}
+
 // Each series' median line over its quartile band, on one scale; the bands of several
 // lighter, so that they show through each other.
 void DrawPopulation(std::ostringstream& svg, const std::vector<Series>& all, double left,
@@ -126,7 +174,11 @@ void DrawPopulation(std::ostringstream& svg, const std::vector<Series>& all, dou
       most = std::max(most, static_cast<long>(std::ceil(point.high)));
     }
   }
-  const Panel p{left, top, static_cast<double>(frames), CountTop(most)};
+  const long long xTop = PopulationFramesTop(quartiles, frames);
+  for (std::vector<Quartiles>& points : quartiles) {
+    std::erase_if(points, [&](const Quartiles& point) { return point.frame > xTop; });
+  }
+  const Panel p{left, top, static_cast<double>(xTop), CountTop(most)};
   const char* opacity = all.size() == 1 ? "0.25" : "0.12";
   for (std::size_t i = 0; i < all.size(); ++i) {
     svg << "<polygon fill=\"" << all[i].colour << "\" fill-opacity=\"" << opacity
@@ -139,14 +191,18 @@ void DrawPopulation(std::ostringstream& svg, const std::vector<Series>& all, dou
     svg << "\"/>\n";
   }
   for (std::size_t i = 0; i < all.size(); ++i) {
-    svg << "<polyline fill=\"none\" stroke=\"" << all[i].colour
-        << "\" stroke-width=\"1.5\" points=\"";
+    svg << "<polyline fill=\"none\" " << Stroke(all[i]) << " points=\"";
     for (const Quartiles& point : quartiles[i])
       svg << Number(p.X(point.frame)) << "," << Number(p.Y(point.median)) << " ";
     svg << "\"/>\n";
   }
   DrawAxes(svg, p, "Median population, quartiles shaded", "main-loop frame", "live Zotlings",
            false);
+  if (xTop < frames) {
+    svg << "<text x=\"" << Number(p.left + kPanelWidth - 4) << "\" y=\"" << Number(p.top + 14)
+        << "\" text-anchor=\"end\" fill=\"#555\">quartiles 0 from here to frame " << frames
+        << "</text>\n";
+  }
 }
 
 void DrawAlive(std::ostringstream& svg, const std::vector<Series>& all, double left, double top,
@@ -160,8 +216,8 @@ void DrawAlive(std::ostringstream& svg, const std::vector<Series>& all, double l
     std::sort(extinctions.begin(), extinctions.end());
     const double total = static_cast<double>(series.runs.size());
     // A step down at each extinction.
-    svg << "<polyline fill=\"none\" stroke=\"" << series.colour
-        << "\" stroke-width=\"1.5\" points=\"" << Number(p.X(0)) << "," << Number(p.Y(1)) << " ";
+    svg << "<polyline fill=\"none\" " << Stroke(series) << " points=\"" << Number(p.X(0)) << ","
+        << Number(p.Y(1)) << " ";
     double alive = total;
     for (long long frame : extinctions) {
       svg << Number(p.X(frame)) << "," << Number(p.Y(alive / total)) << " ";
@@ -203,16 +259,62 @@ void DrawPeaks(std::ostringstream& svg, const std::vector<Series>& all, double l
   DrawAxes(svg, p, "Peak population", "most Zotlings alive at once", "worlds", false);
 }
 
+// The mean deaths a world of each series, stacked by cause, a bar a series with its variant
+// under it; the causes named under the panel.
+void DrawDeaths(std::ostringstream& svg, const std::vector<Series>& all, double left, double top,
+                bool swept) {
+  std::vector<std::vector<double>> means(all.size());
+  double most = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    double total = 0;
+    for (const DeathCause& cause : kDeathCauses) {
+      long long deaths = 0;
+      for (const RunResult* r : all[i].runs) deaths += r->*cause.total;
+      means[i].push_back(static_cast<double>(deaths) /
+                         static_cast<double>(std::max<std::size_t>(all[i].runs.size(), 1)));
+      total += means[i].back();
+    }
+    most = std::max(most, total);
+  }
+  const Panel p{left, top, 1.0, CountTop(static_cast<long long>(std::ceil(most)))};
+  const double slot = kPanelWidth / static_cast<double>(std::max<std::size_t>(all.size(), 1));
+  const double barWidth = std::min(70.0, slot * 0.6);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const double x = left + slot * (static_cast<double>(i) + 0.5);
+    double below = 0;
+    for (std::size_t c = 0; c < std::size(kDeathCauses); ++c) {
+      svg << "<rect x=\"" << Number(x - barWidth / 2) << "\" y=\""
+          << Number(p.Y(below + means[i][c])) << "\" width=\"" << Number(barWidth) << "\" height=\""
+          << Number(p.Y(below) - p.Y(below + means[i][c])) << "\" fill=\"" << kDeathCauses[c].colour
+          << "\"><title>" << kDeathCauses[c].name << ": " << Number(means[i][c])
+          << "</title></rect>\n";
+      below += means[i][c];
+    }
+    svg << "<text x=\"" << Number(x) << "\" y=\"" << Number(p.top + kPanelHeight + 17)
+        << "\" text-anchor=\"middle\">"
+        << Escaped(swept ? SettingsText(all[i].variant) : std::string("all worlds")) << "</text>\n";
+  }
+  DrawAxes(svg, p, "Deaths by cause", "", "deaths a world, mean", false, false);
+  double x = left;
+  const double y = p.top + kPanelHeight + 38;
+  for (const DeathCause& cause : kDeathCauses) {
+    svg << "<rect x=\"" << Number(x) << "\" y=\"" << Number(y - 10)
+        << "\" width=\"12\" height=\"12\" fill=\"" << cause.colour << "\"/>\n<text x=\""
+        << Number(x + 16) << "\" y=\"" << Number(y) << "\">" << cause.name << "</text>\n";
+    x += 16 + 7 * std::string_view(cause.name).size() + 22;
+  }
+}
+
 // A swatch and the variant's name and worlds for each series, from x on along the line at y.
 void DrawLegend(std::ostringstream& svg, const std::vector<Series>& all, double x, double y) {
   for (const Series& series : all) {
     const std::string text =
         SettingsText(series.variant) + ": " + std::to_string(series.runs.size()) + " worlds";
-    svg << "<rect x=\"" << Number(x) << "\" y=\"" << Number(y - 10)
-        << "\" width=\"12\" height=\"12\" fill=\"" << series.colour << "\"/>\n<text x=\""
-        << Number(x + 17) << "\" y=\"" << Number(y) << "\">" << Escaped(text) << "</text>\n";
+    svg << "<line x1=\"" << Number(x) << "\" y1=\"" << Number(y - 4) << "\" x2=\"" << Number(x + 28)
+        << "\" y2=\"" << Number(y - 4) << "\" " << Stroke(series) << "/>\n<text x=\""
+        << Number(x + 33) << "\" y=\"" << Number(y) << "\">" << Escaped(text) << "</text>\n";
     // About the width of the text in 12-pixel sans-serif.
-    x += 17 + 7 * static_cast<double>(text.size()) + 25;
+    x += 33 + 7 * static_cast<double>(text.size()) + 25;
   }
 }
 
@@ -221,22 +323,26 @@ std::string ModeName(int mode) { return mode == 1 ? "Mode 1, 320 x 200" : "Mode 
 
 std::string BatchReportSvg(const std::vector<RunResult>& runs) {
   // The variants in their order, each in its colour in every mode.
-  std::map<RuleVariant, const char*, decltype(&VariantBefore)> colours(&VariantBefore);
-  for (const RunResult& r : runs) colours.try_emplace(r.variant, nullptr);
+  std::map<RuleVariant, std::size_t, decltype(&VariantBefore)> order(&VariantBefore);
+  for (const RunResult& r : runs) order.try_emplace(r.variant, 0);
   std::size_t next = 0;
-  for (auto& [variant, colour] : colours) colour = kColours[next++ % std::size(kColours)];
+  for (auto& [variant, index] : order) index = next++;
   std::map<int, std::vector<Series>> byMode;
-  for (const auto& [variant, colour] : colours) {
+  for (const auto& [variant, index] : order) {
     for (const RunResult& r : runs) {
       if (r.variant != variant) continue;
       std::vector<Series>& modeSeries = byMode[r.mode];
       if (modeSeries.empty() || modeSeries.back().variant != variant) {
-        modeSeries.push_back({variant, colour, {}});
+        modeSeries.push_back({variant,
+                              kColours[index % std::size(kColours)],
+                              kDashes[index % std::size(kDashes)],
+                              {}});
       }
       modeSeries.back().runs.push_back(&r);
     }
   }
-  const double width = kMarginLeft + 3 * kPanelWidth + 2 * (kGap + kMarginLeft) + kGap;
+  const double width =
+      kMarginLeft + kPanels * kPanelWidth + (kPanels - 1) * (kGap + kMarginLeft) + kGap;
   const double height = kHeaderHeight + kRowHeight * std::max<std::size_t>(byMode.size(), 1);
   const BatchSettings settings = runs.empty() ? BatchSettings{} : runs.front().settings;
   const std::string fixedRules = RulesText(settings.rules);
@@ -277,6 +383,8 @@ std::string BatchReportSvg(const std::vector<RunResult>& runs) {
     DrawAlive(svg, modeSeries, left, panelTop, settings.frames);
     left += kPanelWidth + kGap + kMarginLeft;
     DrawPeaks(svg, modeSeries, left, panelTop);
+    left += kPanelWidth + kGap + kMarginLeft;
+    DrawDeaths(svg, modeSeries, left, panelTop, !settings.sweeps.empty());
     top += kRowHeight;
   }
   svg << "</svg>\n";
