@@ -1,7 +1,8 @@
 #pragma once
 // report.svg: for each mode in the runs, the median population over the frames with its
-// quartile band, the share of worlds still alive, and a histogram of the peak population;
-// in a sweep, each variant in a colour of its own in the same panels, named in a legend.
+// quartile band (up to soon after the worlds die out), the share of worlds still alive, a
+// histogram of the peak population and the mean deaths a world by cause; in a sweep, each
+// variant in a colour and dashes of its own in the same panels, named in a legend.
 #include <string>
 #include <vector>
 
