@@ -15,6 +15,7 @@
 
 #include "gfx/frame_figures.h"
 #include "port/displays/display_backend.h"
+#include "port/run/held_step.h"
 #include "port/run/history.h"
 #include "port/run/key_script_player.h"
 #include "port/run/replay.h"
@@ -23,7 +24,8 @@
 
 namespace zot {
 
-// How far the display's back and forward requests (F3, F4) go each time: held, they run on.
+// How far the display's back and forward requests (F3, F4) go at first: held, they run on,
+// going further each second or so (held_step.h).
 constexpr long long kHistoryStepFrames = 30;
 
 // Thrown when a world was put in place, a keyframe's or a loaded state's, for the program
@@ -118,8 +120,8 @@ class HistoryNavigation {
   void GoTo(long long frame);
   // A step of the key script (back:N, goto:F), or of the display's back and forward.
   void TakeStep(const HistoryStep& step);
-  void StepBack() { GoTo(host_.FramesDone() - kHistoryStepFrames); }
-  void StepForward() { GoTo(host_.FramesDone() + kHistoryStepFrames); }
+  void StepBack() { GoTo(host_.FramesDone() - heldBack_.Next(HeldStep::Clock::now())); }
+  void StepForward() { GoTo(host_.FramesDone() + heldForward_.Next(HeldStep::Clock::now())); }
   // From a frame gone to, on through the kept future.
   void PlayOn() { waitingAtFrame_ = false; }
   // The world waits at the frame gone to, as in a key wait of the program: until the user
@@ -152,7 +154,9 @@ class HistoryNavigation {
   bool waitingAtFrame_ = false;       // at a frame gone to, until the user plays on
   bool playingKeptFuture_ = false;    // the replay player plays the kept future's keys
   bool typingKeptFuture_ = false;     // one of its keys, or a replay's, is being typed
-  bool timelineWanted_ = false;       // the display showed a timeline at the last frame's end
+  HeldStep heldBack_{kHistoryStepFrames};
+  HeldStep heldForward_{kHistoryStepFrames};
+  bool timelineWanted_ = false;  // the display showed a timeline at the last frame's end
   // The history's figures as the timeline's buckets, followed as frames end while a display
   // shows the timeline, and at once when one is asked for.
   mutable TimelineReduction reduction_;
