@@ -9,9 +9,7 @@
 namespace zot {
 
 namespace {
-// How often the display's timeline is drawn again while the world runs: a look at the
-// clock every so many frames, a new timeline every so long.
-constexpr long long kTimelineEvery = 64;
+// How often the display's timeline is handed over again while the world runs, at most.
 constexpr auto kTimelineInterval = std::chrono::milliseconds(100);
 }  // namespace
 
@@ -39,7 +37,10 @@ void HistoryNavigation::FrameBoundary(const RunPoint& point) {
 void HistoryNavigation::FrameEnded(long long frame, const FrameFigures& figures) {
   if (!history_) return;
   history_->FrameEnded(frame, figures);
-  if (frame % kTimelineEvery == 0) ShowTimeline(false);
+  timelineWanted_ = host_.WantsTimeline();
+  if (!timelineWanted_) return;
+  reduction_.Follow(history_->Figures());
+  ShowTimeline(false);
 }
 
 bool HistoryNavigation::KeyWaitOnTheWay() {
@@ -130,14 +131,22 @@ void HistoryNavigation::WaitAtFrameGoneTo() {
 
 void HistoryNavigation::ShowTimeline(bool now) {
   if (!history_ || !host_.WantsTimeline()) return;
+  reduction_.Follow(history_->Figures());
+  const long long done = host_.FramesDone();
+  if (!now && reduction_.Changes() == shownChanges_ && done == shownFramesDone_ &&
+      waitingAtFrame_ == shownGoneBack_) {
+    return;  // the display shows all of it already
+  }
   const auto clock = std::chrono::steady_clock::now();
   if (!now && clock - timelineShownAt_ < kTimelineInterval) return;
   timelineShownAt_ = clock;
+  shownChanges_ = reduction_.Changes();
+  shownFramesDone_ = done;
+  shownGoneBack_ = waitingAtFrame_;
   host_.ShowTimeline(Timeline(kTimelineColumns));
 }
 
-// A stretch of frames kept as one goes into every column it covers, each column holding
-// the highest figures of its frames.
+// The columns come from the history's figures as the reduction follows them.
 TimelineView HistoryNavigation::Timeline(int columns) const {
   TimelineView view;
   if (!history_) return view;
@@ -146,15 +155,8 @@ TimelineView HistoryNavigation::Timeline(int columns) const {
   view.goneBack = waitingAtFrame_;
   view.worldStarts = history_->WorldStarts();
   if (view.lastFrame <= 0 || columns < 1) return view;
-  view.population.assign(static_cast<std::size_t>(columns), 0);
-  view.food.assign(static_cast<std::size_t>(columns), 0);
-  const TimelineColumns layout(static_cast<std::size_t>(columns), view.lastFrame);
-  history_->Figures().ForEachSpan([&](const FigureSpan& span) {
-    for (std::size_t c = layout.ColumnOf(span.first); c <= layout.ColumnOf(span.last); ++c) {
-      view.population[c] = std::max(view.population[c], span.figures.population);
-      view.food[c] = std::max(view.food[c], span.figures.food);
-    }
-  });
+  reduction_.Follow(history_->Figures());
+  reduction_.FillColumns(static_cast<std::size_t>(columns), view.population, view.food);
   return view;
 }
 

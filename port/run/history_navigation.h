@@ -8,20 +8,24 @@
 // reaches through a NavigationHost.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "gfx/frame_figures.h"
 #include "port/displays/display_backend.h"
+#include "port/run/held_step.h"
 #include "port/run/history.h"
 #include "port/run/key_script_player.h"
 #include "port/run/replay.h"
+#include "port/run/timeline_reduction.h"
 #include "port/states/state_text.h"
 
 namespace zot {
 
-// How far the display's back and forward requests (F3, F4) go each time: held, they run on.
+// How far the display's back and forward requests (F3, F4) go at first: held, they run on,
+// going further each second or so (held_step.h).
 constexpr long long kHistoryStepFrames = 30;
 
 // Thrown when a world was put in place, a keyframe's or a loaded state's, for the program
@@ -116,8 +120,8 @@ class HistoryNavigation {
   void GoTo(long long frame);
   // A step of the key script (back:N, goto:F), or of the display's back and forward.
   void TakeStep(const HistoryStep& step);
-  void StepBack() { GoTo(host_.FramesDone() - kHistoryStepFrames); }
-  void StepForward() { GoTo(host_.FramesDone() + kHistoryStepFrames); }
+  void StepBack() { GoTo(host_.FramesDone() - heldBack_.Next(HeldStep::Clock::now())); }
+  void StepForward() { GoTo(host_.FramesDone() + heldForward_.Next(HeldStep::Clock::now())); }
   // From a frame gone to, on through the kept future.
   void PlayOn() { waitingAtFrame_ = false; }
   // The world waits at the frame gone to, as in a key wait of the program: until the user
@@ -128,8 +132,14 @@ class HistoryNavigation {
   // The timeline of the history in so many columns.
   TimelineView Timeline(int columns) const;
   // Hands the timeline to a display that shows one: now, or when it was last handed over
-  // long enough ago.
+  // long enough ago and something it shows has changed since.
   void ShowTimeline(bool now);
+  // Between the program's looks at the display inside a frame: the timeline, when the display
+  // showed one at the last frame's end, as ShowTimeline(false). Nothing else for a display
+  // without one.
+  void KeepTimelineCurrent() {
+    if (timelineWanted_) ShowTimeline(false);
+  }
 
  private:
   bool ReleaseKeptFuture(bool now);
@@ -144,7 +154,18 @@ class HistoryNavigation {
   bool waitingAtFrame_ = false;       // at a frame gone to, until the user plays on
   bool playingKeptFuture_ = false;    // the replay player plays the kept future's keys
   bool typingKeptFuture_ = false;     // one of its keys, or a replay's, is being typed
+  HeldStep heldBack_{kHistoryStepFrames};
+  HeldStep heldForward_{kHistoryStepFrames};
+  bool timelineWanted_ = false;  // the display showed a timeline at the last frame's end
+  // The history's figures as the timeline's buckets, followed as frames end while a display
+  // shows the timeline, and at once when one is asked for.
+  mutable TimelineReduction reduction_;
   std::chrono::steady_clock::time_point timelineShownAt_{};
+  // What the timeline handed over last showed: the reduction's changes, the frames done and
+  // whether gone back.
+  std::uint64_t shownChanges_ = 0;
+  long long shownFramesDone_ = -1;
+  bool shownGoneBack_ = false;
 };
 
 }  // namespace zot

@@ -60,6 +60,11 @@ class FigureSeries {
   std::size_t Bytes() const;
   // The stretch of frames kept that holds the frame; nothing for a frame not kept.
   std::optional<FigureSpan> SpanOf(long long frame) const;
+  // The newest stretch kept; nothing when none is, or when it holds frames jumped over.
+  std::optional<FigureSpan> LastSpan() const {
+    if (size_ == 0 || JumpedOver(size_ - 1)) return std::nullopt;
+    return Span(size_ - 1);
+  }
   // Calls visit(const FigureSpan&) with every stretch kept, from the oldest on.
   template <typename Visit>
   void ForEachSpan(Visit visit) const {

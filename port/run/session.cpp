@@ -276,7 +276,10 @@ void Session::KeyboardCallEnds() { replayRecorder.KeyboardCallEnds(); }
 
 void Session::Poll() {
   StopIfAsked();
-  if (!navigation_.RunningUnseen()) display_->Poll();
+  if (!navigation_.RunningUnseen()) {
+    display_->Poll();
+    navigation_.KeepTimelineCurrent();
+  }
 }
 
 bool Session::AwaitKeys() {
@@ -300,7 +303,10 @@ void Session::KeyTyped(const Keystroke& key) {
 
 void Session::Sleep(std::uint16_t milliseconds) {
   BeginStep(StepKind::Pause);
-  if (!navigation_.RunningUnseen()) display_->Pause(milliseconds);
+  if (!navigation_.RunningUnseen()) {
+    navigation_.KeepTimelineCurrent();
+    display_->Pause(milliseconds);
+  }
   StopIfAsked();
 }
 

@@ -211,6 +211,36 @@ class WindowTest(unittest.TestCase):
         subprocess.run([CLOSE_WINDOW, window.id], env=self.screen.env, timeout=10, check=True)
         self.assertEqual(window.wait_for_exit(timeout=20), 0)
 
+    def test_the_timeline_follows_the_world_at_every_speed(self):
+        """The panel's frame label changes between screenshots a second apart while the world
+        runs, at the fastest speed and at slow ones, where a frame takes most of a second."""
+        window = Window(self.screen, BINARY, "--seed", "21", "--keys", "1")
+        self.addCleanup(window.close)
+        window.wait_until(shows_a_world)
+        window.key("F2")
+        left, top, right, bottom = timeline_panel(window.wait_until(shows_the_timeline))
+        height = bottom - top
+
+        def label(picture):
+            # The label's row of text, in the panel's left half.
+            return picture.crop(left, top + height * 3 // 96, (left + right) // 2,
+                                top + height * 13 // 96).pixels
+
+        for speed, tries in (("0", 1), ("5", 2), ("9", 3)):
+            window.key(speed)
+            time.sleep(0.5)
+            before = label(window.capture())
+            moved = False
+            for _ in range(tries):  # a frame at speed 9 can take more than a second
+                time.sleep(1.0)
+                now = label(window.capture())
+                if now != before:
+                    moved = True
+                    break
+            self.assertTrue(moved, f"the frame label moves at speed {speed}")
+        subprocess.run([CLOSE_WINDOW, window.id], env=self.screen.env, timeout=10, check=True)
+        self.assertEqual(window.wait_for_exit(timeout=20), 0)
+
     def test_a_click_on_the_timeline_goes_to_the_frame_a_fresh_run_ends_in(self):
         seed = "21"
         window_dump = self.scratch.file("window.json")

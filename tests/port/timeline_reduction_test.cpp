@@ -1,0 +1,124 @@
+#include "port/run/timeline_reduction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "port/displays/timeline_columns.h"
+
+namespace zot {
+namespace {
+
+constexpr std::size_t kColumns = 640;
+
+struct Columns {
+  std::vector<std::uint16_t> population;
+  std::vector<std::uint32_t> food;
+  bool operator==(const Columns&) const = default;
+};
+
+Columns Filled(const TimelineReduction& reduction) {
+  Columns columns;
+  reduction.FillColumns(kColumns, columns.population, columns.food);
+  return columns;
+}
+
+// Every stretch of the series straight into every column it meets.
+Columns StretchesIntoColumns(const FigureSeries& series) {
+  Columns columns;
+  if (series.LastFrame() <= 0) return columns;
+  columns.population.assign(kColumns, 0);
+  columns.food.assign(kColumns, 0);
+  const TimelineColumns layout(kColumns, series.LastFrame());
+  series.ForEachSpan([&](const FigureSpan& span) {
+    for (std::size_t c = layout.ColumnOf(span.first); c <= layout.ColumnOf(span.last); ++c) {
+      columns.population[c] = std::max(columns.population[c], span.figures.population);
+      columns.food[c] = std::max(columns.food[c], span.figures.food);
+    }
+  });
+  return columns;
+}
+
+KeptFigures FiguresOf(long long frame) {
+  return {.food = static_cast<std::uint32_t>((frame * 7919) % 60000),
+          .population = static_cast<std::uint16_t>((frame * 104729) % 500)};
+}
+
+struct Session {
+  const char* name;
+  long long frames;
+  long long coarsenAt;  // 0: never
+  long long cutAt;      // 0: never; the session goes on from the cut to `frames` again
+  long long jumpAt;     // 0: never; the frames after it jump 1000 on
+};
+
+TEST(TimelineReductionTest, FollowingFrameByFrameEqualsTheWholeReduction) {
+  for (const Session& session : {
+           Session{"fewer frames than columns", 300, 0, 0, 0},
+           Session{"exactly as many frames as columns", 640, 0, 0, 0},
+           Session{"as many frames as buckets", TimelineReduction::kBuckets, 0, 0, 0},
+           Session{"many more frames", 200'000, 0, 0, 0},
+           Session{"kept coarser on the way", 50'000, 30'000, 0, 0},
+           Session{"a branch cut", 40'000, 0, 25'000, 0},
+           Session{"frames jumped over", 20'000, 0, 0, 9'000},
+       }) {
+    SCOPED_TRACE(session.name);
+    FigureSeries series;
+    TimelineReduction followed;
+    long long frame = 0;
+    bool cut = false;
+    while (frame < session.frames) {
+      frame = frame == session.jumpAt && session.jumpAt > 0 ? frame + 1000 : frame + 1;
+      series.Add(frame, FiguresOf(frame));
+      if (frame == session.coarsenAt) {
+        ASSERT_TRUE(series.Coarsen());
+      }
+      if (frame == session.frames && session.cutAt > 0 && !cut) {
+        cut = true;
+        series.CutAfter(session.cutAt);
+        frame = session.cutAt;
+      }
+      followed.Follow(series);
+    }
+    TimelineReduction whole;
+    whole.Rebuild(series);
+    EXPECT_EQ(followed.LastFrame(), series.LastFrame());
+    EXPECT_EQ(followed.FramesPerBucket(), whole.FramesPerBucket());
+    EXPECT_EQ(Filled(followed), Filled(whole));
+    // No more frames than buckets: a bucket a frame, the columns those of the stretches.
+    if (series.LastFrame() <= TimelineReduction::kBuckets) {
+      EXPECT_EQ(Filled(followed), StretchesIntoColumns(series));
+    }
+  }
+}
+
+// Beyond as many frames as buckets, a column takes in at most a bucket's frames past each
+// end: never lower than the stretches' own columns, and a bucket less than half a column.
+TEST(TimelineReductionTest, ALongSessionsColumnsHoldTheirOwnFramesFiguresAndLittleMore) {
+  FigureSeries series;
+  TimelineReduction followed;
+  const long long frames = 3'000'000;
+  for (long long frame = 1; frame <= frames; ++frame) {
+    series.Add(frame, FiguresOf(frame));
+    followed.Follow(series);
+  }
+  EXPECT_LT(followed.FramesPerBucket() * 2, frames / static_cast<long long>(kColumns));
+  const Columns own = StretchesIntoColumns(series);
+  const Columns filled = Filled(followed);
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    EXPECT_GE(filled.population[c], own.population[c]);
+    EXPECT_GE(filled.food[c], own.food[c]);
+  }
+}
+
+TEST(TimelineReductionTest, NoFramesNoColumns) {
+  FigureSeries series;
+  TimelineReduction reduction;
+  reduction.Follow(series);
+  EXPECT_EQ(Filled(reduction), Columns{});
+}
+
+}  // namespace
+}  // namespace zot
