@@ -42,6 +42,7 @@ struct TimelineView {
 // A state file the user opened in a display that reads files itself (the page): the text
 // of its state chunk over the picture's pixels.
 struct OpenedStateFile {
+  std::string name;  // as the user knows the file, for what the display says of it
   std::string chunkText;
   int width = 0;
   int height = 0;

@@ -37,17 +37,19 @@ EM_JS(void, zotlings_state_saved,
                                        HEAPU8.slice(pixels, pixels + width * height), width, height,
                                        HEAPU8.slice(palette, palette + colours * 3));
       });
-EM_JS(int, zotlings_state_waiting, (int* textLength, int* width, int* height), {
+EM_JS(int, zotlings_state_waiting, (int* nameLength, int* textLength, int* width, int* height), {
   const state = Module.zotlingsPage.waitingState;
   if (!state) return 0;
+  HEAP32[nameLength >> 2] = state.name.length;
   HEAP32[textLength >> 2] = state.text.length;
   HEAP32[width >> 2] = state.width;
   HEAP32[height >> 2] = state.height;
   return 1;
 });
-EM_JS(void, zotlings_take_state, (char* text, std::uint8_t* pixels), {
+EM_JS(void, zotlings_take_state, (char* name, char* text, std::uint8_t* pixels), {
   const state = Module.zotlingsPage.waitingState;
   Module.zotlingsPage.waitingState = null;
+  HEAPU8.set(state.name, name);
   HEAPU8.set(state.text, text);
   HEAPU8.set(state.pixels, pixels);
 });
@@ -209,14 +211,15 @@ class WebDisplay final : public DisplayBackend {
 
   // A state file the page has read.
   void TakeWaitingState() {
-    int length = 0, width = 0, height = 0;
-    if (!zotlings_state_waiting(&length, &width, &height)) return;
+    int nameLength = 0, length = 0, width = 0, height = 0;
+    if (!zotlings_state_waiting(&nameLength, &length, &width, &height)) return;
     OpenedStateFile file;
+    file.name.resize(static_cast<std::size_t>(nameLength));
     file.chunkText.resize(static_cast<std::size_t>(length));
     file.width = width;
     file.height = height;
     file.pixels.resize(static_cast<std::size_t>(width) * height);
-    zotlings_take_state(file.chunkText.data(), file.pixels.data());
+    zotlings_take_state(file.name.data(), file.chunkText.data(), file.pixels.data());
     Reports().UserOpenedState(file);
   }
 

@@ -374,10 +374,10 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
   if (state && PutWorldInPlace(*state, error)) {
     stateLoadedByUser_ = true;
     outputsFrame_ = frames.Begun();  // the outputs are told of the loaded world's frames
-    display_->ShowNotice("");
+    display_->ShowNotice("loaded " + file.name);
     throw WorldLoaded{};
   }
-  display_->ShowNotice("The state cannot be loaded: " + error);
+  display_->ShowNotice(file.name + ": " + error);
 }
 
 void Session::UserWentTo(long long frame) { navigation_.GoTo(frame); }

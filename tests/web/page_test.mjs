@@ -4,7 +4,7 @@
 //   ZOTLINGS_SITE=build-web/site ZOTLINGS_BINARY=build/zotlings node --test tests/web
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -244,7 +244,7 @@ test("a state saved natively loads in the page and goes on as natively", async (
   const bad = path.join(profile, "bad.png");
   fs.writeFileSync(bad, "not a picture");
   await (await other.$("#load-state")).uploadFile(bad);
-  await other.waitForFunction(() => document.getElementById("status").textContent.includes("not a PNG file"),
+  await other.waitForFunction(() => document.getElementById("message").textContent.includes("not a PNG file"),
     { polling: 20 });
   await other.close();
 });
@@ -350,3 +350,146 @@ for (const { seed, mode, frame, pausedFirst, drag: pointer } of GOING_BACK) {
     await page.close();
   });
 }
+
+// The program's one line of a fault, as the native program writes it to standard error
+// after "zotlings: ", for these options.
+function nativeFault(options) {
+  const run = spawnSync(binary, ["--headless", ...options], { encoding: "utf8" });
+  assert.equal(run.status, 2);
+  return run.stderr.split("\n")[0].replace(/^zotlings: /, "");
+}
+
+// The page's message, once it says something, and whether it stands in the viewport.
+async function messageOf(page, includes = "") {
+  await page.waitForFunction((part) => {
+    const text = document.getElementById("message").textContent;
+    return text !== "" && text.includes(part);
+  }, { polling: 20, timeout: 30000 }, includes);
+  return page.evaluate(() => {
+    const message = document.getElementById("message");
+    const box = message.getBoundingClientRect();
+    return { text: message.textContent, role: message.getAttribute("role"), fault: message.classList.contains("fault"),
+      inView: box.top >= 0 && box.bottom <= window.innerHeight && box.height > 0 };
+  });
+}
+
+async function openAt(width, height, query, mobile = false) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, isMobile: mobile, hasTouch: mobile });
+  await page.goto(address + (query ? "?" + new URLSearchParams(query) : ""));
+  return page;
+}
+
+// Faults of the address: the program ends and the page shows its line, above the fold.
+const ADDRESS_FAULTS = [
+  { query: { rule: "Bogus=3" }, options: ["--rule", "Bogus=3"] },
+  { query: { keys: "nokey" }, options: ["--keys", "nokey"] },
+  { query: { frames: "abc" }, options: ["--frames", "abc"] },
+];
+for (const { query, options } of ADDRESS_FAULTS) {
+  test(`?${new URLSearchParams(query)} shows the program's line on the page`, async () => {
+    const page = await openAt(1280, 800, query);
+    const run = await ended(page);
+    assert.equal(run.code, 2);
+    assert.deepEqual(await messageOf(page), { text: nativeFault(options), role: "alert", fault: true, inView: true });
+    await page.close();
+  });
+}
+
+// A file that a page cannot take: a damaged replay ends the program as at a bad address; a
+// damaged state leaves the run as it was and says why, naming the file.
+function damagedStates() {
+  const state = path.join(profile, "good.state.png");
+  execFileSync(binary, ["--headless", "--seed", "4", "--keys", "2", "--frames", "50", "--save-state", state]);
+  const bytes = fs.readFileSync(state);
+  const truncated = path.join(profile, "truncated.state.png");
+  fs.writeFileSync(truncated, bytes.subarray(0, 3000));
+  // The state's text changed under its checksum: the chunk is whole, the state is not.
+  const changed = path.join(profile, "changed.state.png");
+  const parts = [bytes.subarray(0, 8)];
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    let kind = bytes.subarray(at + 4, at + 8).toString();
+    let body = bytes.subarray(at + 8, at + 8 + length);
+    if (kind === "zTXt") {
+      const keyword = "Zotlings state".length + 2;
+      const text = zlib.inflateSync(body.subarray(keyword)).toString("latin1").replace('"frames":50,', '"frames":51,');
+      body = Buffer.concat([body.subarray(0, keyword), zlib.deflateSync(Buffer.from(text, "latin1"))]);
+    }
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length);
+    head.write(kind, 4);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])));
+    parts.push(head, body, crc);
+    at += 12 + length;
+  }
+  fs.writeFileSync(changed, Buffer.concat(parts));
+  return [truncated, changed];
+}
+
+test("a damaged state file shows the program's line for it on the page, and the run goes on", async () => {
+  for (const file of damagedStates()) {
+    const page = await openAt(1280, 800, { seed: 3, keys: "1" });
+    await page.waitForFunction(() => window.zotlings.framesBegun() > 20, { polling: 20 });
+    await (await page.$("#load-state")).uploadFile(file);
+    const expected = `${path.basename(file)}: ${nativeFault(["--load-state", file]).replace(`--load-state ${file}: `, "")}`;
+    const said = await messageOf(page, path.basename(file));
+    assert.equal(said.text, expected);
+    assert.ok(said.inView);
+    const frames = await page.evaluate(() => window.zotlings.framesBegun());
+    await page.waitForFunction((f) => window.zotlings.framesBegun() > f + 20, { polling: 20 }, frames);
+    assert.equal(await page.evaluate(() => window.zotlings.ended), false);
+    await page.close();
+  }
+});
+
+test("a damaged replay file shows the program's line for it on the page", async () => {
+  const replay = path.join(profile, "damaged.replay");
+  fs.writeFileSync(replay, "zotlings replay 1\nseed 5\n3.1 escape\n");
+  const page = await openAt(1280, 800, {});
+  await (await page.$("#play-replay")).uploadFile(replay);
+  await page.waitForNavigation();
+  const run = await ended(page);
+  assert.equal(run.code, 2);
+  const said = await messageOf(page);
+  assert.equal(said.text, nativeFault(["--replay", replay]).replace(`--replay ${replay}: `, "replay: "));
+  assert.ok(said.fault && said.inView);
+  await page.close();
+});
+
+test("Save state and Load state say on the page what they did", async () => {
+  const page = await openAt(1280, 800, { seed: 21, keys: "1" });
+  const downloaded = await downloadsOf(page);
+  await page.waitForFunction(() => window.zotlings.framesBegun() > 100, { polling: 20 });
+  await page.click("#save-state");
+  const state = await downloaded("zotlings-0001.state.png");
+  assert.deepEqual(await messageOf(page, "saved"),
+    { text: "saved zotlings-0001.state.png", role: "alert", fault: false, inView: true });
+  await (await page.$("#load-state")).uploadFile(state);
+  assert.equal((await messageOf(page, "loaded")).text, "loaded zotlings-0001.state.png");
+  await page.close();
+});
+
+// The screen, the timeline, its buttons, the program's keys, the files' buttons and the
+// legend in a laptop's window without scrolling; the timeline across a phone's screen.
+test("the page at 1280 x 800 shows all it has without scrolling, and a phone the timeline at full width", async () => {
+  const wide = await openAt(1280, 800, { seed: 5, keys: "1" });
+  await wide.waitForFunction(() => window.zotlings.timeline() !== null, { polling: 20 });
+  const outside = await wide.evaluate(() => ["screen", "timeline", "back", "forward", "play-on", "buttons",
+    "save-state", "load-state-label", "save-replay", "play-replay", "legend", "message"].filter((id) => {
+    const element = document.getElementById(id);
+    const box = (element.type === "file" ? element.parentElement : element).getBoundingClientRect();
+    return !(box.height > 0 && box.top >= 0 && box.left >= 0 && box.bottom <= window.innerHeight &&
+      box.right <= window.innerWidth);
+  }));
+  assert.deepEqual(outside, []);
+  await wide.close();
+  const phone = await openAt(390, 844, { seed: 5, keys: "1" }, true);
+  await phone.waitForFunction(() => window.zotlings.timeline() !== null, { polling: 20 });
+  const { timelineWidth, pageWidth } = await phone.evaluate(() => ({
+    timelineWidth: document.getElementById("timeline").getBoundingClientRect().width,
+    pageWidth: document.documentElement.clientWidth }));
+  assert.ok(timelineWidth >= pageWidth - 20 && timelineWidth <= pageWidth, `${timelineWidth} of ${pageWidth}`);
+  await phone.close();
+});

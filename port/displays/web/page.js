@@ -14,6 +14,17 @@ if (params.get("replay") === "session" && sessionStorage.getItem(REPLAY_KEY) !==
   programArguments.push("--replay-text", sessionStorage.getItem(REPLAY_KEY));
 }
 
+// What the page and the program have to say, under the timeline: what a button did, or a
+// fault, the program's one line of it as the desktop program writes it to standard error
+// after "zotlings: ".
+const message = document.getElementById("message");
+function say(text, fault = false) {
+  message.textContent = text;
+  message.classList.toggle("fault", fault);
+}
+const PROGRAM_LINE = "zotlings: ";
+let faultSaid = false;
+
 const canvas = document.getElementById("screen");
 const context = canvas.getContext("2d");
 const keyQueue = [];
@@ -69,7 +80,9 @@ let screenshots = 0;
 document.getElementById("screenshot").addEventListener("click", (event) => {
   event.currentTarget.blur();
   canvas.toBlob((blob) => {
-    download(blob, `zotlings-${String(++screenshots).padStart(4, "0")}.png`);
+    const name = `zotlings-${String(++screenshots).padStart(4, "0")}.png`;
+    download(blob, name);
+    say(`saved ${name}`);
   }, "image/png");
 });
 
@@ -189,10 +202,12 @@ document.getElementById("load-state").addEventListener("change", async (event) =
   event.target.value = "";
   if (!file) return;
   try {
-    Module.zotlingsPage.waitingState = await readStatePng(new Uint8Array(await file.arrayBuffer()));
+    const state = await readStatePng(new Uint8Array(await file.arrayBuffer()));
+    // The program says what came of it, naming the file.
+    Module.zotlingsPage.waitingState = { ...state, name: new TextEncoder().encode(file.name) };
     typeKey.wake();
   } catch (error) {
-    Module.zotlingsPage.notice(`${file.name}: ${error.message}`);
+    say(`${file.name}: ${error.message}`, true);
   }
 });
 
@@ -201,10 +216,12 @@ document.getElementById("save-replay").addEventListener("click", (event) => {
   event.currentTarget.blur();
   const text = Module.UTF8ToString(Module._zotlings_replay());
   if (text === "") {
-    Module.zotlingsPage.notice("This session loaded a state, which a replay cannot tell: no replay.");
+    say("This session loaded a state, which a replay cannot tell: no replay.");
     return;
   }
-  download(new Blob([text], { type: "text/plain" }), `zotlings-${String(++replays).padStart(4, "0")}.replay`);
+  const name = `zotlings-${String(++replays).padStart(4, "0")}.replay`;
+  download(new Blob([text], { type: "text/plain" }), name);
+  say(`saved ${name}`);
 });
 document.getElementById("play-replay").addEventListener("change", async (event) => {
   const file = event.target.files[0];
@@ -407,7 +424,10 @@ var Module = {
   print: (text) => console.log(text),
   printErr: (text) => {
     console.error(text);
-    document.getElementById("status").textContent = text;
+    if (text.startsWith(PROGRAM_LINE)) {
+      say(text.slice(PROGRAM_LINE.length), true);
+      faultSaid = true;
+    }
   },
   zotlingsPage: {
     show(bytes, width, height) {
@@ -435,11 +455,14 @@ var Module = {
       });
     },
     stateSaved(text, pixels, width, height, levels) {
-      statePng(text, pixels, width, height, levels).then((blob) =>
-        download(blob, `zotlings-${String(++states).padStart(4, "0")}.state.png`));
+      const name = `zotlings-${String(++states).padStart(4, "0")}.state.png`;
+      statePng(text, pixels, width, height, levels).then((blob) => {
+        download(blob, name);
+        say(`saved ${name}`);
+      });
     },
     notice(text) {
-      document.getElementById("status").textContent = text;
+      say(text);
     },
     keyArrived() {
       if (keyQueue.length > 0 || Module.zotlingsPage.waitingState) return Promise.resolve();
@@ -459,7 +482,8 @@ var Module = {
     ended(code) {
       window.zotlings.ended = true;
       window.zotlings.exitCode = code;
-      document.getElementById("status").textContent = "The program has ended (exit code " + code + ").";
+      // A fault that ended it stays in view.
+      if (!faultSaid) say(`The program has ended (exit code ${code}).`, code !== 0);
     },
   },
 };
