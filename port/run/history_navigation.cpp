@@ -38,9 +38,7 @@ void HistoryNavigation::FrameEnded(long long frame, const FrameFigures& figures)
   if (!history_) return;
   history_->FrameEnded(frame, figures);
   timelineWanted_ = host_.WantsTimeline();
-  if (!timelineWanted_) return;
-  reduction_.Follow(history_->Figures());
-  ShowTimeline(false);
+  if (timelineWanted_) ShowTimeline(false);  // which follows the new frame's figures
 }
 
 bool HistoryNavigation::KeyWaitOnTheWay() {
