@@ -9,7 +9,7 @@ namespace zot {
 namespace {
 constexpr int kMargin = 4;
 constexpr int kRowHeight = 10;
-constexpr std::size_t kRows = 2;
+constexpr std::size_t kStatusRows = 2;
 constexpr std::size_t kRowLength = (kNoticeStripWidth - 2 * kMargin) / kGlyphSize;
 
 // Breaks text between words into rows of kRowLength characters at most; a word longer than
@@ -36,9 +36,8 @@ std::vector<std::string> Wrapped(const std::string& text) {
 
 std::vector<std::string> NoticeRows(const NoticeLines& lines) {
   std::vector<std::string> rows = Wrapped(lines.status);
-  const std::size_t statusRows = lines.moment.empty() ? kRows : kRows - 1;
-  if (rows.size() > statusRows) {
-    rows.resize(statusRows);
+  if (rows.size() > kStatusRows) {
+    rows.resize(kStatusRows);
     std::string& last = rows.back();
     last = last.substr(0, kRowLength - 3) + "...";
   }

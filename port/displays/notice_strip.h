@@ -10,7 +10,7 @@
 namespace zot {
 
 constexpr int kNoticeStripWidth = 640;  // as wide as the timeline panel
-constexpr int kNoticeStripHeight = 24;  // two rows of text
+constexpr int kNoticeStripHeight = 34;  // three rows of text
 
 namespace notice_colours {
 constexpr std::uint32_t kBackground = 0x000000;
@@ -24,8 +24,8 @@ struct NoticeLines {
   bool operator==(const NoticeLines&) const = default;
 };
 
-// The text rows the strip shows: the status over as many rows as it needs, broken between
-// words, then the moment's notice; two at most.
+// The text rows the strip shows: the status over two rows at most, broken between words,
+// then the moment's notice.
 std::vector<std::string> NoticeRows(const NoticeLines& lines);
 
 // The strip: kNoticeStripWidth x kNoticeStripHeight 0xRRGGBB pixels, row by row.

@@ -58,9 +58,11 @@ std::string DiedOutText(const NoticeFacts& facts) {
     text += ": the last " + std::to_string(deaths) + " died";
     const char* separator = ", ";
     for (const DeathCause& cause : kDeathCauses) {
-      if (last.*cause.count == 0) continue;
-      text += separator + std::to_string(last.*cause.count) + " " +
-              std::string(last.*cause.count == 1 ? cause.once : cause.often);
+      const long count = last.*cause.count;
+      if (count == deaths) return text + " " + std::string(cause.often);
+      if (count == 0) continue;
+      text += separator + std::to_string(count) + " " +
+              std::string(count == 1 ? cause.once : cause.often);
       separator = " and ";
     }
   }

@@ -80,6 +80,7 @@ set(WAIT_PATH
   # history's navigation waits through the session, its NavigationHost.
   "zot::Session::FrameBegins()"
   "non-virtual thunk to zot::Session::FrameBegins()"
+  "zot::Session::WaitAtFrameGoneTo(long long)"
   "zot::HistoryNavigation::WaitAtFrameGoneTo()"
   "zot::Session::PollDisplay()"
   "zot::Session::WaitForUser()"
