@@ -530,8 +530,9 @@ var Module = {
     timeline(view) {
       timelineView = view;
       playOn.disabled = !view.goneBack;
+      // Gone back, the status line under the screen says how to go on.
       document.getElementById("timeline-status").textContent = view.goneBack
-        ? `Gone back to frame ${view.shownFrame} of ${view.lastFrame}: Play on goes on through what followed, a key starts anew from here.`
+        ? `Frame ${view.shownFrame} of ${view.lastFrame}, gone back`
         : `Frame ${view.shownFrame}`;
       drawTimelineSoon();
     },

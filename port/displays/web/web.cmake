@@ -80,7 +80,6 @@ set(WAIT_PATH
   # history's navigation waits through the session, its NavigationHost.
   "zot::Session::FrameBegins()"
   "non-virtual thunk to zot::Session::FrameBegins()"
-  "zot::Session::WaitAtFrameGoneTo(long long)"
   "zot::HistoryNavigation::WaitAtFrameGoneTo()"
   "zot::Session::PollDisplay()"
   "zot::Session::WaitForUser()"
