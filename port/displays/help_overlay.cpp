@@ -11,7 +11,7 @@ constexpr int kRowHeight = 15;
 }  // namespace
 
 void DrawHelpOverlay(std::span<const HelpSection> help, std::vector<std::uint32_t>& pixels) {
-  PixelCanvas overlay(pixels, kHelpWidth, kHelpHeight, help_colours::kVeil);
+  PixelCanvas overlay(pixels, kHelpWidth, kHelpHeight, 0);
   int y = 16;
   overlay.Text(kLeft, y, kHelpTitle, help_colours::kTitle);
   for (const HelpSection& section : help) {

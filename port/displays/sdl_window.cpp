@@ -138,7 +138,8 @@ void SdlWindow::DrawNotices(const Area& area) {
   SDL_RenderCopy(renderer_, noticesTexture_, nullptr, &stripArea);
 }
 
-// Over the middle of the picture, in a 4:3 area of it, so that its text keeps its shape.
+// A veil over the picture, and the text over the middle of it, in a 4:3 area of it, so that
+// its text keeps its shape.
 void SdlWindow::DrawHelp(const Area& picture) {
   if (helpTexture_ == nullptr) {
     helpTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
@@ -149,6 +150,13 @@ void SdlWindow::DrawHelp(const Area& picture) {
     SDL_UpdateTexture(helpTexture_, nullptr, pixels.data(), kHelpWidth * 4);
     SDL_SetTextureBlendMode(helpTexture_, SDL_BLENDMODE_BLEND);
   }
+  const SDL_Rect veil = RectOf(picture);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, help_colours::kVeil >> 16 & 0xFF,
+                         help_colours::kVeil >> 8 & 0xFF, help_colours::kVeil & 0xFF,
+                         help_colours::kVeil >> 24);
+  SDL_RenderFillRect(renderer_, &veil);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   const int width = std::min(picture.w, picture.h * kHelpWidth / kHelpHeight);
   const int height = width * kHelpHeight / kHelpWidth;
   const SDL_Rect area{picture.x + (picture.w - width) / 2, picture.y + (picture.h - height) / 2,
