@@ -14,7 +14,14 @@
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
 #include "shell/world_figures.h"
+#include "sim/tick.h"
 #include "sim/world_rules.h"
+#include "sim/zotling_table.h"
+
+namespace {
+// The speed and the watched Zotling, which the status line names when going back changes them.
+zot::PlayerSettings PlayerSettingsNow() { return {zot::TickDelay, zot::WatchedZotling}; }
+}  // namespace
 
 // Memory that cannot be had outside the run itself (reading the files that the command line
 // names, writing the outputs at the end) ends the program as a heap block that the program
@@ -30,9 +37,10 @@ int main(int argc, char** argv) {
     if (const auto exitCode = zot::ParseOptions(argc, argv, options)) {
       return *exitCode;
     }
-    return zot::RunSession(options, {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
-                                     zot::KeepProgramState, zot::LoadProgramState,
-                                     zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow});
+    return zot::RunSession(options,
+                           {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
+                            zot::KeepProgramState, zot::LoadProgramState, zot::ResumeProgram,
+                            zot::SetWorldRules, zot::WorldRulesNow, PlayerSettingsNow});
   } catch (const std::bad_alloc&) {
     std::cerr << (batch ? "zotlings batch: " : "zotlings: ") << zot::HeapErrorText() << "\n";
     return zot::kExitHeapFailure;

@@ -16,7 +16,9 @@
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
 #include "shell/world_figures.h"
+#include "sim/tick.h"
 #include "sim/world_rules.h"
+#include "sim/zotling_table.h"
 
 namespace {
 
@@ -24,6 +26,9 @@ namespace {
 // ended: it lives as long as the page.
 zot::Session* session = nullptr;
 std::string answer;
+
+// The speed and the watched Zotling, which the status line names when going back changes them.
+zot::PlayerSettings PlayerSettingsNow() { return {zot::TickDelay, zot::WatchedZotling}; }
 
 }  // namespace
 
@@ -54,11 +59,11 @@ int main(int argc, char** argv) {
       zot::MakeWebDisplay()->ProgramEnded(*exitCode);
       return *exitCode;
     }
-    session = new zot::Session(
-        std::move(options),
-        {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures, zot::KeepProgramState,
-         zot::LoadProgramState, zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow},
-        [](std::string&) { return zot::MakeWebDisplay(); });
+    session = new zot::Session(std::move(options),
+                               {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
+                                zot::KeepProgramState, zot::LoadProgramState, zot::ResumeProgram,
+                                zot::SetWorldRules, zot::WorldRulesNow, PlayerSettingsNow},
+                               [](std::string&) { return zot::MakeWebDisplay(); });
     return session->Run();
   } catch (const std::bad_alloc&) {
     std::cerr << "zotlings: " << zot::HeapErrorText() << "\n";

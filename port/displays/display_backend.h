@@ -60,6 +60,10 @@ class DisplayReports {
   virtual void UserWentTo(long long frame) = 0;
 };
 
+// How a display's status line names the ways on from a frame gone to: the window's keys or
+// the page's buttons; None: it shows no status line, and the session tells it nothing.
+enum class StatusLine { None, WindowKeys, PageButtons };
+
 // How the window shows the screen; the session switches each on the user's request.
 struct WindowSettings {
   bool squarePixels = false;  // otherwise a 4:3 picture, as the original was shown
@@ -88,6 +92,10 @@ class DisplayBackend {
   virtual void SetCaptionDetail(const std::string& /*detail*/) {}
   // A short notice for the user, shown for a moment.
   virtual void ShowNotice(const std::string& /*notice*/) {}
+  // The run's lasting state in a line (port/run/notices.h), shown until the next; empty:
+  // nothing to say.
+  virtual StatusLine StatusLineWords() const { return StatusLine::None; }
+  virtual void ShowStatus(const std::string& /*status*/) {}
   virtual void ApplySettings(const WindowSettings& /*settings*/) {}
   // A state saved on request, for a display that hands files to the user itself (the
   // page); false when the session is to write it.

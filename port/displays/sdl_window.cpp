@@ -1,7 +1,9 @@
 #include "port/displays/sdl_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "port/displays/help_overlay.h"
 #include "port/displays/timeline_panel.h"
 
 namespace zot {
@@ -56,6 +58,8 @@ bool SdlWindow::OpenSdl(bool fullscreen, std::string& error) {
 }
 
 SdlWindow::~SdlWindow() {
+  if (helpTexture_ != nullptr) SDL_DestroyTexture(helpTexture_);
+  if (noticesTexture_ != nullptr) SDL_DestroyTexture(noticesTexture_);
   if (panelTexture_ != nullptr) SDL_DestroyTexture(panelTexture_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -90,6 +94,8 @@ void SdlWindow::Draw(const ScreenPicture& shown, const WindowLayout& layout, boo
   const SDL_Rect pictureArea = RectOf(layout.picture);
   SDL_RenderCopy(renderer_, texture_, nullptr, &pictureArea);
   if (layout.panel.w > 0) DrawTimeline(timeline, layout.panel);
+  DrawNotices(layout.notices);
+  if (helpShown_) DrawHelp(layout.picture);
   SDL_RenderPresent(renderer_);
 }
 
@@ -108,6 +114,54 @@ void SdlWindow::DrawTimeline(const TimelineView& timeline, const Area& panel) {
   }
   const SDL_Rect panelArea = RectOf(panel);
   SDL_RenderCopy(renderer_, panelTexture_, nullptr, &panelArea);
+}
+
+void SdlWindow::SetNotices(const NoticeLines& notices) {
+  noticesFresh_ = noticesFresh_ || notices != notices_;
+  notices_ = notices;
+}
+
+void SdlWindow::DrawNotices(const Area& area) {
+  if (noticesTexture_ == nullptr) {
+    noticesTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
+                                        kNoticeStripWidth, kNoticeStripHeight);
+    if (noticesTexture_ == nullptr) return;
+    noticesFresh_ = true;
+  }
+  if (noticesFresh_) {
+    std::vector<std::uint32_t> pixels;
+    DrawNoticeStrip(notices_, pixels);
+    SDL_UpdateTexture(noticesTexture_, nullptr, pixels.data(), kNoticeStripWidth * 4);
+    noticesFresh_ = false;
+  }
+  const SDL_Rect stripArea = RectOf(area);
+  SDL_RenderCopy(renderer_, noticesTexture_, nullptr, &stripArea);
+}
+
+// A veil over the picture, and the text over the middle of it, in a 4:3 area of it, so that
+// its text keeps its shape.
+void SdlWindow::DrawHelp(const Area& picture) {
+  if (helpTexture_ == nullptr) {
+    helpTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     kHelpWidth, kHelpHeight);
+    if (helpTexture_ == nullptr) return;
+    std::vector<std::uint32_t> pixels;
+    DrawHelpOverlay(WindowHelp(), pixels);
+    SDL_UpdateTexture(helpTexture_, nullptr, pixels.data(), kHelpWidth * 4);
+    SDL_SetTextureBlendMode(helpTexture_, SDL_BLENDMODE_BLEND);
+  }
+  const SDL_Rect veil = RectOf(picture);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, help_colours::kVeil >> 16 & 0xFF,
+                         help_colours::kVeil >> 8 & 0xFF, help_colours::kVeil & 0xFF,
+                         help_colours::kVeil >> 24);
+  SDL_RenderFillRect(renderer_, &veil);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  const int width = std::min(picture.w, picture.h * kHelpWidth / kHelpHeight);
+  const int height = width * kHelpHeight / kHelpWidth;
+  const SDL_Rect area{picture.x + (picture.w - width) / 2, picture.y + (picture.h - height) / 2,
+                      width, height};
+  SDL_RenderCopy(renderer_, helpTexture_, nullptr, &area);
 }
 
 }  // namespace zot

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "port/displays/display_backend.h"
+#include "port/displays/notice_strip.h"
 #include "port/displays/window_layout.h"
 #include "port/outputs/screen_picture.h"
 
@@ -26,6 +27,9 @@ class SdlWindow {
   void SetFullscreen(bool fullscreen);
   // The timeline changed: its panel is drawn anew the next time it is shown.
   void TimelineChanged() { timelineFresh_ = true; }
+  // The line of notices under all, and whether the help is drawn over the picture.
+  void SetNotices(const NoticeLines& notices);
+  void ShowHelp(bool shown) { helpShown_ = shown; }
   // The picture, and the timeline when the layout has a panel for it.
   void Draw(const ScreenPicture& shown, const WindowLayout& layout, bool integerScale,
             const TimelineView& timeline);
@@ -33,6 +37,8 @@ class SdlWindow {
  private:
   bool OpenSdl(bool fullscreen, std::string& error);
   void DrawTimeline(const TimelineView& timeline, const Area& panel);
+  void DrawNotices(const Area& area);
+  void DrawHelp(const Area& picture);
 
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
@@ -44,6 +50,11 @@ class SdlWindow {
   SDL_Texture* panelTexture_ = nullptr;
   std::vector<std::uint32_t> panelPixels_;
   bool timelineFresh_ = false;
+  NoticeLines notices_;
+  SDL_Texture* noticesTexture_ = nullptr;
+  bool noticesFresh_ = true;
+  bool helpShown_ = false;
+  SDL_Texture* helpTexture_ = nullptr;
 };
 
 }  // namespace zot

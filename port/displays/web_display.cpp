@@ -13,6 +13,7 @@
 
 #include "gfx/devices.h"
 #include "gfx/keyboard.h"
+#include "port/displays/help_text.h"
 #include "port/displays/timeline_columns.h"
 #include "port/outputs/screen_picture.h"
 
@@ -55,6 +56,11 @@ EM_JS(void, zotlings_take_state, (char* name, char* text, std::uint8_t* pixels),
 });
 EM_JS(void, zotlings_notice, (const char* text),
       { Module.zotlingsPage.notice(UTF8ToString(text)); });
+EM_JS(void, zotlings_status, (const char* text),
+      { Module.zotlingsPage.status(UTF8ToString(text)); });
+// The help's text: a section's title on a line of its own, then its lines, each the keys, a
+// tab and what they do; a blank line between sections.
+EM_JS(void, zotlings_help, (const char* text), { Module.zotlingsPage.help(UTF8ToString(text)); });
 // columnFrames: the frames before each column and after the last, columns + 1 of them.
 EM_JS(void, zotlings_timeline,
       (double lastFrame, double shownFrame, int goneBack, const double* worldStarts, int worldCount,
@@ -103,8 +109,22 @@ void AskHistory(const HistoryRequest& asked) {
   }
 }
 
+// The page's help, from the same table as the window's.
+std::string PageHelpText() {
+  std::string text;
+  for (const HelpSection& section : PageHelp()) {
+    text += (text.empty() ? "" : "\n") + std::string(section.title) + "\n";
+    for (const HelpLine& line : section.lines) {
+      text += std::string(line.keys) + "\t" + std::string(line.does) + "\n";
+    }
+  }
+  return text;
+}
+
 class WebDisplay final : public DisplayBackend {
  public:
+  WebDisplay() { zotlings_help(PageHelpText().c_str()); }
+
   void Poll() override {
     TakeRequests();
     if (emscripten_get_now() - lastHandBack_ >= kHandBackMilliseconds) {
@@ -140,6 +160,9 @@ class WebDisplay final : public DisplayBackend {
   }
 
   void ShowNotice(const std::string& notice) override { zotlings_notice(notice.c_str()); }
+
+  StatusLine StatusLineWords() const override { return StatusLine::PageButtons; }
+  void ShowStatus(const std::string& status) override { zotlings_status(status.c_str()); }
 
   // The state and its picture, for the page to make its file.
   bool TakeSavedState(const std::string& chunkText, const GraphicsScreen& screen) override {

@@ -20,6 +20,8 @@ class WindowCaption {
   bool Due(Time now) const { return now - lastLook_ >= kLookInterval; }
   // The caption as it is at now, when it differs from the one last given.
   std::optional<std::string> Look(Time now);
+  // The notice shown at now, or empty.
+  std::string NoticeAt(Time now) const { return now < noticeUntil_ ? notice_ : std::string(); }
   // When the notice shown goes; nothing when none is shown.
   std::optional<Time> NoticeEnds(Time now) const;
 

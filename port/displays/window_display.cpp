@@ -12,10 +12,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <variant>
 
 #include "gfx/devices.h"
 #include "port/displays/display_backend.h"
+#include "port/displays/notice_strip.h"
 #include "port/displays/window_caption.h"
 #include "port/displays/window_hand_off.h"
 #include "port/displays/window_main_thread.h"
@@ -126,6 +128,13 @@ class WindowDisplay final : public DisplayBackend {
     UpdateCaption(Clock::now());
   }
 
+  StatusLine StatusLineWords() const override { return StatusLine::WindowKeys; }
+
+  void ShowStatus(const std::string& status) override {
+    status_ = status;
+    UpdateCaption(Clock::now());
+  }
+
  private:
   // The keys typed in the window and what the user asked for, in the order they came,
   // with a closed window last.
@@ -146,8 +155,14 @@ class WindowDisplay final : public DisplayBackend {
     }
   }
 
+  // The caption, and the line of notices under the picture, which shows the caption's
+  // notice as long as the caption does.
   void UpdateCaption(Clock::time_point now) {
     if (const auto caption = caption_.Look(now)) handOff_.HandOverCaption(*caption);
+    NoticeLines notices{status_, caption_.NoticeAt(now)};
+    if (notices == handedNotices_) return;
+    handedNotices_ = std::move(notices);
+    handOff_.HandOverNotices(handedNotices_);
   }
 
   void HandOver() {
@@ -161,6 +176,8 @@ class WindowDisplay final : public DisplayBackend {
 
   // The program's thread only.
   WindowCaption caption_;
+  std::string status_;
+  NoticeLines handedNotices_;
   TimelineView handedTimeline_;
   std::uint64_t handedOver_ = 0;  // the screen's change count at the last hand-over
   Clock::time_point lastHandOver_{};

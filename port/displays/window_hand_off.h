@@ -16,6 +16,7 @@
 
 #include "gfx/keyboard.h"
 #include "port/displays/display_backend.h"
+#include "port/displays/notice_strip.h"
 #include "port/outputs/screen_picture.h"
 
 namespace zot {
@@ -41,6 +42,7 @@ struct HandedOver {
   bool timeline = false;  // a new timeline, swapped into the one shown
   std::string caption;    // a new caption, or empty
   std::optional<WindowSettings> settings;
+  std::optional<NoticeLines> notices;
 };
 
 class WindowHandOff {
@@ -70,6 +72,7 @@ class WindowHandOff {
   void HandOverTimeline(const TimelineView& timeline);
   void HandOverCaption(const std::string& caption);
   void HandOverSettings(const WindowSettings& settings);
+  void HandOverNotices(const NoticeLines& notices);
   // The program has ended: the main thread stops showing the window.
   void Stop();
 
@@ -92,6 +95,7 @@ class WindowHandOff {
   bool timelineAsked_ = false;  // the timeline was just shown: the session is to hand it over
   std::string caption_;
   std::optional<WindowSettings> settings_;
+  std::optional<NoticeLines> notices_;
   // Switched by the main thread, read by the program's thread.
   std::atomic<bool> timelineShown_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "port/displays/notice_strip.h"
 #include "port/displays/timeline_panel.h"
 
 namespace zot {
@@ -24,7 +25,9 @@ WindowLayout LayOutWindow(const WindowSettings& settings, int pictureWidth, int 
   }
   layout.picture = Area{0, 0, width, height};
   layout.width = width;
-  layout.height = height + layout.panel.h;
+  layout.notices =
+      Area{0, height + layout.panel.h, width, kNoticeStripHeight * width / kNoticeStripWidth};
+  layout.height = height + layout.panel.h + layout.notices.h;
   return layout;
 }
 

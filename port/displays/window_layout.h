@@ -2,7 +2,7 @@
 // Where the window draws, in its logical pixels, which the renderer scales to the window: a
 // 4:3 picture, or the screen's own shape with square pixels, and the timeline under it as
 // wide as the picture; with the timeline, the picture is drawn a whole number of times its
-// size, at least as wide as the panel.
+// size, at least as wide as the panel. The line of notices lies under all of it, as wide.
 #include "port/displays/display_backend.h"
 
 namespace zot {
@@ -20,6 +20,7 @@ struct WindowLayout {
   int height = 0;
   Area picture;
   Area panel;  // empty when the timeline is hidden
+  Area notices;
 };
 
 // For a screen picture of pictureWidth x pictureHeight pixels.

@@ -38,13 +38,16 @@ void WindowMainThread::ShowUntilStopped() {
     if (!handed.caption.empty()) {
       window_.SetTitle(handed.caption);
     }
-    if (handed.picture || (handed.timeline && handOff_.TimelineShown()) || exposed_) {
+    if (handed.notices) window_.SetNotices(*handed.notices);
+    if (handed.picture || (handed.timeline && handOff_.TimelineShown()) || handed.notices ||
+        exposed_) {
       Draw();
     }
   }
 }
 
 void WindowMainThread::Handle(const SDL_Event& event) {
+  if (TakenByHelp(event)) return;
   const auto now = std::chrono::steady_clock::now();
   switch (event.type) {
     case SDL_QUIT: handOff_.Closed(); break;
@@ -80,8 +83,40 @@ void WindowMainThread::KeyDown(const SDL_KeyboardEvent& event) {
   if (event.repeat != 0 && !own->repeats) return;
   if (const auto* request = std::get_if<DisplayRequest>(&own->action)) {
     handOff_.Ask(*request);
+  } else if (std::holds_alternative<ShowHelp>(own->action)) {
+    drag_.Stop();
+    helpShown_ = true;
+    exposed_ = true;
   } else {
     SwitchTimeline();
+  }
+}
+
+bool WindowMainThread::TakenByHelp(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      if (!helpShown_) return helpClosedBy_ == event.key.keysym.scancode;  // its repeats
+      const SDL_Keycode key = event.key.keysym.sym;
+      const bool modifier = key == SDLK_LSHIFT || key == SDLK_RSHIFT || key == SDLK_LCTRL ||
+                            key == SDLK_RCTRL || key == SDLK_LALT || key == SDLK_RALT ||
+                            key == SDLK_LGUI || key == SDLK_RGUI;
+      if (!modifier) {
+        helpShown_ = false;
+        helpClosedBy_ = event.key.keysym.scancode;
+        exposed_ = true;
+      }
+      return true;
+    }
+    case SDL_KEYUP:
+      if (helpClosedBy_ == event.key.keysym.scancode) helpClosedBy_.reset();
+      return helpShown_;
+    case SDL_TEXTINPUT: return helpShown_ || helpClosedBy_.has_value();
+    case SDL_MOUSEBUTTONDOWN:
+      if (!helpShown_) return false;
+      helpShown_ = false;
+      exposed_ = true;
+      return true;
+    default: return false;
   }
 }
 
@@ -108,6 +143,7 @@ void WindowMainThread::Apply(const WindowSettings& settings) {
 void WindowMainThread::Draw() {
   const bool timelineShown = handOff_.TimelineShown();
   layout_ = LayOutWindow(settings_, shown_.width, shown_.height, timelineShown);
+  window_.ShowHelp(helpShown_);
   window_.Draw(shown_, layout_, settings_.integerScale, timeline_);
   exposed_ = false;
 }

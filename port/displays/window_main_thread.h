@@ -31,6 +31,9 @@ class WindowMainThread {
   void Handle(const SDL_Event& event);
   void KeyDown(const SDL_KeyboardEvent& event);
   void SwitchTimeline();
+  // The help over the picture: any key or click closes it, and none of it reaches the
+  // program or the timeline.
+  bool TakenByHelp(const SDL_Event& event);
   // The frame under x on the timeline, 0 where none is kept.
   long long FrameUnder(int x) const;
   void GoTo(std::optional<long long> frame);
@@ -45,6 +48,8 @@ class WindowMainThread {
   WindowLayout layout_;
   bool exposed_ = true;  // to be drawn again, whether or not anything new came
   TimelineDrag drag_;
+  bool helpShown_ = false;
+  std::optional<SDL_Scancode> helpClosedBy_;  // held: the text it types goes nowhere
 };
 
 }  // namespace zot

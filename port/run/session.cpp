@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gfx/console.h"
+#include "gfx/graph.h"
 #include "gfx/runtime.h"
 #include "port/outputs/output_files.h"
 #include "port/run/stop_signals.h"
@@ -119,6 +120,7 @@ int Session::Run() {
     code = kExitOutputFailure;
   } else {
     keyScript.Start(std::move(options_.keys), frames.Begun());  // no history yet to go back in
+    StartStatus();
     try {
       code = display_->Run([this] { return RunProgram(); });
     } catch (const std::bad_alloc&) {
@@ -180,6 +182,10 @@ void Session::ModeOpened(int width, int height, int colours) {
   replayRecorder.ModeOpened(steps_.Now(), width, height, colours);
   if (navigation_.RunningUnseen()) return;  // the outputs and the history have seen it
   navigation_.WorldBegan(frames.Begun());
+  if (status_.On()) {
+    status_.WorldBegan();
+    ShowStatus();
+  }
   for (const auto& output : outputs_) output->ModeOpened();
 }
 
@@ -192,7 +198,7 @@ void Session::FrameBegins() {
   if (!goingBack) {
     navigation_.FrameBoundary(steps_.Now());
     for (const auto& output : outputs_) output->FrameBoundary(begun);
-    if (arrived) navigation_.WaitAtFrameGoneTo();
+    if (arrived) WaitAtFrameGoneTo(begun);
     if (stateSaveAsked_) {
       stateSaveAsked_ = false;
       SaveAskedState(begun);
@@ -226,6 +232,7 @@ void Session::FrameEnded() {
   if (unseen && !(toOutputs && outputsWantFigures_)) return;
   const FrameFigures figures = program_.readFigures();
   if (!unseen) navigation_.FrameEnded(frame, figures);
+  if (!unseen && status_.On()) StatusAtFrameEnd(frame, figures);
   if (toOutputs) {
     for (const auto& output : outputs_) {
       output->FrameEnded(frame, &figures);
@@ -257,6 +264,10 @@ void Session::SetCaptionDetail(const std::string& detail) {
 // The program's detail, after the rules when the world is a variant.
 void Session::ShowCaption() {
   const std::string variant = RulesText(RulesNow());
+  if (status_.On()) {
+    status_.RulesAre(variant);
+    ShowStatus();
+  }
   display_->SetCaptionDetail(variant.empty()          ? captionDetail_
                              : captionDetail_.empty() ? variant
                                                       : variant + " - " + captionDetail_);
@@ -272,7 +283,13 @@ void Session::KeyboardCallBegins(bool reading) {
   BeginStep(StepKind::KeyboardCall);
 }
 
-void Session::KeyboardCallEnds() { replayRecorder.KeyboardCallEnds(); }
+void Session::KeyboardCallEnds() {
+  replayRecorder.KeyboardCallEnds();
+  if (status_.facts().paused) {
+    status_.KeyWaitEnds();
+    ShowStatus();
+  }
+}
 
 void Session::Poll() {
   StopIfAsked();
@@ -293,6 +310,10 @@ bool Session::AwaitKeys() {
     return true;  // an edited replay's key may come later than this wait
   }
   navigation_.ShowTimeline(false);  // the world stands still: the timeline shows where
+  if (status_.On()) {
+    status_.KeyWaitBegins(Graphics().open);  // in a world, the only key wait is the pause
+    ShowStatus();
+  }
   return display_->WaitForKey();
 }
 
@@ -361,8 +382,14 @@ void Session::UserAsked(DisplayRequest request) {
     case DisplayRequest::Fullscreen: settings_.fullscreen = !settings_.fullscreen; break;
     case DisplayRequest::SquarePixels: settings_.squarePixels = !settings_.squarePixels; break;
     case DisplayRequest::IntegerScale: settings_.integerScale = !settings_.integerScale; break;
-    case DisplayRequest::Back: navigation_.StepBack(); return;
-    case DisplayRequest::Forward: navigation_.StepForward(); return;
+    case DisplayRequest::Back:
+      StatusGoingBack();
+      navigation_.StepBack();
+      return;
+    case DisplayRequest::Forward:
+      StatusGoingBack();
+      navigation_.StepForward();
+      return;
     case DisplayRequest::PlayOn: navigation_.PlayOn(); return;
   }
   display_->ApplySettings(settings_);
@@ -374,13 +401,17 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
   if (state && PutWorldInPlace(*state, error)) {
     stateLoadedByUser_ = true;
     outputsFrame_ = frames.Begun();  // the outputs are told of the loaded world's frames
-    display_->ShowNotice("loaded " + file.name);
+    status_.WorldLoaded();
+    display_->ShowNotice(LoadedNotice(file.name));
     throw WorldLoaded{};
   }
-  display_->ShowNotice(file.name + ": " + error);
+  display_->ShowNotice(NotLoadedNotice(file.name, error));
 }
 
-void Session::UserWentTo(long long frame) { navigation_.GoTo(frame); }
+void Session::UserWentTo(long long frame) {
+  StatusGoingBack();
+  navigation_.GoTo(frame);
+}
 
 bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
   if (!PutStateInPlace(state, program_.loadState, error)) {

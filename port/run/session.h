@@ -21,6 +21,7 @@
 #include "port/run/key_script_player.h"
 #include "port/run/options.h"
 #include "port/run/replay.h"
+#include "port/run/run_status.h"
 #include "port/states/state_file.h"
 
 namespace zot {
@@ -40,6 +41,8 @@ struct Program {
   // Session::SetRules.
   void (*setRules)(const WorldRules& rules) = nullptr;
   WorldRules (*readRules)() = nullptr;
+  // What the player set in the world, which the status line names when going back changes it.
+  PlayerSettings (*readSettings)() = nullptr;
 };
 
 // Opens the session's display, or gives null with the reason in error.
@@ -122,6 +125,12 @@ class Session final : public Display,
   void WaitForUser() override;
 
   void ShowCaption();
+  // The display's status line, when its facts changed (session_status.cpp).
+  void StartStatus();
+  void ShowStatus();
+  void StatusAtFrameEnd(long long frame, const FrameFigures& figures);
+  void StatusGoingBack();
+  void WaitAtFrameGoneTo(long long frame);
 
   bool StartOutputs();
   bool FinishOutputs();
@@ -150,6 +159,7 @@ class Session final : public Display,
   bool stateSaveAsked_ = false;
   bool stateLoadedByUser_ = false;
   bool frameRunning_ = false;  // between a frame's start and its end
+  RunStatus status_;
   HistoryNavigation navigation_{*this, steps_, keyScript, replayPlayer, replayRecorder};
 };
 

@@ -14,13 +14,13 @@ const std::string kStateFileEnding = ".state.png";
 void Session::TakeScreenshot() {
   const std::string name = FirstFreeNumberedFile(".png");
   std::string error;
-  display_->ShowNotice(WriteScreenshot(name, error) ? "saved " + name : error);
+  display_->ShowNotice(WriteScreenshot(name, error) ? SavedNotice(name) : error);
 }
 
 void Session::WriteNumberedState(SavedState& state) {
   const std::string name = FirstFreeNumberedFile(kStateFileEnding);
   std::string error;
-  display_->ShowNotice(WriteStateFile(name, state, error) ? "saved " + name : error);
+  display_->ShowNotice(WriteStateFile(name, state, error) ? SavedNotice(name) : error);
 }
 
 // Puts the world of the newest numbered state in place and goes on from it; a file that
@@ -28,17 +28,18 @@ void Session::WriteNumberedState(SavedState& state) {
 void Session::LoadNewestState() {
   const auto newest = NewestNumberedFile(kStateFileEnding);
   if (!newest || program_.loadState == nullptr) {
-    display_->ShowNotice("no " + NumberedFileName(1, kStateFileEnding) + " to load");
+    display_->ShowNotice(NothingToLoadNotice(NumberedFileName(1, kStateFileEnding)));
     return;
   }
   std::string error;
   if (const auto state = ReadStateFile(*newest, error)) {
     if (PutWorldInPlace(*state, error)) {
       outputsFrame_ = frames.Begun();  // the outputs are told of the loaded world's frames
-      display_->ShowNotice("loaded " + *newest);
+      status_.WorldLoaded();
+      display_->ShowNotice(LoadedNotice(*newest));
       throw WorldLoaded{};
     }
-    error = *newest + ": " + error;
+    error = NotLoadedNotice(*newest, error);
   }
   display_->ShowNotice(error);
 }

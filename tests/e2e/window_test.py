@@ -39,10 +39,14 @@ def timeline_panel(picture):
     return left, top, right, picture.bounds(PANEL_BACKGROUND)[3]
 
 
+NOTICES_HEIGHT = 34 / 640  # the line of notices under the panel, in parts of its width
+
+
 def size_above(picture, panel):
-    """The size of the picture above the panel, the two centred in the window."""
+    """The size of the picture above the panel, the two and the notices under them centred in
+    the window."""
     left, top, right, bottom = panel
-    return right - left, top - (picture.height - bottom)
+    return right - left, top - (picture.height - bottom - round((right - left) * NOTICES_HEIGHT))
 
 
 class WindowTest(unittest.TestCase):
@@ -403,7 +407,7 @@ class WindowTest(unittest.TestCase):
         keys = [("Tab", "tab"), ("BackSpace", "backspace"), ("Return", "enter"), ("KP_Enter", "enter"),
                 ("Left", "left"), ("Right", "right"), ("Up", "up"), ("Down", "down"), ("Home", "home"),
                 ("End", "end"), ("Prior", "pgup"), ("Next", "pgdn"), ("Insert", "ins"), ("Delete", "del"),
-                ("F1", "f1"), ("F7", "f7"), ("F8", "f8"), ("F10", "f10"), ("shift+m", "M"),
+                ("F1", None), ("F1", None), ("F7", "f7"), ("F8", "f8"), ("F10", "f10"), ("shift+m", "M"),
                 ("aogonek", "code:165"), ("space", "space"), ("F12", None), ("F11", None), ("F11", None),
                 ("shift+F11", None), ("shift+F11", None), ("alt+Return", None), ("alt+Return", None),
                 ("Escape", "esc")]

@@ -23,6 +23,8 @@ function say(text, fault = false) {
   message.classList.toggle("fault", fault);
 }
 const PROGRAM_LINE = "zotlings: ";
+// The run's lasting state, as the program says it: paused, gone back, died out, a variant.
+const statusLine = document.getElementById("status");
 let faultSaid = false;
 
 const canvas = document.getElementById("screen");
@@ -50,6 +52,52 @@ typeKey.wake = () => {
   }
 };
 
+// The help over the screen, from the program's table of keys: F1 or the Help button opens
+// it, and any key or click closes it; none of them reaches the program.
+const help = document.getElementById("help");
+const helpButton = document.getElementById("help-button");
+const MODIFIER_KEYS = new Set(["Shift", "Control", "Alt", "Meta", "AltGraph", "CapsLock"]);
+function showHelp(shown) {
+  help.hidden = !shown;
+  if (!shown) helpButton.focus({ preventScroll: true });
+}
+function fillHelp(text) {
+  const sections = document.getElementById("help-sections");
+  sections.replaceChildren();
+  for (const block of text.trim().split("\n\n")) {
+    const [title, ...lines] = block.split("\n");
+    const heading = document.createElement("h3");
+    heading.textContent = title;
+    const list = document.createElement("dl");
+    for (const line of lines) {
+      const [keys, does] = line.split("\t");
+      const term = document.createElement("dt");
+      term.textContent = keys;
+      const description = document.createElement("dd");
+      description.textContent = does;
+      list.append(term, description);
+    }
+    sections.append(heading, list);
+  }
+}
+helpButton.addEventListener("click", (event) => {
+  event.stopPropagation();
+  showHelp(help.hidden);
+});
+help.addEventListener("click", () => showHelp(false));
+document.addEventListener("keydown", (event) => {
+  if (!help.hidden) {
+    if (MODIFIER_KEYS.has(event.key)) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    showHelp(false);
+  } else if (event.key === "F1") {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    showHelp(true);
+  }
+}, { capture: true });
+
 // The page takes only the keys the program reads; browser shortcuts keep working.
 document.addEventListener("keydown", (event) => {
   if (event.ctrlKey || event.altKey || event.metaKey) return;
@@ -63,6 +111,10 @@ document.addEventListener("keydown", (event) => {
 
 for (const button of document.querySelectorAll("#buttons button[data-key]")) {
   button.addEventListener("click", () => {
+    if (!help.hidden) {
+      showHelp(false);  // the click closes the help, and types nothing
+      return;
+    }
     const name = button.dataset.key;
     // A button's key is a key's name, or a character.
     const key = DOS_KEYS[name] || [false, name.charCodeAt(0)];
@@ -413,6 +465,9 @@ window.zotlings = {
   dump: () => Module.UTF8ToString(Module._zotlings_dump()),
   framesBegun: () => Module._zotlings_frames_begun(),
   typeKey,
+  // The status line under the screen, and whether the help is shown.
+  status: () => statusLine.textContent,
+  helpShown: () => !help.hidden,
   // The history: a frame to go to, and the timeline's last view without its figures.
   goTo,
   timeline: () => timelineView && { lastFrame: timelineView.lastFrame, shownFrame: timelineView.shownFrame,
@@ -464,6 +519,10 @@ var Module = {
     notice(text) {
       say(text);
     },
+    status(text) {
+      statusLine.textContent = text;
+    },
+    help: fillHelp,
     keyArrived() {
       if (keyQueue.length > 0 || Module.zotlingsPage.waitingState) return Promise.resolve();
       return new Promise((resolve) => { keyWaiter = resolve; });
@@ -471,8 +530,9 @@ var Module = {
     timeline(view) {
       timelineView = view;
       playOn.disabled = !view.goneBack;
+      // Gone back, the status line under the screen says how to go on.
       document.getElementById("timeline-status").textContent = view.goneBack
-        ? `Gone back to frame ${view.shownFrame} of ${view.lastFrame}: Play on goes on through what followed, a key starts anew from here.`
+        ? `Frame ${view.shownFrame} of ${view.lastFrame}, gone back`
         : `Frame ${view.shownFrame}`;
       drawTimelineSoon();
     },

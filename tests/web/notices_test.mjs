@@ -1,0 +1,138 @@
+// The page's status line and help in Debian's Chromium, headless: the line says paused, gone
+// back and died out as the program says them, and the help (F1 or its button) shows over
+// the screen without its keys reaching the program.
+//
+//   ZOTLINGS_SITE=build-web/site node --test tests/web/notices_test.mjs
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const root = path.resolve(import.meta.dirname, "../..");
+const site = path.resolve(process.env.ZOTLINGS_SITE || path.join(root, "build-web/site"));
+const shots = process.env.ZOTLINGS_SHOTS;  // a folder for the screenshots, to look at them
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
+  ".wasm": "application/wasm" };
+
+let server;
+let address;
+let browser;
+let profile;
+
+function chromium() {
+  if (process.env.ZOTLINGS_CHROMIUM) return process.env.ZOTLINGS_CHROMIUM;
+  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(folder, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error("no chromium on PATH (set ZOTLINGS_CHROMIUM)");
+}
+
+before(async () => {
+  server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(site, name === "/" ? "index.html" : name);
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  address = `http://127.0.0.1:${server.address().port}/`;
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), "zotlings-chromium-"));
+  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  browser = await puppeteer.launch({ executablePath: chromium(), headless: true, userDataDir: profile, args });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+async function openAt(width, height, query, mobile = false) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, isMobile: mobile, hasTouch: mobile });
+  await page.goto(address + "?" + new URLSearchParams(query));
+  return page;
+}
+
+async function statusIncludes(page, text) {
+  await page.waitForFunction((text) => window.zotlings.status().includes(text), { polling: 20, timeout: 30000 },
+    text);
+  return page.evaluate(() => window.zotlings.status());
+}
+
+// Whether the element is shown within the viewport.
+async function inView(page, id) {
+  return page.evaluate((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return box.height > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
+  }, id);
+}
+
+async function shoot(page, name) {
+  if (shots) await page.screenshot({ path: path.join(shots, name) });
+}
+
+test("a pause shows on the line, and F1's help over the screen takes its closing key", async () => {
+  const page = await openAt(1280, 800, { seed: 21, keys: "1 wait:50 space" });
+  assert.equal(await statusIncludes(page, "paused"), "paused: the next key goes on");
+  assert.ok(await inView(page, "status"));
+  const paused = await page.evaluate(() => window.zotlings.dump());
+  await page.keyboard.press("F1");
+  await page.waitForFunction(() => window.zotlings.helpShown(), { polling: 20 });
+  assert.ok(await inView(page, "help"));
+  const help = await page.evaluate(() => document.getElementById("help").innerText);
+  for (const line of ["the speed of the game, 0 the fastest", "Play on", "this help"]) {
+    assert.ok(help.includes(line), line);
+  }
+  await shoot(page, "page-1280-help.png");
+  await page.keyboard.press("x");  // closes the help, and does not end the pause
+  await page.waitForFunction(() => !window.zotlings.helpShown(), { polling: 20 });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal(await page.evaluate(() => window.zotlings.dump()), paused, "neither key reached the program");
+  assert.equal(await page.evaluate(() => window.zotlings.status()), "paused: the next key goes on");
+  // The Help button opens it too, and a click closes it; a button's key then types again.
+  await page.click("#help-button");
+  assert.ok(await page.evaluate(() => window.zotlings.helpShown()));
+  await page.click('#buttons button[data-key="space"]');
+  assert.ok(!(await page.evaluate(() => window.zotlings.helpShown())));
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal(await page.evaluate(() => window.zotlings.dump()), paused, "the click typed nothing");
+  await page.keyboard.press("z");
+  await page.waitForFunction(() => !window.zotlings.status().includes("paused"), { polling: 20 });
+  await page.close();
+});
+
+test("going back shows the frame and how to play on, and Play on clears it", async () => {
+  const page = await openAt(1280, 800, { seed: 21, keys: "1 wait:400 5" });
+  await page.waitForFunction(() => window.zotlings.framesBegun() > 402, { polling: 20, timeout: 30000 });
+  await page.evaluate(() => window.zotlings.goTo(300));
+  const said = await statusIncludes(page, "gone back");
+  assert.match(said, /^gone back to frame 300 of \d+: Play on goes on, a key starts anew here; speed 0 as at frame 300 \(it was 5\)$/);
+  await shoot(page, "page-1280-gone-back.png");
+  await page.click("#play-on");
+  await page.waitForFunction(() => !window.zotlings.status().includes("gone back"), { polling: 20 });
+  await page.close();
+});
+
+test("a world that died out says at which frame and of what, on a phone too", async () => {
+  const page = await openAt(390, 844, { seed: 1, keys: "2" }, true);
+  assert.equal(await statusIncludes(page, "died out"),
+    "the world died out at frame 240: the last Zotling died of age");
+  assert.ok(await inView(page, "status"));
+  await shoot(page, "page-390-died-out.png");
+  await page.click("#help-button");
+  await shoot(page, "page-390-help.png");
+  await page.close();
+});
