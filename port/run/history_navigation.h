@@ -81,7 +81,10 @@ class HistoryNavigation {
 
   // What the run tells it, outside the frames run unseen: a world began (a graphics mode
   // opened) after this many frames; a frame boundary; a frame ended with its figures.
-  void WorldBegan(long long framesBegun);
+  void WorldBegan(long long framesBegun, WorldStartKind kind);
+  // The user loaded a state, which is in place: what the history kept after its frame was
+  // another world's, and goes, as a new branch does; the timeline marks the load.
+  void StateLoaded();
   void FrameBoundary(const RunPoint& point);
   void FrameEnded(long long frame, const FrameFigures& figures);
   // At the start of the frame after this many: whether it is the one gone to, where running

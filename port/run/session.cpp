@@ -179,7 +179,7 @@ Replay Session::SavedReplay() const { return replayRecorder.Saved(SeedUsed()); }
 void Session::ModeOpened(int width, int height, int colours) {
   replayRecorder.ModeOpened(steps_.Now(), width, height, colours);
   if (navigation_.RunningUnseen()) return;  // the outputs and the history have seen it
-  navigation_.WorldBegan(frames.Begun());
+  navigation_.WorldBegan(frames.Begun(), NewWorldKind(width));
   for (const auto& output : outputs_) output->ModeOpened();
 }
 
@@ -374,6 +374,7 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
   if (state && PutWorldInPlace(*state, error)) {
     stateLoadedByUser_ = true;
     outputsFrame_ = frames.Begun();  // the outputs are told of the loaded world's frames
+    navigation_.StateLoaded();
     display_->ShowNotice("loaded " + file.name);
     throw WorldLoaded{};
   }
