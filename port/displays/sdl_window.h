@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ class SdlWindow {
   void SetFullscreen(bool fullscreen);
   // The timeline changed: its panel is drawn anew the next time it is shown.
   void TimelineChanged() { timelineFresh_ = true; }
+  // The panel's column under the pointer, whose figures the panel reads out; none when the
+  // pointer is elsewhere.
+  void PointAtTimeline(std::optional<int> column) {
+    if (column == pointer_) return;
+    pointer_ = column;
+    timelineFresh_ = true;
+  }
   // The picture, and the timeline when the layout has a panel for it.
   void Draw(const ScreenPicture& shown, const WindowLayout& layout, bool integerScale,
             const TimelineView& timeline);
@@ -44,6 +52,7 @@ class SdlWindow {
   SDL_Texture* panelTexture_ = nullptr;
   std::vector<std::uint32_t> panelPixels_;
   bool timelineFresh_ = false;
+  std::optional<int> pointer_;
 };
 
 }  // namespace zot

@@ -174,7 +174,7 @@ void DrawScales(const TimelineView& timeline, PanelPixels& panel) {
     for (const long long tick :
          RoundTicks(static_cast<long long>(scale.highest), kValueTicksMost)) {
       const int row = GraphRow(static_cast<std::uint64_t>(tick), scale.highest);
-      if (row < kGraphTop + 2 * kGlyphHeight) continue;  // the top's label stands there
+      if (row < kGraphTop + 2 * kGlyphHeight + 4) continue;  // the top's label stands there
       const int edge = scale.left ? 0 : kTimelinePanelWidth - 3;
       panel.Row(row, edge, edge + 2, scale.colour);
       const std::string text = ShortNumber(tick);
