@@ -28,8 +28,13 @@ void TimelineReduction::Follow(const FigureSeries& series) {
   const bool oneFrameMore =
       last > lastFrame_ && (entries == entries_ + 1 || entries == entries_ + 2);
   const std::optional<FigureSpan> newest = oneFrameMore ? series.LastSpan() : std::nullopt;
+  // Two entries more are frames jumped over and the new frame, or two new frames (followed
+  // late), which only a rebuild takes in whole.
+  const bool jumpedOver = entries == entries_ + 2 && newest && newest->first > lastFrame_ + 1 &&
+                          !series.SpanOf(lastFrame_ + 1);
   if (!newest || newest->first != newest->last || newest->last != last ||
-      (entries == entries_ + 1 && last != lastFrame_ + 1)) {
+      (entries == entries_ + 1 && last != lastFrame_ + 1) ||
+      (entries == entries_ + 2 && !jumpedOver)) {
     Rebuild(series);
     return;
   }
