@@ -125,16 +125,20 @@ void TimelineReduction::Fill(std::size_t columns, std::vector<std::uint16_t>& po
       const long long lastBucket = std::min((through - 1) / span_, buckets - 1);
       std::uint16_t highestPopulation = 0;
       std::uint32_t highestFood = 0;
-      std::uint32_t born = 0;
-      std::uint32_t died = 0;
       for (long long b = before / span_; b <= lastBucket; ++b) {
         const auto at = static_cast<std::size_t>(b);
         highestPopulation = std::max(highestPopulation, population_[at]);
         highestFood = std::max(highestFood, food_[at]);
-        const long long bucketEnd = std::min((b + 1) * span_, lastFrame_);
-        if (bucketEnd > before && bucketEnd <= through) {
-          born = Added(born, births_[at]);
-          died = Added(died, deaths_[at]);
+      }
+      // The buckets that end in the column: those whose span ends by `through`, and the
+      // last, which ends at the last frame.
+      std::uint32_t born = 0;
+      std::uint32_t died = 0;
+      if (births && deaths) {
+        const long long endsBy = through == lastFrame_ ? buckets - 1 : through / span_ - 1;
+        for (long long b = before / span_; b <= endsBy; ++b) {
+          born = Added(born, births_[static_cast<std::size_t>(b)]);
+          died = Added(died, deaths_[static_cast<std::size_t>(b)]);
         }
       }
       population[c] = highestPopulation;
