@@ -135,7 +135,9 @@ void HistoryNavigation::WaitAtFrameGoneTo() {
   ShowTimeline(true);
 }
 
-void HistoryNavigation::ShowTimeline(bool now) {
+void HistoryNavigation::ShowTimeline(bool now) { HandOverTimeline(now, true); }
+
+void HistoryNavigation::HandOverTimeline(bool now, bool throttled) {
   if (!history_ || !host_.WantsTimeline()) return;
   reduction_.Follow(history_->Figures());
   const long long done = host_.FramesDone();
@@ -144,7 +146,7 @@ void HistoryNavigation::ShowTimeline(bool now) {
     return;  // the display shows all of it already
   }
   const auto clock = std::chrono::steady_clock::now();
-  if (!now && clock - timelineShownAt_ < kTimelineInterval) return;
+  if (!now && throttled && clock - timelineShownAt_ < kTimelineInterval) return;
   timelineShownAt_ = clock;
   shownChanges_ = reduction_.Changes();
   shownFramesDone_ = done;

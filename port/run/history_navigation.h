@@ -137,6 +137,10 @@ class HistoryNavigation {
   // Hands the timeline to a display that shows one: now, or when it was last handed over
   // long enough ago and something it shows has changed since.
   void ShowTimeline(bool now);
+  // At a key wait of the program, where the world stands still and a display may wait for
+  // a key alone (the page): the timeline, when something it shows has changed since it was
+  // handed over, however soon after.
+  void ShowChangedTimeline() { HandOverTimeline(false, false); }
   // Between the program's looks at the display inside a frame: the timeline, when the display
   // showed one at the last frame's end, as ShowTimeline(false). Nothing else for a display
   // without one.
@@ -146,6 +150,7 @@ class HistoryNavigation {
 
  private:
   bool ReleaseKeptFuture(bool now);
+  void HandOverTimeline(bool now, bool throttled);
 
   NavigationHost& host_;
   RunSteps& steps_;

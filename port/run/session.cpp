@@ -292,7 +292,7 @@ bool Session::AwaitKeys() {
   if (navigation_.ReleaseNextKeyNow()) {
     return true;  // an edited replay's key may come later than this wait
   }
-  navigation_.ShowTimeline(false);  // the world stands still: the timeline shows where
+  navigation_.ShowChangedTimeline();  // the world stands still: the timeline shows where
   return display_->WaitForKey();
 }
 
@@ -388,6 +388,7 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
     return false;
   }
   frames.SetBegun(state.frames);
+  frameRunning_ = false;  // the world stands at the boundary after its frames
   for (const auto& output : outputs_) output->ModeOpened();
   if (display_) ShowCaption();  // the state's rules may be others
   return true;

@@ -1,10 +1,11 @@
 // The page's timeline in Debian's Chromium, headless: it shows the frame being played at
 // speeds 0 and 5, and reads out the frame under the pointer as the window's panel does.
 //
-//   ZOTLINGS_SITE=build-web/site node --test tests/web
+//   ZOTLINGS_SITE=build-web/site ZOTLINGS_BINARY=build/zotlings node --test tests/web
 // ZOTLINGS_SHOTS names a folder for the pictures of the page to be looked at.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -13,6 +14,7 @@ import puppeteer from "puppeteer-core";
 
 const root = path.resolve(import.meta.dirname, "../..");
 const site = path.resolve(process.env.ZOTLINGS_SITE || path.join(root, "build-web/site"));
+const binary = path.resolve(process.env.ZOTLINGS_BINARY || path.join(root, "build/zotlings"));
 const shots = process.env.ZOTLINGS_SHOTS;
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
   ".wasm": "application/wasm" };
@@ -136,4 +138,22 @@ test("the frame under the pointer is read out beside the timeline, on a laptop a
     if (mobile) await page.touchscreen.touchEnd();
     await page.close();
   }
+});
+
+// A state loaded in the page starts a world that the timeline marks as a load: what was
+// kept after its frame goes, and the world plays on, not waiting as at a frame gone back to.
+test("a state loaded in the page is marked on the timeline as a load", async () => {
+  const state = path.join(profile, "loaded.state.png");
+  execFileSync(binary, ["--headless", "--seed", "4", "--keys", "2", "--frames", "90", "--save-state", state]);
+  const page = await openAt(1280, 800, { seed: 21, keys: "1 wait:400 space" });
+  await page.waitForFunction(() => window.zotlings.timeline().lastFrame >= 400, { polling: 50, timeout: 60000 });
+  await (await page.$("#load-state")).uploadFile(state);
+  await page.waitForFunction(() => window.zotlings.timeline().worldStartKinds.includes("load"),
+    { polling: 50, timeout: 30000 });
+  const view = await page.evaluate(() => window.zotlings.timeline());
+  assert.deepEqual(view.worldStartKinds, ["mode 1", "load"]);
+  assert.equal(view.worldStarts[1], 90);
+  assert.equal(view.goneBack, false);
+  assert.ok(view.lastFrame < 400, `the frames after the loaded one went: ${view.lastFrame}`);
+  await page.close();
 });
