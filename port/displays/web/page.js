@@ -469,7 +469,8 @@ function drawTimeline() {
   showReadout();
 }
 
-// The readout of the frame under the pointer, beside it over the timeline.
+// The readout of the frame under the pointer, beside it just over the timeline, so that the
+// graph stays in view.
 const readout = document.getElementById("timeline-readout");
 function showReadout() {
   const lines = pointedFrame === null ? [] : readoutLines(timelineView, pointedFrame);
@@ -480,7 +481,7 @@ function showReadout() {
   const area = timeline.parentElement.getBoundingClientRect();
   const x = box.left - area.left + pointedFrame / timelineView.lastFrame * box.width;
   const room = area.width - x;
-  readout.style.top = `${box.top - area.top + 0.3 * box.height}px`;
+  readout.style.top = `${box.top - area.top - readout.offsetHeight - 4}px`;  // over the screen's foot
   readout.style.left = room > readout.offsetWidth + 12 ? `${x + 6}px` : `${Math.max(0, x - 6 - readout.offsetWidth)}px`;
 }
 function drawTimelineSoon() {
