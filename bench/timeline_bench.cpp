@@ -31,6 +31,8 @@ Kept& HistoryOf(long long frames) {
     FrameFigures figures;
     figures.population = 40 + (frame * 104729) % 170;
     figures.food = (frame * 7919) % 60000;
+    figures.births = frame % 7 == 0;
+    figures.deathsAge = frame % 11 == 0;
     made.history->FrameEnded(frame, figures);
     made.reduction.Follow(made.history->Figures());
   }
@@ -39,13 +41,12 @@ Kept& HistoryOf(long long frames) {
 
 void BM_TimelineRefresh(benchmark::State& state) {
   Kept& kept = HistoryOf(state.range(0));
-  std::vector<std::uint16_t> population;
-  std::vector<std::uint32_t> food;
+  TimelineView view;
   for (auto _ : state) {
     kept.reduction.Follow(kept.history->Figures());
-    kept.reduction.FillColumns(kTimelineColumns, population, food);
-    benchmark::DoNotOptimize(population.data());
-    benchmark::DoNotOptimize(food.data());
+    kept.reduction.FillColumns(kTimelineColumns, view);
+    benchmark::DoNotOptimize(view.population.data());
+    benchmark::DoNotOptimize(view.deaths.data());
   }
 }
 BENCHMARK(BM_TimelineRefresh)

@@ -10,6 +10,7 @@
 
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
+#include "port/displays/world_start.h"
 
 namespace zot {
 
@@ -28,14 +29,18 @@ enum class DisplayRequest {
 };
 
 // The session's history as a timeline shows it: population and food over every frame kept,
-// in columns spread evenly over frames 1 to lastFrame, with where worlds began.
+// in columns spread evenly over frames 1 to lastFrame (timeline_columns.h), the births and
+// deaths of each column's frames, and where and how worlds began.
 struct TimelineView {
   long long lastFrame = 0;
   long long shownFrame = 0;  // the frames begun of what the screen shows
   bool goneBack = false;     // waiting at a frame gone back to
   std::vector<long long> worldStarts;
-  std::vector<std::uint16_t> population;  // each column's highest
+  std::vector<WorldStartKind> worldStartKinds;  // one for each world start
+  std::vector<std::uint16_t> population;        // each column's highest
   std::vector<std::uint32_t> food;
+  std::vector<std::uint32_t> births;  // each column's, added up
+  std::vector<std::uint32_t> deaths;  // of every cause
   bool operator==(const TimelineView&) const = default;
 };
 

@@ -108,7 +108,7 @@ void SdlWindow::DrawTimeline(const TimelineView& timeline, const Area& panel) {
     timelineFresh_ = true;
   }
   if (timelineFresh_) {
-    DrawTimelinePanel(timeline, panelPixels_);
+    DrawTimelinePanel(timeline, panelPixels_, pointer_);
     SDL_UpdateTexture(panelTexture_, nullptr, panelPixels_.data(), kTimelinePanelWidth * 4);
     timelineFresh_ = false;
   }

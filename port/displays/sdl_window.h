@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ class SdlWindow {
   // The line of notices under all, and whether the help is drawn over the picture.
   void SetNotices(const NoticeLines& notices);
   void ShowHelp(bool shown) { helpShown_ = shown; }
+  // The panel's column under the pointer, whose figures the panel reads out; none when the
+  // pointer is elsewhere.
+  void PointAtTimeline(std::optional<int> column) {
+    if (column == pointer_) return;
+    pointer_ = column;
+    timelineFresh_ = true;
+  }
   // The picture, and the timeline when the layout has a panel for it.
   void Draw(const ScreenPicture& shown, const WindowLayout& layout, bool integerScale,
             const TimelineView& timeline);
@@ -55,6 +63,7 @@ class SdlWindow {
   bool noticesFresh_ = true;
   bool helpShown_ = false;
   SDL_Texture* helpTexture_ = nullptr;
+  std::optional<int> pointer_;
 };
 
 }  // namespace zot

@@ -5,18 +5,28 @@
 #include <string_view>
 
 #include "gfx/fonts.h"
+#include "port/displays/timeline_axes.h"
 
 namespace zot {
 
 namespace {
 namespace colours = timeline_colours;
 
-constexpr int kTextTop = 4;
-constexpr int kMarkTop = 12;  // the gone-back mark, a small triangle over the graph
-constexpr int kGraphTop = 16;
-constexpr int kGraphBottom = 93;  // the graph's lowest row
+// From the top: the labels, the graph, the band of births (up) and deaths (down), the frame
+// ticks and their numbers.
+constexpr int kTextTop = 3;
+constexpr int kMarkTop = 13;  // the gone-back mark, a small triangle over the graph
+constexpr int kGraphTop = 17;
+constexpr int kGraphBottom = 96;  // the graph's lowest row
+constexpr int kBandMiddle = 104;  // births rise above it, deaths hang under it
+constexpr int kBandReach = 5;
+constexpr int kTickTop = 111;
+constexpr int kTickNumbersTop = 116;
 constexpr int kGlyphWidth = 8;
+constexpr int kGlyphHeight = 8;
 constexpr int kMargin = 4;
+constexpr int kFrameTicksMost = kTimelinePanelWidth / 64;  // room for "9.5M" and a gap
+constexpr int kValueTicksMost = 3;
 
 class PanelPixels {
  public:
@@ -39,11 +49,15 @@ class PanelPixels {
     for (int x = left; x <= right; ++x) Set(x, y, colour);
   }
 
+  void Box(int left, int top, int right, int bottom, std::uint32_t colour) {
+    for (int y = top; y <= bottom; ++y) Row(y, left, right, colour);
+  }
+
   // Text in the platform's 8 x 8 font, its top left corner at x, y; gives the x after it.
   int Text(int x, int y, std::string_view text, std::uint32_t colour) {
     for (const char ch : text) {
       const std::uint8_t* glyph = kFont8x8[static_cast<std::uint8_t>(ch)];
-      for (int row = 0; row < 8; ++row) {
+      for (int row = 0; row < kGlyphHeight; ++row) {
         for (int column = 0; column < kGlyphWidth; ++column) {
           if ((glyph[row] & (0x80 >> column)) != 0) Set(x + column, y + row, colour);
         }
@@ -53,11 +67,19 @@ class PanelPixels {
     return x;
   }
 
+  // Text on a box of the readout's colour, so that it reads over the graph.
+  void Label(int x, int y, std::string_view text, std::uint32_t colour) {
+    Box(x - 1, y - 1, x + TextWidth(text), y + kGlyphHeight, colours::kReadout);
+    Text(x, y, text, colour);
+  }
+
+  static int TextWidth(std::string_view text) {
+    return static_cast<int>(text.size()) * kGlyphWidth;
+  }
+
  private:
   std::vector<std::uint32_t>& pixels_;
 };
-
-int TextWidth(std::string_view text) { return static_cast<int>(text.size()) * kGlyphWidth; }
 
 // The row of the graph that shows value, scaled so that top reaches the graph's top.
 int GraphRow(std::uint64_t value, std::uint64_t top) {
@@ -81,9 +103,13 @@ std::uint64_t Highest(const std::vector<Value>& values) {
   return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+bool HasFigures(const TimelineView& timeline) {
+  const std::size_t columns = timeline.population.size();
+  return columns > 0 && timeline.food.size() == columns;
+}
+
 // Food as bars, population as a line over them; dimmer after column shown.
 void DrawFigures(const TimelineView& timeline, int shown, PanelPixels& panel) {
-  if (timeline.population.empty() || timeline.food.size() != timeline.population.size()) return;
   const std::uint64_t topFood = Highest(timeline.food);
   const std::uint64_t topPopulation = Highest(timeline.population);
   int previousRow = -1;
@@ -102,6 +128,114 @@ void DrawFigures(const TimelineView& timeline, int shown, PanelPixels& panel) {
   }
 }
 
+// Births as bars up from the band's middle, deaths as bars down, on one scale.
+void DrawChanges(const TimelineView& timeline, PanelPixels& panel) {
+  panel.Row(kBandMiddle, 0, kTimelinePanelWidth - 1, colours::kGrid);
+  const std::size_t columns = timeline.population.size();
+  if (timeline.births.size() != columns || timeline.deaths.size() != columns) return;
+  const std::uint64_t top = std::max(Highest(timeline.births), Highest(timeline.deaths));
+  if (top == 0) return;
+  const auto reach = [&](std::uint64_t count) {
+    return count == 0 ? 0 : 1 + static_cast<int>(count * (kBandReach - 1) / top);
+  };
+  // With more frames than panel columns, a panel column shows the figures column it starts
+  // in; the changes of those it skips are added in, so that none is lost.
+  for (int x = 0; x < kTimelinePanelWidth; ++x) {
+    std::uint64_t born = 0;
+    std::uint64_t died = 0;
+    const std::size_t first = FiguresColumnAt(timeline, x);
+    const std::size_t next =
+        x + 1 < kTimelinePanelWidth ? FiguresColumnAt(timeline, x + 1) : columns;
+    for (std::size_t c = first; c < std::max(next, first + 1); ++c) {
+      born += timeline.births[c];
+      died += timeline.deaths[c];
+    }
+    if (born > 0) panel.Column(x, kBandMiddle - reach(born), kBandMiddle - 1, colours::kBirths);
+    if (died > 0) panel.Column(x, kBandMiddle + 1, kBandMiddle + reach(died), colours::kDeaths);
+  }
+}
+
+// The scales: the highest population at the top left and food at the top right, with round
+// marks under them at the panel's edges.
+void DrawScales(const TimelineView& timeline, PanelPixels& panel) {
+  struct Scale {
+    std::uint64_t highest;
+    std::uint32_t colour;
+    bool left;
+  };
+  for (const Scale& scale : {Scale{Highest(timeline.population), colours::kPopulation, true},
+                             Scale{Highest(timeline.food), colours::kFood, false}}) {
+    const auto at = [&](std::string_view text) {
+      return scale.left ? kMargin + 1
+                        : kTimelinePanelWidth - kMargin - PanelPixels::TextWidth(text);
+    };
+    const std::string top = ShortNumber(static_cast<long long>(scale.highest));
+    panel.Label(at(top), kGraphTop + 1, top, scale.colour);
+    for (const long long tick :
+         RoundTicks(static_cast<long long>(scale.highest), kValueTicksMost)) {
+      const int row = GraphRow(static_cast<std::uint64_t>(tick), scale.highest);
+      if (row < kGraphTop + 2 * kGlyphHeight + 4) continue;  // the top's label stands there
+      const int edge = scale.left ? 0 : kTimelinePanelWidth - 3;
+      panel.Row(row, edge, edge + 2, scale.colour);
+      const std::string text = ShortNumber(tick);
+      panel.Label(at(text), row - kGlyphHeight / 2, text, scale.colour);
+    }
+  }
+}
+
+// The frame ticks under the band, each number centred under its tick where it fits.
+void DrawFrameTicks(const TimelineView& timeline, PanelPixels& panel) {
+  for (const long long tick : RoundTicks(timeline.lastFrame, kFrameTicksMost)) {
+    const int x = TimelineColumnOf(timeline, tick);
+    panel.Column(x, kTickTop, kTickTop + 2, colours::kText);
+    const std::string text = ShortNumber(tick);
+    const int width = PanelPixels::TextWidth(text);
+    panel.Text(std::clamp(x - width / 2, 0, kTimelinePanelWidth - width), kTickNumbersTop, text,
+               colours::kText);
+  }
+}
+
+// Each world start's line, labelled with how the world began where the label has room.
+void DrawWorldStarts(const TimelineView& timeline, PanelPixels& panel) {
+  int labelsEnd = -kTimelinePanelWidth;
+  for (std::size_t i = 0; i < timeline.worldStarts.size(); ++i) {
+    const WorldStartKind kind = i < timeline.worldStartKinds.size() ? timeline.worldStartKinds[i]
+                                                                    : WorldStartKind::LowResolution;
+    const std::uint32_t colour =
+        kind == WorldStartKind::Loaded ? colours::kLoad : colours::kWorldStart;
+    const int x = TimelineColumnOf(timeline, timeline.worldStarts[i]);
+    panel.Column(x, kGraphTop, kGraphBottom, colour);
+    const std::string_view label = WorldStartLabel(kind);
+    const int width = PanelPixels::TextWidth(label);
+    const int left = x + 3 + width <= kTimelinePanelWidth ? x + 3 : x - 2 - width;
+    if (left < labelsEnd + kGlyphWidth) continue;
+    panel.Label(left, kGraphBottom - kGlyphHeight - 1, label, colour);
+    labelsEnd = left + width;
+  }
+}
+
+// The column under the pointer and what the timeline holds there, in a box beside it.
+void DrawReadout(const TimelineView& timeline, int pointer, PanelPixels& panel) {
+  const int x = std::clamp(pointer, 0, kTimelinePanelWidth - 1);
+  panel.Column(x, kGraphTop, kBandMiddle + kBandReach, colours::kPointer);
+  const std::vector<std::string> lines =
+      ReadoutLines(ReadoutOfFrame(timeline, TimelineFrameAt(timeline, x)));
+  if (lines.empty()) return;
+  int width = 0;
+  for (const std::string& line : lines) width = std::max(width, PanelPixels::TextWidth(line));
+  constexpr int kLineHeight = kGlyphHeight + 2;
+  const int boxWidth = width + 2 * kMargin;
+  const int boxHeight = static_cast<int>(lines.size()) * kLineHeight + kMargin;
+  const int left = x + 4 + boxWidth <= kTimelinePanelWidth ? x + 4 : x - 4 - boxWidth;
+  const int top = kGraphTop + 2 * kGlyphHeight;
+  panel.Box(left, top, left + boxWidth - 1, top + boxHeight - 1, colours::kBorder);
+  panel.Box(left + 1, top + 1, left + boxWidth - 2, top + boxHeight - 2, colours::kReadout);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    panel.Text(left + kMargin, top + kMargin / 2 + 1 + static_cast<int>(i) * kLineHeight, lines[i],
+               colours::kText);
+  }
+}
+
 std::string FrameLabel(const TimelineView& timeline) {
   if (timeline.lastFrame <= 0) return "no frames kept yet";
   std::string label = "frame " + std::to_string(std::min(timeline.shownFrame, timeline.lastFrame)) +
@@ -112,12 +246,20 @@ std::string FrameLabel(const TimelineView& timeline) {
 
 void DrawLabels(const TimelineView& timeline, PanelPixels& panel) {
   panel.Text(kMargin, kTextTop, FrameLabel(timeline), colours::kText);
-  constexpr std::string_view kPopulation = "population";
-  constexpr std::string_view kFood = "food";
-  const int legendWidth = TextWidth(kPopulation) + 2 * kGlyphWidth + TextWidth(kFood);
-  const int x = panel.Text(kTimelinePanelWidth - kMargin - legendWidth, kTextTop, kPopulation,
-                           colours::kPopulation);
-  panel.Text(x + 2 * kGlyphWidth, kTextTop, kFood, colours::kFood);
+  struct Legend {
+    std::string_view text;
+    std::uint32_t colour;
+  };
+  constexpr Legend kLegend[] = {{"population", colours::kPopulation},
+                                {"food", colours::kFood},
+                                {"births", colours::kBirths},
+                                {"deaths", colours::kDeaths}};
+  int width = 0;
+  for (const Legend& entry : kLegend) width += PanelPixels::TextWidth(entry.text) + kGlyphWidth;
+  int x = kTimelinePanelWidth - kMargin - width + kGlyphWidth;
+  for (const Legend& entry : kLegend) {
+    x = panel.Text(x, kTextTop, entry.text, entry.colour) + kGlyphWidth;
+  }
 }
 }  // namespace
 
@@ -135,7 +277,8 @@ int TimelineColumnOf(const TimelineView& timeline, long long frame) {
   return static_cast<int>((kept * span + timeline.lastFrame / 2) / timeline.lastFrame);
 }
 
-void DrawTimelinePanel(const TimelineView& timeline, std::vector<std::uint32_t>& pixels) {
+void DrawTimelinePanel(const TimelineView& timeline, std::vector<std::uint32_t>& pixels,
+                       std::optional<int> pointer) {
   PanelPixels panel(pixels);
   panel.Row(0, 0, kTimelinePanelWidth - 1, colours::kBorder);
   DrawLabels(timeline, panel);
@@ -145,10 +288,13 @@ void DrawTimelinePanel(const TimelineView& timeline, std::vector<std::uint32_t>&
   for (int y = kGraphTop; y <= kGraphBottom; ++y) {
     panel.Row(y, shown + 1, kTimelinePanelWidth - 1, colours::kFutureBackground);
   }
-  DrawFigures(timeline, shown, panel);
-  for (const long long start : timeline.worldStarts) {
-    panel.Column(TimelineColumnOf(timeline, start), kGraphTop, kGraphBottom, colours::kWorldStart);
+  if (HasFigures(timeline)) {
+    DrawFigures(timeline, shown, panel);
+    DrawChanges(timeline, panel);
+    DrawScales(timeline, panel);
   }
+  DrawFrameTicks(timeline, panel);
+  DrawWorldStarts(timeline, panel);
   if (keptFuture) {
     panel.Column(kTimelinePanelWidth - 1, kGraphTop, kGraphBottom, colours::kFutureEnd);
   }
@@ -159,6 +305,7 @@ void DrawTimelinePanel(const TimelineView& timeline, std::vector<std::uint32_t>&
       panel.Row(kMarkTop + 3 - half, shown - half, shown + half, mark);
     }
   }
+  if (pointer) DrawReadout(timeline, *pointer, panel);
 }
 
 }  // namespace zot

@@ -61,19 +61,24 @@ EM_JS(void, zotlings_status, (const char* text),
 // The help's text: a section's title on a line of its own, then its lines, each the keys, a
 // tab and what they do; a blank line between sections.
 EM_JS(void, zotlings_help, (const char* text), { Module.zotlingsPage.help(UTF8ToString(text)); });
-// columnFrames: the frames before each column and after the last, columns + 1 of them.
+// columnFrames: the frames before each column and after the last, columns + 1 of them;
+// worldKinds: how each world began, as WorldStartKind numbers them.
 EM_JS(void, zotlings_timeline,
-      (double lastFrame, double shownFrame, int goneBack, const double* worldStarts, int worldCount,
-       const std::uint16_t* population, const std::uint32_t* food, const double* columnFrames,
-       int columns),
+      (double lastFrame, double shownFrame, int goneBack, const double* worldStarts,
+       const std::uint8_t* worldKinds, int worldCount, const std::uint16_t* population,
+       const std::uint32_t* food, const std::uint32_t* births, const std::uint32_t* deaths,
+       const double* columnFrames, int columns),
       {
         Module.zotlingsPage.timeline({
           lastFrame : lastFrame,
           shownFrame : shownFrame,
           goneBack : goneBack != 0,
           worldStarts : HEAPF64.slice(worldStarts >> 3, (worldStarts >> 3) + worldCount),
+          worldStartKinds : HEAPU8.slice(worldKinds, worldKinds + worldCount),
           population : HEAPU16.slice(population >> 1, (population >> 1) + columns),
           food : HEAPU32.slice(food >> 2, (food >> 2) + columns),
+          births : HEAPU32.slice(births >> 2, (births >> 2) + columns),
+          deaths : HEAPU32.slice(deaths >> 2, (deaths >> 2) + columns),
           columnFrames : HEAPF64.slice(columnFrames >> 3, (columnFrames >> 3) + columns + 1),
         });
       });
@@ -180,7 +185,16 @@ class WebDisplay final : public DisplayBackend {
   // With the frames each column holds, as the session reduced the figures to them.
   void ShowTimeline(const TimelineView& view) override {
     worldStarts_.assign(view.worldStarts.begin(), view.worldStarts.end());
-    const std::size_t columns = view.lastFrame > 0 ? view.population.size() : 0;
+    worldKinds_.assign(worldStarts_.size(),
+                       static_cast<std::uint8_t>(WorldStartKind::LowResolution));
+    for (std::size_t i = 0; i < worldKinds_.size() && i < view.worldStartKinds.size(); ++i) {
+      worldKinds_[i] = static_cast<std::uint8_t>(view.worldStartKinds[i]);
+    }
+    std::size_t columns = view.lastFrame > 0 ? view.population.size() : 0;
+    if (view.food.size() != columns || view.births.size() != columns ||
+        view.deaths.size() != columns) {
+      columns = 0;
+    }
     columnFrames_.assign(columns + 1, 0.0);
     if (columns > 0) {
       const TimelineColumns layout(columns, view.lastFrame);
@@ -189,9 +203,10 @@ class WebDisplay final : public DisplayBackend {
       }
     }
     zotlings_timeline(static_cast<double>(view.lastFrame), static_cast<double>(view.shownFrame),
-                      view.goneBack ? 1 : 0, worldStarts_.data(),
+                      view.goneBack ? 1 : 0, worldStarts_.data(), worldKinds_.data(),
                       static_cast<int>(worldStarts_.size()), view.population.data(),
-                      view.food.data(), columnFrames_.data(), static_cast<int>(columns));
+                      view.food.data(), view.births.data(), view.deaths.data(),
+                      columnFrames_.data(), static_cast<int>(columns));
   }
 
   void ProgramEnded(int exitCode) override {
@@ -275,7 +290,8 @@ class WebDisplay final : public DisplayBackend {
   bool captionChanged_ = false;
   std::uint64_t shown_ = 0;  // the screen's change count of the picture shown
   std::vector<std::uint32_t> rgba_;
-  std::vector<double> worldStarts_;   // the timeline's, as the page's numbers
+  std::vector<double> worldStarts_;  // the timeline's, as the page's numbers
+  std::vector<std::uint8_t> worldKinds_;
   std::vector<double> columnFrames_;  // the frames before each of its columns
   double lastHandBack_ = 0;
   double deadline_ = 0;

@@ -51,7 +51,10 @@ void WindowMainThread::Handle(const SDL_Event& event) {
   const auto now = std::chrono::steady_clock::now();
   switch (event.type) {
     case SDL_QUIT: handOff_.Closed(); break;
-    case SDL_WINDOWEVENT: exposed_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) Point(std::nullopt);
+      exposed_ = true;
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && handOff_.TimelineShown() &&
           layout_.panel.Holds(event.button.x, event.button.y)) {
@@ -60,6 +63,9 @@ void WindowMainThread::Handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       if (drag_.Dragging()) GoTo(drag_.Move(FrameUnder(event.motion.x), now));
+      Point(handOff_.TimelineShown() && layout_.panel.Holds(event.motion.x, event.motion.y)
+                ? std::optional<int>(PanelColumnAt(layout_.panel, event.motion.x))
+                : std::nullopt);
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT && drag_.Dragging()) {
@@ -122,7 +128,16 @@ bool WindowMainThread::TakenByHelp(const SDL_Event& event) {
 
 void WindowMainThread::SwitchTimeline() {
   drag_.Stop();
+  Point(std::nullopt);
   handOff_.ShowTimeline(!handOff_.TimelineShown());
+  exposed_ = true;
+}
+
+// The pointer over the panel's column, or away from the panel: its readout comes or goes.
+void WindowMainThread::Point(std::optional<int> column) {
+  if (column == pointer_) return;
+  pointer_ = column;
+  window_.PointAtTimeline(column);
   exposed_ = true;
 }
 

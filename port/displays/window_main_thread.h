@@ -37,6 +37,7 @@ class WindowMainThread {
   // The frame under x on the timeline, 0 where none is kept.
   long long FrameUnder(int x) const;
   void GoTo(std::optional<long long> frame);
+  void Point(std::optional<int> column);
   void Apply(const WindowSettings& settings);
   void Draw();
 
@@ -46,7 +47,8 @@ class WindowMainThread {
   ScreenPicture shown_;
   TimelineView timeline_;
   WindowLayout layout_;
-  bool exposed_ = true;  // to be drawn again, whether or not anything new came
+  std::optional<int> pointer_;  // the panel's column under the pointer
+  bool exposed_ = true;         // to be drawn again, whether or not anything new came
   TimelineDrag drag_;
   bool helpShown_ = false;
   std::optional<SDL_Scancode> helpClosedBy_;  // held: the text it types goes nowhere

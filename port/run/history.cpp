@@ -101,22 +101,29 @@ void History::Stop() {
   stopped_ = true;
   figures_.Clear();
   std::vector<long long>().swap(worldStarts_);
+  std::vector<WorldStartKind>().swap(worldStartKinds_);
   std::deque<Keyframe>().swap(keyframes_);
   keyframeBytes_ = 0;
 }
 
-void History::WorldBegan(long long framesBegun) {
+void History::WorldBegan(long long framesBegun, WorldStartKind kind) {
   Guarded([&] {
     if (worldStarts_.empty() || worldStarts_.back() < framesBegun) {
       worldStarts_.push_back(framesBegun);
+      worldStartKinds_.push_back(kind);
       if (BytesUsed() > budget_) Fit();
+    } else if (worldStarts_.back() == framesBegun) {
+      worldStartKinds_.back() = kind;
     }
   });
 }
 
 void History::CutAfter(long long framesBegun) {
   figures_.CutAfter(framesBegun);
-  while (!worldStarts_.empty() && worldStarts_.back() > framesBegun) worldStarts_.pop_back();
+  while (!worldStarts_.empty() && worldStarts_.back() > framesBegun) {
+    worldStarts_.pop_back();
+    worldStartKinds_.pop_back();
+  }
   while (!keyframes_.empty() && keyframes_.back().point.frame > framesBegun) {
     keyframeBytes_ -= keyframes_.back().bytes;
     keyframes_.pop_back();
@@ -134,7 +141,8 @@ std::optional<Keyframe> History::KeyframeAtOrBefore(long long framesBegun) const
 }
 
 std::size_t History::BytesUsed() const {
-  return keyframeBytes_ + figures_.Bytes() + worldStarts_.capacity() * sizeof(long long);
+  return keyframeBytes_ + figures_.Bytes() + worldStarts_.capacity() * sizeof(long long) +
+         worldStartKinds_.capacity();
 }
 
 // Brings the history back within its budget: the figures give way first while they take more
@@ -176,10 +184,15 @@ bool History::ThinWorldStarts() {
   const std::size_t older = worldStarts_.size() / 2;
   std::size_t kept = 1;
   for (std::size_t i = 1; i < worldStarts_.size(); ++i) {
-    if (i >= older || i % 2 == 0) worldStarts_[kept++] = worldStarts_[i];
+    if (i >= older || i % 2 == 0) {
+      worldStartKinds_[kept] = worldStartKinds_[i];
+      worldStarts_[kept++] = worldStarts_[i];
+    }
   }
   worldStarts_.resize(kept);
   worldStarts_.shrink_to_fit();
+  worldStartKinds_.resize(kept);
+  worldStartKinds_.shrink_to_fit();
   return true;
 }
 

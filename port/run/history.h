@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gfx/frame_figures.h"
+#include "port/displays/world_start.h"
 #include "port/run/kept_figures.h"
 #include "port/run/replay.h"
 #include "port/states/state_text.h"
@@ -40,8 +41,9 @@ class History {
   void FrameBoundary(const RunPoint& point);
   // A frame has ended, with the frames begun so far (the frame's own number).
   void FrameEnded(long long frame, const FrameFigures& figures);
-  // A world began (a graphics mode opened) as the frame after these began.
-  void WorldBegan(long long framesBegun);
+  // A world began (a graphics mode opened, or a state loaded) as the frame after these
+  // began; a second start at the same frame takes the first's place.
+  void WorldBegan(long long framesBegun, WorldStartKind kind = WorldStartKind::LowResolution);
 
   // A new branch from the boundary after this many frames: what was kept past it goes.
   void CutAfter(long long framesBegun);
@@ -52,6 +54,8 @@ class History {
   const FigureSeries& Figures() const { return figures_; }
   // The frames at whose boundary a world began, in order.
   const std::vector<long long>& WorldStarts() const { return worldStarts_; }
+  // How each of them began.
+  const std::vector<WorldStartKind>& WorldStartKinds() const { return worldStartKinds_; }
   // The nearest keyframe at or before the boundary after this many frames, its screen
   // unpacked into the state; nothing when there is none.
   std::optional<Keyframe> KeyframeAtOrBefore(long long framesBegun) const;
@@ -76,6 +80,7 @@ class History {
   long long spacing_;  // frames between keyframes as they are made
   FigureSeries figures_;
   std::vector<long long> worldStarts_;
+  std::vector<WorldStartKind> worldStartKinds_;
   // By frame; a deque, so that adding one never moves the others into a second block.
   std::deque<Keyframe> keyframes_;
   std::size_t keyframeBytes_ = 0;

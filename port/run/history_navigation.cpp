@@ -26,8 +26,16 @@ void HistoryNavigation::KeepHistory(std::size_t budgetBytes, StateKeeper keepPro
   history_ = std::make_unique<History>(budgetBytes, keepProgram);
 }
 
-void HistoryNavigation::WorldBegan(long long framesBegun) {
-  if (history_) history_->WorldBegan(framesBegun);
+void HistoryNavigation::WorldBegan(long long framesBegun, WorldStartKind kind) {
+  if (history_) history_->WorldBegan(framesBegun, kind);
+}
+
+void HistoryNavigation::StateLoaded() {
+  if (!history_) return;
+  waitingAtFrame_ = false;
+  goingTo_.reset();
+  CutBranch();
+  history_->WorldBegan(host_.FramesDone(), WorldStartKind::Loaded);
 }
 
 void HistoryNavigation::FrameBoundary(const RunPoint& point) {
@@ -127,7 +135,9 @@ void HistoryNavigation::WaitAtFrameGoneTo() {
   ShowTimeline(true);
 }
 
-void HistoryNavigation::ShowTimeline(bool now) {
+void HistoryNavigation::ShowTimeline(bool now) { HandOverTimeline(now, true); }
+
+void HistoryNavigation::HandOverTimeline(bool now, bool throttled) {
   if (!history_ || !host_.WantsTimeline()) return;
   reduction_.Follow(history_->Figures());
   const long long done = host_.FramesDone();
@@ -136,7 +146,7 @@ void HistoryNavigation::ShowTimeline(bool now) {
     return;  // the display shows all of it already
   }
   const auto clock = std::chrono::steady_clock::now();
-  if (!now && clock - timelineShownAt_ < kTimelineInterval) return;
+  if (!now && throttled && clock - timelineShownAt_ < kTimelineInterval) return;
   timelineShownAt_ = clock;
   shownChanges_ = reduction_.Changes();
   shownFramesDone_ = done;
@@ -152,9 +162,10 @@ TimelineView HistoryNavigation::Timeline(int columns) const {
   view.shownFrame = host_.FramesDone();
   view.goneBack = waitingAtFrame_;
   view.worldStarts = history_->WorldStarts();
+  view.worldStartKinds = history_->WorldStartKinds();
   if (view.lastFrame <= 0 || columns < 1) return view;
   reduction_.Follow(history_->Figures());
-  reduction_.FillColumns(static_cast<std::size_t>(columns), view.population, view.food);
+  reduction_.FillColumns(static_cast<std::size_t>(columns), view);
   return view;
 }
 

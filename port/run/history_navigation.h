@@ -81,7 +81,10 @@ class HistoryNavigation {
 
   // What the run tells it, outside the frames run unseen: a world began (a graphics mode
   // opened) after this many frames; a frame boundary; a frame ended with its figures.
-  void WorldBegan(long long framesBegun);
+  void WorldBegan(long long framesBegun, WorldStartKind kind);
+  // The user loaded a state, which is in place: what the history kept after its frame was
+  // another world's, and goes, as a new branch does; the timeline marks the load.
+  void StateLoaded();
   void FrameBoundary(const RunPoint& point);
   void FrameEnded(long long frame, const FrameFigures& figures);
   // At the start of the frame after this many: whether it is the one gone to, where running
@@ -134,6 +137,10 @@ class HistoryNavigation {
   // Hands the timeline to a display that shows one: now, or when it was last handed over
   // long enough ago and something it shows has changed since.
   void ShowTimeline(bool now);
+  // At a key wait of the program, where the world stands still and a display may wait for
+  // a key alone (the page): the timeline, when something it shows has changed since it was
+  // handed over, however soon after.
+  void ShowChangedTimeline() { HandOverTimeline(false, false); }
   // Between the program's looks at the display inside a frame: the timeline, when the display
   // showed one at the last frame's end, as ShowTimeline(false). Nothing else for a display
   // without one.
@@ -143,6 +150,7 @@ class HistoryNavigation {
 
  private:
   bool ReleaseKeptFuture(bool now);
+  void HandOverTimeline(bool now, bool throttled);
 
   NavigationHost& host_;
   RunSteps& steps_;

@@ -181,7 +181,7 @@ Replay Session::SavedReplay() const { return replayRecorder.Saved(SeedUsed()); }
 void Session::ModeOpened(int width, int height, int colours) {
   replayRecorder.ModeOpened(steps_.Now(), width, height, colours);
   if (navigation_.RunningUnseen()) return;  // the outputs and the history have seen it
-  navigation_.WorldBegan(frames.Begun());
+  navigation_.WorldBegan(frames.Begun(), NewWorldKind(width));
   if (status_.On()) {
     status_.WorldBegan();
     ShowStatus();
@@ -309,7 +309,7 @@ bool Session::AwaitKeys() {
   if (navigation_.ReleaseNextKeyNow()) {
     return true;  // an edited replay's key may come later than this wait
   }
-  navigation_.ShowTimeline(false);  // the world stands still: the timeline shows where
+  navigation_.ShowChangedTimeline();  // the world stands still: the timeline shows where
   if (status_.On()) {
     status_.KeyWaitBegins(Graphics().open);  // in a world, the only key wait is the pause
     ShowStatus();
@@ -401,6 +401,7 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
   if (state && PutWorldInPlace(*state, error)) {
     stateLoadedByUser_ = true;
     outputsFrame_ = frames.Begun();  // the outputs are told of the loaded world's frames
+    navigation_.StateLoaded();
     status_.WorldLoaded();
     display_->ShowNotice(LoadedNotice(file.name));
     throw WorldLoaded{};
@@ -418,6 +419,7 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
     return false;
   }
   frames.SetBegun(state.frames);
+  frameRunning_ = false;  // the world stands at the boundary after its frames
   for (const auto& output : outputs_) output->ModeOpened();
   if (display_) ShowCaption();  // the state's rules may be others
   return true;

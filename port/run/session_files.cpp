@@ -35,6 +35,7 @@ void Session::LoadNewestState() {
   if (const auto state = ReadStateFile(*newest, error)) {
     if (PutWorldInPlace(*state, error)) {
       outputsFrame_ = frames.Begun();  // the outputs are told of the loaded world's frames
+      navigation_.StateLoaded();
       status_.WorldLoaded();
       display_->ShowNotice(LoadedNotice(*newest));
       throw WorldLoaded{};

@@ -1,10 +1,24 @@
 #include "port/run/timeline_reduction.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "port/displays/timeline_columns.h"
 
 namespace zot {
+
+namespace {
+// Added up, held at the most a count can say.
+std::uint32_t Added(std::uint32_t a, std::uint64_t b) {
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(a + b, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::uint64_t DeathsOf(const KeptFigures& figures) {
+  return std::uint64_t{figures.deathsHunger} + figures.deathsAge + figures.deathsFight +
+         figures.deathsField;
+}
+}  // namespace
 
 void TimelineReduction::Follow(const FigureSeries& series) {
   const long long last = series.LastFrame();
@@ -14,8 +28,13 @@ void TimelineReduction::Follow(const FigureSeries& series) {
   const bool oneFrameMore =
       last > lastFrame_ && (entries == entries_ + 1 || entries == entries_ + 2);
   const std::optional<FigureSpan> newest = oneFrameMore ? series.LastSpan() : std::nullopt;
+  // Two entries more are frames jumped over and the new frame, or two new frames (followed
+  // late), which only a rebuild takes in whole.
+  const bool jumpedOver = entries == entries_ + 2 && newest && newest->first > lastFrame_ + 1 &&
+                          !series.SpanOf(lastFrame_ + 1);
   if (!newest || newest->first != newest->last || newest->last != last ||
-      (entries == entries_ + 1 && last != lastFrame_ + 1)) {
+      (entries == entries_ + 1 && last != lastFrame_ + 1) ||
+      (entries == entries_ + 2 && !jumpedOver)) {
     Rebuild(series);
     return;
   }
@@ -30,23 +49,32 @@ void TimelineReduction::Rebuild(const FigureSeries& series) {
   entries_ = series.Entries();
   span_ = 1;
   while (lastFrame_ > kBuckets * span_) span_ *= 2;
-  population_.assign(static_cast<std::size_t>((lastFrame_ + span_ - 1) / span_), 0);
-  food_.assign(population_.size(), 0);
+  population_.clear();
+  food_.clear();
+  births_.clear();
+  deaths_.clear();
+  Resize(static_cast<std::size_t>((lastFrame_ + span_ - 1) / span_));
   series.ForEachSpan([&](const FigureSpan& span) { Put(span); });
   ++changes_;
+}
+
+void TimelineReduction::Resize(std::size_t buckets) {
+  population_.resize(buckets, 0);
+  food_.resize(buckets, 0);
+  births_.resize(buckets, 0);
+  deaths_.resize(buckets, 0);
 }
 
 void TimelineReduction::Put(const FigureSpan& span) {
   while (span.last > kBuckets * span_) Widen();
   const auto needed = static_cast<std::size_t>((span.last + span_ - 1) / span_);
-  if (population_.size() < needed) {
-    population_.resize(needed, 0);
-    food_.resize(needed, 0);
-  }
+  if (population_.size() < needed) Resize(needed);
   for (auto b = static_cast<std::size_t>((span.first - 1) / span_); b < needed; ++b) {
     population_[b] = std::max(population_[b], span.figures.population);
     food_[b] = std::max(food_[b], span.figures.food);
   }
+  births_[needed - 1] = Added(births_[needed - 1], span.figures.births);
+  deaths_[needed - 1] = Added(deaths_[needed - 1], DeathsOf(span.figures));
 }
 
 // The span doubles: bucket b takes in the two that were 2b and 2b + 1.
@@ -56,21 +84,38 @@ void TimelineReduction::Widen() {
     const std::size_t second = std::min(2 * b + 1, population_.size() - 1);
     population_[b] = std::max(population_[2 * b], population_[second]);
     food_[b] = std::max(food_[2 * b], food_[second]);
+    const bool pair = second != 2 * b;
+    births_[b] = Added(births_[2 * b], pair ? births_[second] : 0);
+    deaths_[b] = Added(deaths_[2 * b], pair ? deaths_[second] : 0);
   }
-  population_.resize(halved);
-  food_.resize(halved);
+  Resize(halved);
   span_ *= 2;
 }
 
-// Column by column, each taking the buckets its frames meet: a division a column, and the
-// buckets seen once each but where a column's ends share one.
 void TimelineReduction::FillColumns(std::size_t columns, std::vector<std::uint16_t>& population,
                                     std::vector<std::uint32_t>& food) const {
+  Fill(columns, population, food, nullptr, nullptr);
+}
+
+void TimelineReduction::FillColumns(std::size_t columns, TimelineView& view) const {
+  Fill(columns, view.population, view.food, &view.births, &view.deaths);
+}
+
+// Column by column, each taking the buckets its frames meet: a division a column, and the
+// buckets seen once each but where a column's ends share one. The births and deaths of a
+// bucket go to the column of its last frame.
+void TimelineReduction::Fill(std::size_t columns, std::vector<std::uint16_t>& population,
+                             std::vector<std::uint32_t>& food, std::vector<std::uint32_t>* births,
+                             std::vector<std::uint32_t>* deaths) const {
   population.clear();
   food.clear();
+  if (births) births->clear();
+  if (deaths) deaths->clear();
   if (lastFrame_ <= 0 || columns < 1) return;
   population.assign(columns, 0);
   food.assign(columns, 0);
+  if (births) births->assign(columns, 0);
+  if (deaths) deaths->assign(columns, 0);
   const TimelineColumns layout(columns, lastFrame_);
   const long long buckets = static_cast<long long>(population_.size());
   long long before = 0;  // the frames before column c
@@ -81,11 +126,25 @@ void TimelineReduction::FillColumns(std::size_t columns, std::vector<std::uint16
       std::uint16_t highestPopulation = 0;
       std::uint32_t highestFood = 0;
       for (long long b = before / span_; b <= lastBucket; ++b) {
-        highestPopulation = std::max(highestPopulation, population_[static_cast<std::size_t>(b)]);
-        highestFood = std::max(highestFood, food_[static_cast<std::size_t>(b)]);
+        const auto at = static_cast<std::size_t>(b);
+        highestPopulation = std::max(highestPopulation, population_[at]);
+        highestFood = std::max(highestFood, food_[at]);
+      }
+      // The buckets that end in the column: those whose span ends by `through`, and the
+      // last, which ends at the last frame.
+      std::uint32_t born = 0;
+      std::uint32_t died = 0;
+      if (births && deaths) {
+        const long long endsBy = through == lastFrame_ ? buckets - 1 : through / span_ - 1;
+        for (long long b = before / span_; b <= endsBy; ++b) {
+          born = Added(born, births_[static_cast<std::size_t>(b)]);
+          died = Added(died, deaths_[static_cast<std::size_t>(b)]);
+        }
       }
       population[c] = highestPopulation;
       food[c] = highestFood;
+      if (births) (*births)[c] = born;
+      if (deaths) (*deaths)[c] = died;
     }
     before = through;
   }

@@ -8,11 +8,14 @@
 // draws are then made from the buckets, a bucket going into every column it meets. With no
 // more frames than buckets, a bucket is one frame and the columns are those of the history's
 // stretches themselves; beyond, a column may take in the figures of a bucket's frames past its
-// ends, fewer than half a column's.
+// ends, fewer than half a column's. The births and deaths are added up instead, each
+// stretch's in the bucket of its last frame and each bucket's in the column of its last
+// frame, so that every birth and death is counted once.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "port/displays/display_backend.h"
 #include "port/run/kept_figures.h"
 
 namespace zot {
@@ -32,6 +35,8 @@ class TimelineReduction {
   // columns as timeline_columns.h spreads them; nothing without frames or columns.
   void FillColumns(std::size_t columns, std::vector<std::uint16_t>& population,
                    std::vector<std::uint32_t>& food) const;
+  // The view's population, food, births and deaths, in as many columns.
+  void FillColumns(std::size_t columns, TimelineView& view) const;
 
   long long LastFrame() const { return lastFrame_; }
   // The frames a bucket holds.
@@ -42,10 +47,16 @@ class TimelineReduction {
  private:
   void Put(const FigureSpan& span);
   void Widen();
+  void Resize(std::size_t buckets);
+  void Fill(std::size_t columns, std::vector<std::uint16_t>& population,
+            std::vector<std::uint32_t>& food, std::vector<std::uint32_t>* births,
+            std::vector<std::uint32_t>* deaths) const;
 
   long long span_ = 1;
   std::vector<std::uint16_t> population_;  // bucket b holds frames b * span_ + 1 to (b + 1) * span_
   std::vector<std::uint32_t> food_;
+  std::vector<std::uint32_t> births_;
+  std::vector<std::uint32_t> deaths_;
   long long lastFrame_ = 0;
   std::size_t entries_ = 0;  // the series' entries taken in
   std::uint64_t changes_ = 0;

@@ -185,10 +185,10 @@ class WindowTest(unittest.TestCase):
         for colour in PANEL_COLOURS:
             self.assertEqual(picture.count(colour), 0, colour)
             self.assertGreater(panel.count(colour), 0, colour)
-        # The picture keeps its 4:3 shape, the panel under it as wide, a fifth as high.
+        # The picture keeps its 4:3 shape, the panel under it as wide, 128 rows to its 480.
         width, height = size_above(shown, (left, top, right, bottom))
         self.assertAlmostEqual(width * 3, height * 4, delta=8)
-        self.assertAlmostEqual((bottom - top) * 5, height, delta=8)
+        self.assertAlmostEqual((bottom - top) * 480, height * 128, delta=8 * 128)
         # Square pixels show the 320 x 200 world's shape; integer scaling keeps the shape.
         where = (left, top, right, bottom)
         for key, shape in (("F11", (16, 10)), ("F11", (4, 3)), ("shift+F11", (4, 3)), ("shift+F11", (4, 3))):

@@ -43,7 +43,17 @@ Columns StretchesIntoColumns(const FigureSeries& series) {
 
 KeptFigures FiguresOf(long long frame) {
   return {.food = static_cast<std::uint32_t>((frame * 7919) % 60000),
-          .population = static_cast<std::uint16_t>((frame * 104729) % 500)};
+          .population = static_cast<std::uint16_t>((frame * 104729) % 500),
+          .births = static_cast<std::uint16_t>(frame % 7 == 0 ? frame % 4 : 0),
+          .deathsHunger = static_cast<std::uint16_t>(frame % 5 == 0),
+          .deathsAge = static_cast<std::uint16_t>(frame % 11 == 0 ? 2 : 0),
+          .deathsFight = static_cast<std::uint16_t>(frame % 13 == 0),
+          .deathsField = static_cast<std::uint16_t>(frame % 17 == 0)};
+}
+
+std::uint32_t DeathsOf(const KeptFigures& figures) {
+  return std::uint32_t{figures.deathsHunger} + figures.deathsAge + figures.deathsFight +
+         figures.deathsField;
 }
 
 struct Session {
@@ -94,6 +104,69 @@ TEST(TimelineReductionTest, FollowingFrameByFrameEqualsTheWholeReduction) {
   }
 }
 
+// Every birth and death once: each stretch's in the column that holds the last frame of its
+// bucket, added up stretch by stretch from the series, whatever the session did.
+TEST(TimelineReductionTest, BirthsAndDeathsAreEachCountedOnceInTheColumnOfTheirBucket) {
+  for (const Session& session : {
+           Session{"one frame", 1, 0, 0, 0},
+           Session{"fewer frames than columns", 300, 0, 0, 0},
+           Session{"as many frames as buckets", TimelineReduction::kBuckets, 0, 0, 0},
+           Session{"many more frames", 200'000, 0, 0, 0},
+           Session{"kept coarser on the way", 50'000, 30'000, 0, 0},
+           Session{"a branch cut", 40'000, 0, 25'000, 0},
+           Session{"frames jumped over", 20'000, 0, 0, 9'000},
+       }) {
+    SCOPED_TRACE(session.name);
+    FigureSeries series;
+    TimelineReduction followed;
+    long long frame = 0;
+    bool cut = false;
+    while (frame < session.frames) {
+      frame = frame == session.jumpAt && session.jumpAt > 0 ? frame + 1000 : frame + 1;
+      series.Add(frame, FiguresOf(frame));
+      if (frame == session.coarsenAt) {
+        ASSERT_TRUE(series.Coarsen());
+      }
+      if (frame == session.frames && session.cutAt > 0 && !cut) {
+        cut = true;
+        series.CutAfter(session.cutAt);
+        frame = session.cutAt;
+      }
+      followed.Follow(series);
+    }
+    TimelineView view;
+    followed.FillColumns(kColumns, view);
+    ASSERT_EQ(view.births.size(), kColumns);
+    ASSERT_EQ(view.deaths.size(), kColumns);
+    std::vector<std::uint32_t> births(kColumns, 0);
+    std::vector<std::uint32_t> deaths(kColumns, 0);
+    std::uint64_t allBirths = 0;
+    const long long last = series.LastFrame();
+    const long long span = followed.FramesPerBucket();
+    const TimelineColumns layout(kColumns, last);
+    series.ForEachSpan([&](const FigureSpan& stretch) {
+      const long long bucketEnd = std::min((stretch.last + span - 1) / span * span, last);
+      births[layout.ColumnOf(bucketEnd)] += stretch.figures.births;
+      deaths[layout.ColumnOf(bucketEnd)] += DeathsOf(stretch.figures);
+      allBirths += stretch.figures.births;
+    });
+    EXPECT_EQ(view.births, births);
+    EXPECT_EQ(view.deaths, deaths);
+    std::uint64_t shownBirths = 0;
+    for (const std::uint32_t count : view.births) shownBirths += count;
+    EXPECT_EQ(shownBirths, allBirths);
+    if (span == 1 && session.coarsenAt == 0) {  // a frame a bucket: each column its own frames'
+      for (std::size_t c = 0; c < kColumns; ++c) {
+        std::uint32_t own = 0;
+        for (long long f = layout.FramesBefore(c) + 1; f <= layout.FramesBefore(c + 1); ++f) {
+          if (const auto kept = series.SpanOf(f)) own += kept->figures.births;
+        }
+        EXPECT_EQ(view.births[c], own) << c;
+      }
+    }
+  }
+}
+
 // Beyond as many frames as buckets, a column takes in at most a bucket's frames past each
 // end: never lower than the stretches' own columns, and a bucket less than half a column.
 TEST(TimelineReductionTest, ALongSessionsColumnsHoldTheirOwnFramesFiguresAndLittleMore) {
@@ -111,6 +184,21 @@ TEST(TimelineReductionTest, ALongSessionsColumnsHoldTheirOwnFramesFiguresAndLitt
     EXPECT_GE(filled.population[c], own.population[c]);
     EXPECT_GE(filled.food[c], own.food[c]);
   }
+}
+
+// Followed late, two frames at a time, it takes in both: two entries more are not always
+// frames jumped over and a new one.
+TEST(TimelineReductionTest, FollowingEveryOtherFrameEqualsTheWholeReduction) {
+  FigureSeries series;
+  TimelineReduction followed;
+  for (long long frame = 1; frame <= 1000; ++frame) {
+    series.Add(frame, FiguresOf(frame));
+    if (frame % 2 == 0) followed.Follow(series);
+  }
+  TimelineReduction whole;
+  whole.Rebuild(series);
+  EXPECT_EQ(Filled(followed), Filled(whole));
+  EXPECT_EQ(Filled(followed), StretchesIntoColumns(series));
 }
 
 TEST(TimelineReductionTest, NoFramesNoColumns) {

@@ -292,10 +292,12 @@ const HISTORY_BUTTONS = { back: 0, forward: 1, playOn: 2 };  // as web_display.c
 // A held Back or Forward goes on after a moment, as a held key does.
 const HOLD_DELAY = 400;
 const HOLD_REPEAT = 100;
-const FOOD_COLOUR = "#2e6b2e";
-const POPULATION_COLOUR = "#7fa7ff";
+// The timeline's colours and the labels of world starts are the window's panel's
+// (timeline_colours.js, written at build time from the program's table).
+const COLOURS = TIMELINE_COLOURS;
 let timelineView = null;
 let timelineDrawn = true;
+let pointedFrame = null;  // the frame under the pointer, read out beside the timeline
 
 function goTo(frame) {
   Module._zotlings_go_to(frame);
@@ -304,6 +306,52 @@ function goTo(frame) {
 function askHistory(button) {
   Module._zotlings_ask_history(HISTORY_BUTTONS[button]);
   typeKey.wake();
+}
+
+// The scales as the window's panel makes them (timeline_axes.cpp): multiples of a round
+// step, 1, 2 or 5 x 10^k, at most `most` of them, and numbers short where they stay exact.
+function roundTicks(last, most) {
+  const ticks = [];
+  if (last < 1 || most < 1) return ticks;
+  const atLeast = Math.ceil(last / most);
+  let step = 1;
+  for (let power = 1; ; power *= 10) {
+    const found = [1, 2, 5].map((m) => m * power).find((s) => s >= atLeast);
+    if (found !== undefined) { step = found; break; }
+  }
+  for (let tick = step; tick <= last; tick += step) ticks.push(tick);
+  return ticks;
+}
+function shortNumber(value) {
+  const scaled = (unit, suffix) => {
+    const tenths = Math.floor((value % unit) / (unit / 10));
+    return Math.floor(value / unit) + (tenths ? "." + tenths : "") + suffix;
+  };
+  if (value >= 1e6 && value % 1e5 === 0) return scaled(1e6, "M");
+  if (value >= 1e4 && value % 100 === 0) return scaled(1e3, "k");
+  return String(value);
+}
+
+// The column that holds frame 1 to lastFrame: the one after those whose frames are before it.
+function columnOf(view, frame) {
+  let low = 0, high = view.population.length - 1;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (view.columnFrames[middle + 1] < frame) low = middle + 1; else high = middle;
+  }
+  return low;
+}
+// What the timeline holds at a frame, in the window's readout's three lines.
+function readoutLines(view, frame) {
+  if (!view || view.lastFrame < 1 || view.population.length === 0) return [];
+  frame = Math.min(view.lastFrame, Math.max(1, frame));
+  const c = columnOf(view, frame);
+  const first = view.columnFrames[c] + 1, last = view.columnFrames[c + 1];
+  const many = last > first;
+  const most = many ? " up to " : " ";
+  return [`frame ${frame}` + (many ? ` (${first}-${last})` : ""),
+    `population${most}${view.population[c]}, food${most}${view.food[c]}`,
+    `births ${view.births[c]}, deaths ${view.deaths[c]}`];
 }
 
 // The figures as steps, each column over the frames it holds, as the program reduced them
@@ -321,7 +369,9 @@ function timelineSteps(view, values, width, yOf) {
   return points;
 }
 
-// Frame f ends at f / lastFrame of the width: the screen shows the world after it.
+// From the top: the graph of food (bars) and population (a line) with their scales, the band
+// of births (up) and deaths (down), and the frame ticks with their numbers. Frame f ends at
+// f / lastFrame of the width: the screen shows the world after it.
 function drawTimeline() {
   timelineDrawn = true;
   const ratio = window.devicePixelRatio || 1;
@@ -332,53 +382,128 @@ function drawTimeline() {
     timeline.height = height;
   }
   const g = timeline.getContext("2d");
-  g.clearRect(0, 0, width, height);
+  g.fillStyle = COLOURS.background;
+  g.fillRect(0, 0, width, height);
   const view = timelineView;
   if (!view || view.lastFrame < 1 || view.population.length === 0) return;
-  const margin = 3 * ratio;
-  const scaled = (values) => {
-    const most = Math.max(1, ...values);
-    return (value) => height - margin - value / most * (height - 2 * margin);
-  };
-  const food = timelineSteps(view, view.food, width, scaled(view.food));
-  g.fillStyle = FOOD_COLOUR;
-  g.beginPath();
-  g.moveTo(food[0][0], height);
-  for (const [x, y] of food) g.lineTo(x, y);
-  g.lineTo(food[food.length - 1][0], height);
-  g.fill();
-  g.strokeStyle = POPULATION_COLOUR;
-  g.lineWidth = 1.5 * ratio;
-  g.beginPath();
-  timelineSteps(view, view.population, width, scaled(view.population))
-    .forEach(([x, y], i) => (i === 0 ? g.moveTo(x, y) : g.lineTo(x, y)));
-  g.stroke();
-  const shown = view.shownFrame / view.lastFrame * width;
-  // Gone back: what followed is the kept future, dimmed.
-  if (view.goneBack) {
-    g.fillStyle = "rgba(0, 0, 0, 0.55)";
-    g.fillRect(shown, 0, width - shown, height);
-  }
-  g.strokeStyle = "#bbb";
-  g.lineWidth = ratio;
-  g.setLineDash([4 * ratio, 3 * ratio]);
-  for (const start of view.worldStarts) {
-    const x = Math.max(0.5 * ratio, start / view.lastFrame * width);
+  const fontSize = Math.round(11 * ratio);
+  g.font = `${fontSize}px sans-serif`;
+  g.textBaseline = "top";
+  const graphTop = 2 * ratio;
+  const ticksHeight = fontSize + 6 * ratio;
+  const bandReach = 5 * ratio;
+  const bandMiddle = height - ticksHeight - bandReach - 2 * ratio;
+  const graphBottom = bandMiddle - bandReach - 3 * ratio;
+  const xOf = (frame) => frame / view.lastFrame * width;
+  const shown = xOf(view.shownFrame);
+  const highest = (values) => values.reduce((a, b) => Math.max(a, b), 0);
+  const scaled = (top) => (value) => graphBottom - (top ? value / top : 0) * (graphBottom - graphTop);
+  const topFood = highest(view.food), topPopulation = highest(view.population);
+  g.fillStyle = COLOURS.futureBackground;
+  g.fillRect(shown, graphTop, width - shown, graphBottom - graphTop);
+  // The kept future after the frame shown, dimmer: each figure drawn twice, clipped.
+  for (const [left, right, food, population] of [[0, shown, COLOURS.food, COLOURS.population],
+    [shown, width, COLOURS.futureFood, COLOURS.futurePopulation]]) {
+    if (right <= left) continue;
+    g.save();
     g.beginPath();
-    g.moveTo(x, 0);
-    g.lineTo(x, height);
+    g.rect(left, 0, right - left, height);
+    g.clip();
+    const foodSteps = timelineSteps(view, view.food, width, scaled(topFood));
+    g.fillStyle = food;
+    g.beginPath();
+    g.moveTo(foodSteps[0][0], graphBottom);
+    for (const [x, y] of foodSteps) g.lineTo(x, y);
+    g.lineTo(foodSteps[foodSteps.length - 1][0], graphBottom);
+    g.fill();
+    g.strokeStyle = population;
+    g.lineWidth = 1.5 * ratio;
+    g.beginPath();
+    timelineSteps(view, view.population, width, scaled(topPopulation))
+      .forEach(([x, y], i) => (i === 0 ? g.moveTo(x, y) : g.lineTo(x, y)));
     g.stroke();
+    g.restore();
   }
+  // Births and deaths on one scale, at least a pixel where there are any.
+  g.fillStyle = COLOURS.grid;
+  g.fillRect(0, bandMiddle, width, ratio);
+  const topChanges = Math.max(highest(view.births), highest(view.deaths));
+  for (let c = 0; c < view.population.length && topChanges > 0; ++c) {
+    const left = xOf(view.columnFrames[c]), right = xOf(view.columnFrames[c + 1]);
+    if (right <= left) continue;
+    const barWidth = Math.max(ratio, right - left);
+    const reach = (count) => (count ? ratio + count / topChanges * (bandReach - ratio) : 0);
+    g.fillStyle = COLOURS.births;
+    if (view.births[c]) g.fillRect(left, bandMiddle - reach(view.births[c]), barWidth, reach(view.births[c]));
+    g.fillStyle = COLOURS.deaths;
+    if (view.deaths[c]) g.fillRect(left, bandMiddle + ratio, barWidth, reach(view.deaths[c]));
+  }
+  // Labels on a dark box, so that they read over the graph.
+  const label = (text, x, y, colour, align = "left") => {
+    const w = g.measureText(text).width;
+    const left = align === "left" ? x : x - w;
+    g.fillStyle = COLOURS.readout;
+    g.fillRect(left - ratio, y - ratio, w + 2 * ratio, fontSize + 2 * ratio);
+    g.fillStyle = colour;
+    g.fillText(text, left, y);
+    return left + w;
+  };
+  // The scales: the highest population at the top left, food at the top right, with round
+  // marks under them at the edges.
+  for (const [top, colour, left] of [[topPopulation, COLOURS.population, true], [topFood, COLOURS.food, false]]) {
+    const x = left ? 3 * ratio : width - 3 * ratio;
+    label(shortNumber(top), x, graphTop + ratio, colour, left ? "left" : "right");
+    for (const tick of roundTicks(top, 3)) {
+      const y = scaled(top)(tick);
+      if (y < graphTop + 2.5 * fontSize) continue;
+      g.fillStyle = colour;
+      g.fillRect(left ? 0 : width - 3 * ratio, y, 3 * ratio, ratio);
+      label(shortNumber(tick), left ? x + ratio : x - ratio, y - fontSize / 2, colour, left ? "left" : "right");
+    }
+  }
+  // The frame ticks, as many as their numbers have room for.
+  g.fillStyle = COLOURS.text;
+  const numbersTop = height - fontSize - 2 * ratio;
+  for (const tick of roundTicks(view.lastFrame, Math.max(1, Math.floor(width / (fontSize * 5))))) {
+    const x = xOf(tick);
+    g.fillRect(x - ratio / 2, numbersTop - 4 * ratio, ratio, 3 * ratio);
+    const text = shortNumber(tick);
+    const w = g.measureText(text).width;
+    g.fillText(text, Math.min(width - w, Math.max(0, x - w / 2)), numbersTop);
+  }
+  // Where each world began, and how: a new world in its mode, or a state loaded.
+  g.lineWidth = ratio;
+  let labelsEnd = -Infinity;
+  view.worldStarts.forEach((start, i) => {
+    const loaded = WORLD_START_LABELS[view.worldStartKinds[i]] === "load";
+    const colour = loaded ? COLOURS.load : COLOURS.worldStart;
+    const x = Math.max(0.5 * ratio, xOf(start));
+    g.strokeStyle = colour;
+    g.setLineDash(loaded ? [] : [4 * ratio, 3 * ratio]);
+    g.beginPath();
+    g.moveTo(x, graphTop);
+    g.lineTo(x, graphBottom);
+    g.stroke();
+    const text = WORLD_START_LABELS[view.worldStartKinds[i]] ?? "";
+    const w = g.measureText(text).width;
+    const left = x + 3 * ratio + w <= width ? x + 3 * ratio : x - 3 * ratio - w;
+    if (left < labelsEnd + fontSize) return;
+    labelsEnd = label(text, left, graphBottom - fontSize - 2 * ratio, colour);
+  });
   g.setLineDash([]);
+  if (view.shownFrame < view.lastFrame) {
+    g.fillStyle = COLOURS.futureEnd;
+    g.fillRect(width - ratio, graphTop, ratio, graphBottom - graphTop);
+  }
   if (view.goneBack) {
-    g.strokeStyle = g.fillStyle = "#ffb347";
+    g.strokeStyle = g.fillStyle = COLOURS.goneBack;
     g.lineWidth = 2 * ratio;
     g.beginPath();
-    g.moveTo(shown, 0);
-    g.lineTo(shown, height);
+    g.moveTo(shown, graphTop);
+    g.lineTo(shown, graphBottom);
     g.stroke();
     const tip = 5 * ratio;
-    for (const [edge, sign] of [[0, 1], [height, -1]]) {
+    for (const [edge, sign] of [[graphTop, 1], [graphBottom, -1]]) {
       g.beginPath();
       g.moveTo(shown - tip, edge);
       g.lineTo(shown + tip, edge);
@@ -386,13 +511,30 @@ function drawTimeline() {
       g.fill();
     }
   } else {
-    g.strokeStyle = "#fff";
-    g.lineWidth = ratio;
-    g.beginPath();
-    g.moveTo(shown, 0);
-    g.lineTo(shown, height);
-    g.stroke();
+    g.fillStyle = COLOURS.shown;
+    g.fillRect(shown - ratio / 2, graphTop, ratio, graphBottom - graphTop);
   }
+  if (pointedFrame !== null) {
+    g.fillStyle = COLOURS.pointer;
+    g.fillRect(xOf(pointedFrame) - ratio / 2, graphTop, ratio, bandMiddle + bandReach - graphTop);
+  }
+  showReadout();
+}
+
+// The readout of the frame under the pointer, beside it just over the timeline, so that the
+// graph stays in view.
+const readout = document.getElementById("timeline-readout");
+function showReadout() {
+  const lines = pointedFrame === null ? [] : readoutLines(timelineView, pointedFrame);
+  readout.hidden = lines.length === 0;
+  if (readout.hidden) return;
+  readout.replaceChildren(...lines.map((line) => Object.assign(document.createElement("div"), { textContent: line })));
+  const box = timeline.getBoundingClientRect();
+  const area = timeline.parentElement.getBoundingClientRect();
+  const x = box.left - area.left + pointedFrame / timelineView.lastFrame * box.width;
+  const room = area.width - x;
+  readout.style.top = `${box.top - area.top - readout.offsetHeight - 4}px`;  // over the screen's foot
+  readout.style.left = room > readout.offsetWidth + 12 ? `${x + 6}px` : `${Math.max(0, x - 6 - readout.offsetWidth)}px`;
 }
 function drawTimelineSoon() {
   if (!timelineDrawn) return;
@@ -401,16 +543,28 @@ function drawTimelineSoon() {
 }
 new ResizeObserver(drawTimelineSoon).observe(timeline);
 
-// A drag on the timeline goes to the frame under the pointer, mouse or touch alike.
+// A drag on the timeline goes to the frame under the pointer, mouse or touch alike; the
+// frame under a mouse, or under a finger while it is held, is read out beside it.
 let dragPointer = null;
 let draggedTo = null;
-function goToPointer(event) {
+let readoutTimer = null;
+function frameUnder(event) {
   const frames = timelineView.lastFrame;
   // Inside the border, in fractions of a pixel, as the canvas is drawn.
   const box = timeline.getBoundingClientRect();
   const x = event.clientX - box.left - timeline.clientLeft;
   const width = box.width - 2 * timeline.clientLeft;
-  const frame = Math.min(frames, Math.max(1, Math.round(x / width * frames)));
+  return Math.min(frames, Math.max(1, Math.round(x / width * frames)));
+}
+function pointAt(frame) {
+  clearTimeout(readoutTimer);
+  if (frame === pointedFrame) return;
+  pointedFrame = frame;
+  drawTimelineSoon();
+}
+function goToPointer(event) {
+  const frame = frameUnder(event);
+  pointAt(frame);
   if (frame === draggedTo) return;
   draggedTo = frame;
   goTo(frame);
@@ -425,10 +579,17 @@ timeline.addEventListener("pointerdown", (event) => {
 });
 timeline.addEventListener("pointermove", (event) => {
   if (event.pointerId === dragPointer) goToPointer(event);
+  else if (event.pointerType === "mouse" && timelineView && timelineView.lastFrame > 0) pointAt(frameUnder(event));
+});
+timeline.addEventListener("pointerleave", (event) => {
+  if (event.pointerType === "mouse" && event.pointerId !== dragPointer) pointAt(null);
 });
 for (const end of ["pointerup", "pointercancel"]) {
   timeline.addEventListener(end, (event) => {
-    if (event.pointerId === dragPointer) dragPointer = null;
+    if (event.pointerId !== dragPointer) return;
+    dragPointer = null;
+    // A finger's readout stays a moment after it is lifted.
+    if (event.pointerType !== "mouse") readoutTimer = setTimeout(() => pointAt(null), 1500);
   });
 }
 
@@ -471,7 +632,11 @@ window.zotlings = {
   // The history: a frame to go to, and the timeline's last view without its figures.
   goTo,
   timeline: () => timelineView && { lastFrame: timelineView.lastFrame, shownFrame: timelineView.shownFrame,
-    goneBack: timelineView.goneBack, worldStarts: Array.from(timelineView.worldStarts) },
+    goneBack: timelineView.goneBack, worldStarts: Array.from(timelineView.worldStarts),
+    worldStartKinds: Array.from(timelineView.worldStartKinds, (kind) => WORLD_START_LABELS[kind]) },
+  // The timeline's readout at a frame, as its lines; the one shown under the pointer.
+  readout: (frame) => readoutLines(timelineView, frame),
+  shownReadout: () => (readout.hidden ? [] : Array.from(readout.children, (line) => line.textContent)),
 };
 
 var Module = {

@@ -100,6 +100,11 @@ add_executable(make_key_table tools/make_key_table.cpp)
 target_link_libraries(make_key_table PRIVATE zot_gfx)
 target_link_options(make_key_table PRIVATE -sNODERAWFS -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
 
+# The timeline's colours and labels, from the program's own, the same way.
+add_executable(make_timeline_colours tools/make_timeline_colours.cpp)
+target_include_directories(make_timeline_colours PRIVATE "${CMAKE_SOURCE_DIR}")
+target_link_options(make_timeline_colours PRIVATE -sNODERAWFS -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+
 # A page: the program and the page's files, in FOLDER.
 function(add_page target folder)
   add_executable(${target} shell/web_main.cpp)
@@ -120,7 +125,12 @@ function(add_page target folder)
     COMMAND make_key_table "${folder}/dos_keys.js"
     DEPENDS make_key_table
     COMMENT "Writing the page's table of keys")
-  add_custom_target(${target}_keys DEPENDS "${folder}/dos_keys.js")
+  add_custom_command(
+    OUTPUT "${folder}/timeline_colours.js"
+    COMMAND make_timeline_colours "${folder}/timeline_colours.js"
+    DEPENDS make_timeline_colours
+    COMMENT "Writing the page's timeline colours")
+  add_custom_target(${target}_keys DEPENDS "${folder}/dos_keys.js" "${folder}/timeline_colours.js")
   add_dependencies(${target} ${target}_keys)
 endfunction()
 

@@ -1,0 +1,159 @@
+// The page's timeline in Debian's Chromium, headless: it shows the frame being played at
+// speeds 0 and 5, and reads out the frame under the pointer as the window's panel does.
+//
+//   ZOTLINGS_SITE=build-web/site ZOTLINGS_BINARY=build/zotlings node --test tests/web
+// ZOTLINGS_SHOTS names a folder for the pictures of the page to be looked at.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const root = path.resolve(import.meta.dirname, "../..");
+const site = path.resolve(process.env.ZOTLINGS_SITE || path.join(root, "build-web/site"));
+const binary = path.resolve(process.env.ZOTLINGS_BINARY || path.join(root, "build/zotlings"));
+const shots = process.env.ZOTLINGS_SHOTS;
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
+  ".wasm": "application/wasm" };
+
+let server;
+let address;
+let browser;
+let profile;
+
+function chromium() {
+  if (process.env.ZOTLINGS_CHROMIUM) return process.env.ZOTLINGS_CHROMIUM;
+  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(folder, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error("no chromium on PATH (set ZOTLINGS_CHROMIUM)");
+}
+
+before(async () => {
+  server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(site, name === "/" ? "index.html" : name);
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  address = `http://127.0.0.1:${server.address().port}/`;
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), "zotlings-chromium-"));
+  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  browser = await puppeteer.launch({ executablePath: chromium(), headless: true, userDataDir: profile, args });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+async function openAt(width, height, query, mobile = false) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, isMobile: mobile, hasTouch: mobile });
+  await page.goto(address + "?" + new URLSearchParams(query));
+  await page.waitForFunction(() => window.zotlings?.timeline()?.lastFrame > 0, { polling: 50, timeout: 30000 });
+  return page;
+}
+
+// At one moment, the program stopped meanwhile: the frames begun and the frame the
+// timeline's label names.
+const sample = (page) => page.evaluate(() => ({
+  at: performance.now(),
+  begun: window.zotlings.framesBegun(),
+  label: Number(/^Frame (\d+)$/.exec(document.getElementById("timeline-status").textContent)?.[1]),
+}));
+
+const typeDigit = (page, digit) => page.evaluate((code) => window.zotlings.typeKey(false, code), digit.charCodeAt(0));
+
+test("the timeline's label names the frame being played at speeds 0 and 5", async () => {
+  const page = await openAt(1280, 800, { seed: 21, keys: "1" });
+  assert.deepEqual((await page.evaluate(() => window.zotlings.timeline())).worldStartKinds, ["mode 1"]);
+  for (const speed of ["0", "5"]) {
+    await typeDigit(page, speed);
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const samples = [];
+    for (let i = 0; i < 5; ++i) {
+      samples.push(await sample(page));
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+    const first = samples[0], last = samples[samples.length - 1];
+    const perSecond = (last.begun - first.begun) / ((last.at - first.at) / 1000);
+    assert.ok(last.begun > first.begun, `the world runs at speed ${speed}`);
+    assert.ok(last.label > first.label, `the label moves at speed ${speed}`);
+    for (const { begun, label } of samples) {
+      // The frame begun is still running: the label names the one before it, or one handed
+      // over within about a tenth of a second.
+      assert.ok(Number.isInteger(label) && label <= begun, `${label} of ${begun}`);
+      assert.ok(begun - label <= 1 + Math.ceil(perSecond * 0.15),
+        `speed ${speed}: the label ${label} behind frame ${begun} at ${perSecond.toFixed(0)} frames a second`);
+    }
+  }
+  if (shots) await page.screenshot({ path: path.join(shots, "page-1280x800.png") });
+  await page.close();
+});
+
+// Where the pointer is, the readout says the frame a click there goes to and what its column
+// holds.
+test("the frame under the pointer is read out beside the timeline, on a laptop and a phone", async () => {
+  for (const [width, height, mobile] of [[1280, 800, false], [390, 844, true]]) {
+    const page = await openAt(width, height, { seed: 21, keys: "1 wait:600 goto:400" }, mobile);
+    await page.waitForFunction(() => window.zotlings.timeline().goneBack, { polling: 50, timeout: 60000 });
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("timeline").getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    if (mobile) assert.ok(box.width >= width * 0.9, `the timeline takes the width at ${width}`);
+    const x = box.left + box.width * 0.3;
+    const y = box.top + box.height / 2;
+    const { lastFrame } = await page.evaluate(() => window.zotlings.timeline());
+    if (mobile) {
+      await page.touchscreen.touchStart(x, y);
+    } else {
+      await page.mouse.move(x, y);
+    }
+    await page.waitForFunction(() => window.zotlings.shownReadout().length === 3, { polling: 50, timeout: 10000 });
+    const lines = await page.evaluate(() => window.zotlings.shownReadout());
+    const frame = Number(/^frame (\d+)/.exec(lines[0])[1]);
+    const border = 1;
+    assert.ok(Math.abs(frame - Math.round((x - box.left - border) / (box.width - 2 * border) * lastFrame)) <= 1,
+      `${lines[0]} at ${x - box.left} of ${box.width}`);
+    assert.deepEqual(lines, await page.evaluate((f) => window.zotlings.readout(f), frame));
+    assert.match(lines[1], /^population (up to )?\d+, food (up to )?\d+$/);
+    assert.match(lines[2], /^births \d+, deaths \d+$/);
+    if (shots) await page.screenshot({ path: path.join(shots, `page-${width}x${height}.readout.png`) });
+    if (mobile) await page.touchscreen.touchEnd();
+    await page.close();
+  }
+});
+
+// A state loaded in the page starts a world that the timeline marks as a load: what was
+// kept after its frame goes, and the world plays on, not waiting as at a frame gone back to.
+test("a state loaded in the page is marked on the timeline as a load", async () => {
+  const state = path.join(profile, "loaded.state.png");
+  execFileSync(binary, ["--headless", "--seed", "4", "--keys", "2", "--frames", "90", "--save-state", state]);
+  const page = await openAt(1280, 800, { seed: 21, keys: "1 wait:400 space" });
+  await page.waitForFunction(() => window.zotlings.timeline().lastFrame >= 400, { polling: 50, timeout: 60000 });
+  await (await page.$("#load-state")).uploadFile(state);
+  await page.waitForFunction(() => window.zotlings.timeline().worldStartKinds.includes("load"),
+    { polling: 50, timeout: 30000 });
+  const view = await page.evaluate(() => window.zotlings.timeline());
+  assert.deepEqual(view.worldStartKinds, ["mode 1", "load"]);
+  assert.equal(view.worldStarts[1], 90);
+  assert.equal(view.goneBack, false);
+  assert.ok(view.lastFrame < 400, `the frames after the loaded one went: ${view.lastFrame}`);
+  await page.close();
+});
