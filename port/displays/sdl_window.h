@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "port/displays/display_backend.h"
+#include "port/displays/rules_panel_overlay.h"
 #include "port/displays/window_layout.h"
 #include "port/outputs/screen_picture.h"
 
@@ -26,6 +27,11 @@ class SdlWindow {
   void SetFullscreen(bool fullscreen);
   // The timeline changed: its panel is drawn anew the next time it is shown.
   void TimelineChanged() { timelineFresh_ = true; }
+  // The rules panel, drawn over the picture while it is shown.
+  RulesPanelOverlay& rulesOverlay() { return rulesOverlay_; }
+  // The text of the rule changes under the pointer on the timeline, at its column; empty: none.
+  // Whether it changed.
+  bool ShowRuleChangeTip(const std::string& text, int column);
   // The picture, and the timeline when the layout has a panel for it.
   void Draw(const ScreenPicture& shown, const WindowLayout& layout, bool integerScale,
             const TimelineView& timeline);
@@ -44,6 +50,9 @@ class SdlWindow {
   SDL_Texture* panelTexture_ = nullptr;
   std::vector<std::uint32_t> panelPixels_;
   bool timelineFresh_ = false;
+  RulesPanelOverlay rulesOverlay_;
+  std::string ruleChangeTip_;
+  int ruleChangeTipColumn_ = 0;
 };
 
 }  // namespace zot

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gfx/fonts.h"
+#include "port/displays/timeline_rule_marks.h"
 
 namespace zot {
 
@@ -159,6 +160,7 @@ void DrawTimelinePanel(const TimelineView& timeline, std::vector<std::uint32_t>&
       panel.Row(kMarkTop + 3 - half, shown - half, shown + half, mark);
     }
   }
+  DrawRuleChangeMarks(timeline, pixels);
 }
 
 }  // namespace zot

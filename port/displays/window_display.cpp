@@ -121,6 +121,8 @@ class WindowDisplay final : public DisplayBackend {
     handOff_.HandOverTimeline(timeline);
   }
 
+  void ShowRules(const WorldRules& rules) override { handOff_.HandOverRules(rules); }
+
   void ShowNotice(const std::string& notice) override {
     caption_.ShowNotice(notice, Clock::now());
     UpdateCaption(Clock::now());
@@ -137,6 +139,8 @@ class WindowDisplay final : public DisplayBackend {
     for (const WindowRequest& request : actions.requests) {
       if (const auto* goneTo = std::get_if<FrameGoneTo>(&request)) {
         Reports().UserWentTo(goneTo->frame);
+      } else if (const auto* rule = std::get_if<RuleSetting>(&request)) {
+        Reports().UserChangedRule(*rule);  // from the rules panel (F7)
       } else {
         Reports().UserAsked(std::get<DisplayRequest>(request));
       }

@@ -69,6 +69,7 @@ HandedOver WindowHandOff::TakeHandedOver(ScreenPicture& shown, TimelineView& tim
   }
   handed.caption.swap(caption_);
   handed.settings.swap(settings_);
+  handed.rules.swap(rules_);
   return handed;
 }
 
@@ -118,6 +119,14 @@ void WindowHandOff::HandOverSettings(const WindowSettings& settings) {
   {
     std::lock_guard lock(mutex_);
     settings_ = settings;
+  }
+  wakeMainThread_();
+}
+
+void WindowHandOff::HandOverRules(const WorldRules& rules) {
+  {
+    std::lock_guard lock(mutex_);
+    rules_ = rules;
   }
   wakeMainThread_();
 }

@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "gfx/keyboard.h"
+#include "gfx/rules.h"
 #include "port/displays/display_backend.h"
 #include "port/outputs/screen_picture.h"
 
@@ -26,7 +27,7 @@ struct FrameGoneTo {
   bool operator==(const FrameGoneTo&) const = default;
 };
 // What the user asked of the window besides keys for the program.
-using WindowRequest = std::variant<DisplayRequest, FrameGoneTo>;
+using WindowRequest = std::variant<DisplayRequest, FrameGoneTo, RuleSetting>;
 
 // What the user did since the program's thread last looked.
 struct UserActions {
@@ -41,6 +42,7 @@ struct HandedOver {
   bool timeline = false;  // a new timeline, swapped into the one shown
   std::string caption;    // a new caption, or empty
   std::optional<WindowSettings> settings;
+  std::optional<WorldRules> rules;  // the rules in force, when they changed
 };
 
 class WindowHandOff {
@@ -70,6 +72,7 @@ class WindowHandOff {
   void HandOverTimeline(const TimelineView& timeline);
   void HandOverCaption(const std::string& caption);
   void HandOverSettings(const WindowSettings& settings);
+  void HandOverRules(const WorldRules& rules);
   // The program has ended: the main thread stops showing the window.
   void Stop();
 
@@ -92,6 +95,7 @@ class WindowHandOff {
   bool timelineAsked_ = false;  // the timeline was just shown: the session is to hand it over
   std::string caption_;
   std::optional<WindowSettings> settings_;
+  std::optional<WorldRules> rules_;
   // Switched by the main thread, read by the program's thread.
   std::atomic<bool> timelineShown_ = false;
 };

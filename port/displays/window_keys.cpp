@@ -8,6 +8,7 @@ using Needs = WindowKey::Needs;
 // The first that matches counts: Shift+F11 before F11.
 const WindowKey kWindowKeys[] = {
     {SDLK_F2, Needs::Nothing, SwitchTimeline{}, false},
+    {SDLK_F7, Needs::Nothing, SwitchRulesPanel{}, false},
     {SDLK_RETURN, Needs::Alt, DisplayRequest::Fullscreen, true},
     {SDLK_KP_ENTER, Needs::Alt, DisplayRequest::Fullscreen, true},
     {SDLK_F11, Needs::Shift, DisplayRequest::IntegerScale, true},

@@ -1,6 +1,6 @@
 #pragma once
 // The keys that the window keeps for itself: they never reach the program. Each asks the
-// session for something, or shows or hides the timeline, which is the window's own.
+// session for something, or shows or hides the timeline or the rules panel, the window's own.
 #include <SDL.h>
 
 #include <variant>
@@ -10,7 +10,8 @@
 namespace zot {
 
 struct SwitchTimeline {};
-using WindowKeyAction = std::variant<DisplayRequest, SwitchTimeline>;
+struct SwitchRulesPanel {};
+using WindowKeyAction = std::variant<DisplayRequest, SwitchTimeline, SwitchRulesPanel>;
 
 struct WindowKey {
   enum class Needs { Nothing, Alt, Shift };  // the modifier the key is the window's with

@@ -5,6 +5,7 @@
 
 #include "port/displays/sdl_dos_keys.h"
 #include "port/displays/timeline_panel.h"
+#include "port/displays/timeline_rule_marks.h"
 #include "port/displays/window_keys.h"
 
 namespace zot {
@@ -32,13 +33,15 @@ void WindowMainThread::ShowUntilStopped() {
     GoTo(drag_.Due(std::chrono::steady_clock::now()));
     const HandedOver handed = handOff_.TakeHandedOver(shown_, timeline_);
     if (handed.timeline) window_.TimelineChanged();
+    if (handed.rules) rulesPanel_.RulesInForce(*handed.rules);
     if (handed.settings) {
       Apply(*handed.settings);
     }
     if (!handed.caption.empty()) {
       window_.SetTitle(handed.caption);
     }
-    if (handed.picture || (handed.timeline && handOff_.TimelineShown()) || exposed_) {
+    if (handed.picture || (handed.timeline && handOff_.TimelineShown()) || exposed_ ||
+        (handed.rules && rulesPanel_.Shown())) {
       Draw();
     }
   }
@@ -46,6 +49,10 @@ void WindowMainThread::ShowUntilStopped() {
 
 void WindowMainThread::Handle(const SDL_Event& event) {
   const auto now = std::chrono::steady_clock::now();
+  if (rulesPanel_.Handle(event)) {
+    exposed_ = true;
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT: handOff_.Closed(); break;
     case SDL_WINDOWEVENT: exposed_ = true; break;
@@ -57,6 +64,7 @@ void WindowMainThread::Handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       if (drag_.Dragging()) GoTo(drag_.Move(FrameUnder(event.motion.x), now));
+      ShowRuleChangeTipAt(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT && drag_.Dragging()) {
@@ -80,6 +88,9 @@ void WindowMainThread::KeyDown(const SDL_KeyboardEvent& event) {
   if (event.repeat != 0 && !own->repeats) return;
   if (const auto* request = std::get_if<DisplayRequest>(&own->action)) {
     handOff_.Ask(*request);
+  } else if (std::holds_alternative<SwitchRulesPanel>(own->action)) {
+    rulesPanel_.Switch();
+    exposed_ = true;
   } else {
     SwitchTimeline();
   }
@@ -89,6 +100,14 @@ void WindowMainThread::SwitchTimeline() {
   drag_.Stop();
   handOff_.ShowTimeline(!handOff_.TimelineShown());
   exposed_ = true;
+}
+
+// The rule changes marked under the pointer, over the timeline.
+void WindowMainThread::ShowRuleChangeTipAt(int x, int y) {
+  const bool over = handOff_.TimelineShown() && layout_.panel.Holds(x, y);
+  const int column = PanelColumnAt(layout_.panel, x);
+  const std::string tip = over ? RuleChangesTextAt(timeline_, column) : std::string();
+  if (window_.ShowRuleChangeTip(tip, column)) exposed_ = true;
 }
 
 long long WindowMainThread::FrameUnder(int x) const {

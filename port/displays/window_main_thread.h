@@ -8,6 +8,7 @@
 #include <string>
 
 #include "port/displays/display_backend.h"
+#include "port/displays/rules_panel_window.h"
 #include "port/displays/sdl_window.h"
 #include "port/displays/timeline_drag.h"
 #include "port/displays/window_hand_off.h"
@@ -31,6 +32,7 @@ class WindowMainThread {
   void Handle(const SDL_Event& event);
   void KeyDown(const SDL_KeyboardEvent& event);
   void SwitchTimeline();
+  void ShowRuleChangeTipAt(int x, int y);
   // The frame under x on the timeline, 0 where none is kept.
   long long FrameUnder(int x) const;
   void GoTo(std::optional<long long> frame);
@@ -45,6 +47,7 @@ class WindowMainThread {
   WindowLayout layout_;
   bool exposed_ = true;  // to be drawn again, whether or not anything new came
   TimelineDrag drag_;
+  RulesPanelWindow rulesPanel_{handOff_, window_.rulesOverlay()};
 };
 
 }  // namespace zot
