@@ -118,6 +118,7 @@ int Session::Run() {
   } else if (!StartOutputs()) {
     code = kExitOutputFailure;
   } else {
+    keyScript.SendRuleChangesTo([this](const RuleSetting& setting) { RuleChangeAsked(setting); });
     keyScript.Start(std::move(options_.keys), frames.Begun());  // no history yet to go back in
     try {
       code = display_->Run([this] { return RunProgram(); });
@@ -164,6 +165,7 @@ int Session::RunProgram() {
 void Session::SetRules(const WorldRules& rules) {
   if (program_.setRules != nullptr) program_.setRules(rules);
   if (display_) ShowCaption();
+  ShowRules();
 }
 
 WorldRules Session::RulesNow() const {
@@ -204,7 +206,9 @@ void Session::FrameBegins() {
     StopFromOutsideAndHalt(kExitOk);
   }
   if (!goingBack) {
-    if (const auto step = keyScript.Release(begun)) navigation_.TakeStep(*step);
+    const auto step = keyScript.Release(begun);
+    ApplyAskedRuleChanges();  // the script's just released among them, before its step
+    if (step) navigation_.TakeStep(*step);
     for (const auto& output : outputs_) {
       output->FrameBegun(begun);
       outputFailed_ |= output->Failed();
@@ -316,6 +320,8 @@ void Session::BeginStep(StepKind kind) {
     replayRecorder.KeyboardCallBegins(steps_.Now());
     navigation_.ReleaseDueKeys();
   }
+  // Before the end: a change at a frame gone to comes at the step where the run was stopped.
+  PlayRuleChangesDue(kind);
   if (replayPlayer.EndReached(steps_.Now())) {
     StopFromOutsideAndHalt(kExitOk);
   }
@@ -389,6 +395,7 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
   frames.SetBegun(state.frames);
   for (const auto& output : outputs_) output->ModeOpened();
   if (display_) ShowCaption();  // the state's rules may be others
+  ShowRules();
   return true;
 }
 

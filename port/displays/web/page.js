@@ -415,6 +415,15 @@ window.zotlings = {
   typeKey,
   // The history: a frame to go to, and the timeline's last view without its figures.
   goTo,
+  // The rules: each with its value from the next frame on, its original and its range; and a
+  // change of one, at the next frame boundary (at once at a frame gone back to).
+  rules: () => JSON.parse(Module.UTF8ToString(Module._zotlings_rules())),
+  setRule(name, value) {
+    const rule = window.zotlings.rules().findIndex((r) => r.name === name);
+    const fault = Module.UTF8ToString(Module._zotlings_set_rule(rule, Number(value)));
+    if (fault) throw new Error(rule < 0 ? `no rule is called '${name}'` : fault);
+    typeKey.wake();
+  },
   timeline: () => timelineView && { lastFrame: timelineView.lastFrame, shownFrame: timelineView.shownFrame,
     goneBack: timelineView.goneBack, worldStarts: Array.from(timelineView.worldStarts) },
 };
