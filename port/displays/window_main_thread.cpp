@@ -105,7 +105,7 @@ void WindowMainThread::SwitchTimeline() {
 // The rule changes marked under the pointer, over the timeline.
 void WindowMainThread::ShowRuleChangeTipAt(int x, int y) {
   const bool over = handOff_.TimelineShown() && layout_.panel.Holds(x, y);
-  const int column = PanelColumnAt(layout_.panel, x);
+  const int column = over ? PanelColumnAt(layout_.panel, x) : 0;
   const std::string tip = over ? RuleChangesTextAt(timeline_, column) : std::string();
   if (window_.ShowRuleChangeTip(tip, column)) exposed_ = true;
 }
