@@ -144,6 +144,7 @@ bool Session::Attach(std::string& error) {
     return false;
   }
   display_->ReportTo(*this);
+  ShowRules();  // those set before the display was there
   UseDevices(this, this, this);
   return true;
 }
