@@ -14,6 +14,7 @@
 #include "gfx/devices.h"
 #include "gfx/keyboard.h"
 #include "port/displays/timeline_columns.h"
+#include "port/displays/web_rules.h"
 #include "port/outputs/screen_picture.h"
 
 // The page's side, in port/displays/web/page.js.
@@ -173,7 +174,10 @@ class WebDisplay final : public DisplayBackend {
                       view.goneBack ? 1 : 0, worldStarts_.data(),
                       static_cast<int>(worldStarts_.size()), view.population.data(),
                       view.food.data(), columnFrames_.data(), static_cast<int>(columns));
+    ShowRuleChangesInPage(view.ruleChanges);
   }
+
+  void ShowRules(const WorldRules& /*rules*/) override { TellPageRulesChanged(); }
 
   void ProgramEnded(int exitCode) override {
     Show();

@@ -341,6 +341,7 @@ function drawTimeline() {
     g.lineTo(shown, height);
     g.stroke();
   }
+  drawRuleChangeMarks(g, view, width, height, ratio);  // rules_form.js
 }
 function drawTimelineSoon() {
   if (!timelineDrawn) return;
