@@ -145,7 +145,8 @@ void LayOutProgramHelp(CommandLine& line) {
       " frames (held,\n"
       "on back), F4 forward " +
       std::to_string(kHistoryStepFrames) +
-      " frames, F6 play on from a frame gone to.\n"
+      " frames, F6 play on from a frame gone to, F7 the rules\n"
+      "panel (its keys and the mouse change a rule from the next frame on).\n"
       "Replays: --save-replay FILE keeps any run, in the window or not, as its seed and keys;\n"
       "--replay FILE plays it back exactly, in the window or with --headless.\n"
       "States: --save-state FILE keeps the world a run ends in, as a PNG picture of it;\n"
