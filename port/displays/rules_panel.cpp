@@ -177,7 +177,7 @@ void DrawRulesPanel(const RulesPanel& panel, std::vector<std::uint32_t>& pixels)
   canvas.Text(kRangeLeft, kHeadingsTop, "range", colours::kDim);
   for (int row = 0; row < kRuleCount; ++row) DrawRow(panel, row, canvas);
   canvas.Text(kMargin, kHelpTop, "Up/Down choose, Left/Right or -/+ step,", colours::kDim);
-  canvas.Text(kMargin, kHelpTop + kRowHeight, "Shift ten, PgUp/PgDn 100, Del original;",
+  canvas.Text(kMargin, kHelpTop + kRowHeight, "Shift x10, PgUp/PgDn x100, Del original;",
               colours::kDim);
   canvas.Text(kMargin, kHelpTop + 2 * kRowHeight, "mouse: click < >, drag a value, wheel",
               colours::kDim);

@@ -88,9 +88,14 @@ class RulesPanelTest(unittest.TestCase):
 
     def test_the_panel_hides_on_f7_and_the_program_never_reads_it(self):
         replay = self.scratch.file("keys.replay")
-        window = Window(self.screen, BINARY, "--save-replay", replay)
+        window = Window(self.screen, BINARY, "--save-replay", replay, "--rule", "MealSatiety=50")
         self.addCleanup(window.close)
         window.wait_until(lambda p: p.count((85, 85, 255)) > 5000)  # the title
+        window.key("F7")
+        shown = window.wait_until(lambda p: p.count(CHOSEN_ROW) > 100)
+        self.assertGreater(shown.count(CHANGED_VALUE), 10, "the panel shows the rule given at the start")
+        window.key("F7")
+        window.wait_until(lambda p: p.count(CHOSEN_ROW) == 0)
         for key in ("F7", "Down", "Right", "F7", "Down", "F7", "F7", "Escape"):
             window.key(key)
             time.sleep(0.1)
