@@ -107,7 +107,7 @@ test("setRule at a frame gone to changes the rule at once, and playing on is the
 });
 
 test("setRule in a running world is a change at the next frame, as the native token there", async () => {
-  const page = await open({ seed: 21, keys: "1", frames: 1200 });
+  const page = await open({ seed: 21, keys: "1", frames: 20000 });
   await page.waitForFunction(() => window.zotlings.framesBegun() > 200, { timeout: 60000, polling: 20 });
   await page.evaluate(() => window.zotlings.setRule("FoodColumns", 200));
   const run = await ended(page);
@@ -116,7 +116,7 @@ test("setRule in a running world is a change at the next frame, as the native to
   const change = replay.match(/^(\d+)\.\d+ rule FoodColumns=200$/m);
   assert.ok(change, replay);
   assert.ok(Number(change[1]) > 200);
-  assert.equal(run.dump, nativeDump(21, `1 wait:${change[1]} rule:FoodColumns=200`, 1200));
+  assert.equal(run.dump, nativeDump(21, `1 wait:${change[1]} rule:FoodColumns=200`, 20000));
   await page.close();
 });
 
