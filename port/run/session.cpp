@@ -42,7 +42,9 @@ Session::Session(Options options, const Program& program, DisplayMaker makeDispl
     : options_(std::move(options)),
       program_(program),
       makeDisplay_(std::move(makeDisplay)),
-      settings_(options_.window) {}
+      settings_(options_.window) {
+  TakeScriptRuleChanges();
+}
 
 Session::~Session() { UseDevices(nullptr, nullptr, nullptr); }
 
@@ -118,7 +120,6 @@ int Session::Run() {
   } else if (!StartOutputs()) {
     code = kExitOutputFailure;
   } else {
-    keyScript.SendRuleChangesTo([this](const RuleSetting& setting) { RuleChangeAsked(setting); });
     keyScript.Start(std::move(options_.keys), frames.Begun());  // no history yet to go back in
     try {
       code = display_->Run([this] { return RunProgram(); });

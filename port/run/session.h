@@ -132,6 +132,7 @@ class Session final : public Display,
   // at the start step of the next frame begun, or at once at a frame gone to; a replay's or
   // the kept future's played at their points.
   void RuleChangeAsked(const RuleSetting& setting);
+  void TakeScriptRuleChanges();
   void ApplyAskedRuleChanges() {
     if (!rulesAsked_.empty()) ApplyRuleChangesAsked();
   }

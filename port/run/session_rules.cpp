@@ -12,6 +12,12 @@
 
 namespace zot {
 
+// In a file of its own, away from the session's run: the page's list of functions that may
+// wait names the lambda of Session::Run by its number in session.cpp.
+void Session::TakeScriptRuleChanges() {
+  keyScript.SendRuleChangesTo([this](const RuleSetting& setting) { RuleChangeAsked(setting); });
+}
+
 WorldRules Session::RulesAhead() const {
   WorldRules rules = RulesNow();
   for (const RuleSetting& setting : rulesAsked_) ApplyRuleSetting(rules, setting);
