@@ -3,7 +3,8 @@
 // side: it hands over a copy of the screen at most about 60 times a second and only when
 // something changed, from the calls the program makes anyway (KeyPressed, ReadKey, Delay),
 // and reports what the user did in the window; waiting for a key sleeps. F2 shows the
-// session's timeline under the picture; a click on it goes to that frame.
+// session's timeline under the picture; a click on it goes to that frame. F7 shows the rules
+// panel, whose changes go to the session as the user's requests.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
