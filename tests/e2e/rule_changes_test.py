@@ -56,7 +56,7 @@ class RuleChangesTest(unittest.TestCase):
                                       "--frames", str(frames))
                 self.assertEqual(changed, loaded)
 
-    def test_a_change_back_to_the_original_changes_nothing(self):
+    def test_a_change_back_to_the_original_leaves_no_rules_in_the_dump(self):
         never = self.outputs("never", "--seed", "5", "--keys", "1", "--frames", "400")
         back = self.outputs("back", "--seed", "5", "--keys",
                             "1 wait:100 rule:MealSatiety=60 wait:150 rule:MealSatiety=35",
