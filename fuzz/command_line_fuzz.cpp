@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "port/text/key_script.h"
 #include "port/run/options.h"
+#include "port/text/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -12,7 +12,8 @@
 //   zotlings --headless --seed 3 --keys '1 wait:20 right 5 wait:10' --frames 60 \
 //     --save-replay low-keys
 //
-// and of a variant (--rule FoodColumns=100 --rule MealSatiety=50, mode 2), of two worlds
+// and of a variant (--rule FoodColumns=100 --rule MealSatiety=50, mode 2), of rules changed
+// during the run ('1 wait:10 rule:MealSatiety=60 wait:5 rule:FoodProbes=0'), of two worlds
 // with Escape to the title between them, of Escape at the title, and one from the state,
 // made in fuzz/corpus/state_file:
 //
@@ -75,7 +76,7 @@ class NoDisplay final : public DisplayBackend {
 
 bool SameReplay(const Replay& a, const Replay& b) {
   return a.seed == b.seed && a.state == b.state && a.rules == b.rules && a.keys == b.keys &&
-         a.end == b.end;
+         a.ruleChanges == b.ruleChanges && a.end == b.end;
 }
 
 // A replay that is read gives no message, and one that is not gives one line.
@@ -128,7 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ViewImage = nullptr;
   ViewImageSize = 0;
   Session session(options, kProgram, [](std::string&) { return std::make_unique<NoDisplay>(); });
-  if (const int code = session.Run(); code != kExitOk) {
+  // A rule change at a step that is no frame's start ends the run as bad input.
+  const int code = session.Run();
+  if (code == kExitUsage && !replay->ruleChanges.empty()) return 0;
+  if (code != kExitOk) {
     std::fprintf(stderr, "the replay played to exit code %d\n", code);
     std::abort();
   }

@@ -1,6 +1,7 @@
 // The rules file reader on any text, TOML or JSON. A text gives either settings or one line
 // saying why not; the settings name each rule at most once, within its range, and the same
-// settings written out again, in either format, read back to themselves.
+// settings written out again, in either format, read back to themselves, and each one, as
+// the key script's change of a rule (rule:NAME=VALUE), to itself.
 //
 // Besides the fuzzer's own changes, one in four makes a rule's line, NAME = VALUE in TOML
 // or "NAME": VALUE in JSON, with a name of the table or one near it and a value at or near
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "port/text/key_script.h"
 #include "port/text/rule_text.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
@@ -58,6 +60,13 @@ void CheckSettings(const std::vector<RuleSetting>& settings) {
     std::string error;
     const auto reread = ParseRulesText(again, error);
     if (!reread || *reread != settings) std::abort();
+  }
+  for (const RuleSetting& s : settings) {
+    std::string error;
+    const auto script = ParseKeyScript("rule:" + SettingText(s) + " wait:1", error);
+    if (!script || script->segments.size() != 2 ||
+        script->segments[0].ruleChanges != std::vector{s})
+      std::abort();
   }
 }
 

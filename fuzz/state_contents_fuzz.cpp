@@ -3,7 +3,10 @@
 // the fuzzer's changes reach the state's checks instead of stopping at a checksum. The
 // file is decoded, put in place as a loaded state is, and must save again to itself; a
 // state that loads then runs a few frames of the program, which must neither fail nor
-// pause longer than play ever does.
+// pause longer than play ever does. At the second frame's start a rule changes, as a change
+// during a run does (the key script's rule:NAME=VALUE): the input's last two bytes choose
+// the rule and whether it goes to the low or high end of its range or to the original's,
+// and the state, saved there, must save again to itself too.
 //
 // Input:
 //   the state chunk's text: a header line "zotlings state VERSION crc32 XXXXXXXX", whose
@@ -35,6 +38,8 @@
 #include "gfx/runtime.h"
 #include "port/outputs/png_file.h"
 #include "shell/main_loop.h"
+#include "shell/program_state.h"
+#include "sim/world_rules.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
@@ -129,8 +134,11 @@ std::string StateFile(std::span<const std::uint8_t> input) {
 // instead of waited.
 class BoundedRun final : public Display, public KeySource, public Clock {
  public:
+  explicit BoundedRun(std::span<const std::uint8_t> input) : input_(input) {}
+
   void FrameBegins() override {
     if (framesBegun_ == kFramesRun) Halt(0);
+    if (framesBegun_ == 1 && input_.size() >= 2) ChangeARule();
     ++framesBegun_;
     pausedInFrame_ = 0;
   }
@@ -154,6 +162,27 @@ class BoundedRun final : public Display, public KeySource, public Clock {
   }
 
  private:
+  void ChangeARule() {
+    const WorldRule& rule = kWorldRules[input_[input_.size() - 1] % std::size(kWorldRules)];
+    const std::int16_t ends[] = {rule.low, rule.high, rule.original};
+    WorldRules rules = WorldRulesNow();
+    rules.*rule.field = ends[input_[input_.size() - 2] % std::size(ends)];
+    SetWorldRules(rules);
+    SavedState state = CaptureState(1, KeepProgramState);
+    std::string bytes, error;
+    const auto saved =
+        EncodeStateFile(state, bytes, error) ? DecodeStateFile(bytes, error) : std::nullopt;
+    if (!saved) {
+      std::fprintf(stderr, "the state after a rule change does not read back: %s\n", error.c_str());
+      std::abort();
+    }
+    CheckSavesToItself(*saved);
+    // Bounded work for the frames after it too.
+    const PassCost cost = CostOfPass();
+    if (cost.probes > kMostProbes || cost.indexComparisons > kMostComparisons) Halt(0);
+  }
+
+  std::span<const std::uint8_t> input_;
   int framesBegun_ = 0;
   long long pausedInFrame_ = 0;
 };
@@ -202,6 +231,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSavesToItself(*state);
   const PassCost cost = CostOfPass();
   if (cost.probes > kMostProbes || cost.indexComparisons > kMostComparisons) return 0;
-  BoundedRun().Run();
+  BoundedRun(std::span(data, size)).Run();
   return 0;
 }

@@ -45,6 +45,21 @@ EMSCRIPTEN_KEEPALIVE const char* zotlings_replay() {
                : zot::FormatReplay(session->SavedReplay());
   return answer.c_str();
 }
+// The rules from the next frame on, in the table's order, each with its original and range:
+// [{"name": "HungerPerPass", "value": 1, "original": 1, "low": 0, "high": 32767}, ...].
+EMSCRIPTEN_KEEPALIVE const char* zotlings_rules() {
+  const zot::WorldRules rules = session != nullptr ? session->RulesAhead() : zot::WorldRules{};
+  answer = "[";
+  for (const zot::WorldRule& rule : zot::kWorldRules) {
+    answer += std::string(answer.size() > 1 ? ", " : "") + "{\"name\": \"" +
+              std::string(rule.name) + "\", \"value\": " + std::to_string(rules.*rule.field) +
+              ", \"original\": " + std::to_string(rule.original) +
+              ", \"low\": " + std::to_string(rule.low) +
+              ", \"high\": " + std::to_string(rule.high) + "}";
+  }
+  answer += "]";
+  return answer.c_str();
+}
 EMSCRIPTEN_KEEPALIVE double zotlings_frames_begun() {
   return session != nullptr ? static_cast<double>(session->frames.Begun()) : 0;
 }

@@ -120,6 +120,10 @@ int PrintCommands(const char* program, const BatchOptions& options) {
     for (const std::string& word : RuleArguments(options.rules, run.variant)) {
       line += " " + ShellWord(word);
     }
+    if (run.changedTo) {
+      line += " --rule-from " + std::to_string(*options.changeFrame) + ":" +
+              SettingText(*run.changedTo);
+    }
     line += swept + " --jobs 1 --out " + ShellWord(options.out);
     errno = 0;
     if (!(std::cout << line << "\n") && fault == 0) fault = WriteFault();
@@ -239,8 +243,8 @@ bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSet
 // batch's keys after it, the frames, its figures into its work file, and its rules.
 std::vector<std::string> RunArguments(const RunKey& run, const BatchOptions& options,
                                       const BatchSettings& settings, const ResultsFolder& folder) {
-  const std::string keys =
-      std::to_string(run.mode) + (options.keys.empty() ? "" : " " + options.keys);
+  std::string keys = std::to_string(run.mode) + (options.keys.empty() ? "" : " " + options.keys);
+  if (run.changedTo) keys = KeysWithRuleChange(keys, settings.change->frame, *run.changedTo);
   std::vector<std::string> arguments{"--headless",
                                      "--seed",
                                      std::to_string(run.seed),

@@ -82,6 +82,37 @@ std::string TakeRules(const RuleOptions& given, BatchOptions& options) {
   return {};
 }
 
+// --rule-from FRAME:NAME=V1,V2,...: one rule a batch, at a frame before the runs' end. An
+// empty text, or the fault.
+std::string TakeRuleChange(const std::vector<std::string>& given, BatchOptions& options) {
+  if (given.empty()) return {};
+  std::string error;
+  std::optional<RuleSweep> first;
+  for (const std::string& text : given) {
+    const std::size_t colon = text.find(':');
+    const auto frame = colon == std::string::npos
+                           ? std::nullopt
+                           : WholeNumber<long long>(text.substr(0, colon), 1'000'000'000LL);
+    if (!frame) return "'" + OneLineText(text) + "' is not FRAME:NAME=V1,V2,...";
+    if (*frame >= options.frames) {
+      return "frame " + std::to_string(*frame) + " is not before the runs' end: 0 to " +
+             std::to_string(options.frames - 1);
+    }
+    auto sweep = ParseRuleSweep(std::string_view(text).substr(colon + 1), error);
+    if (!sweep) return error;
+    if (first) {
+      return first->name == sweep->name
+                 ? std::string(sweep->name) + " is given twice"
+                 : "one rule changes during a batch's runs, not " + std::string(first->name) +
+                       " and " + std::string(sweep->name);
+    }
+    first = std::move(sweep);
+    options.changeFrame = *frame;
+  }
+  options.change = std::move(first);
+  return {};
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint32_t>> ParseSeedList(std::string_view text, std::string& error) {
@@ -154,6 +185,7 @@ struct GivenOptions {
   unsigned jobs = UsableCores();
   RuleOptions rules;
   std::string slurmTask;
+  std::vector<std::string> ruleFrom;  // each FRAME:NAME=V1,V2,...
   CLI::Option* modeOption = nullptr;
   CLI::Option* seedsOption = nullptr;
   CLI::Option* framesOption = nullptr;
@@ -188,6 +220,11 @@ void AddRunOptions(CommandLine& line, BatchOptions& options, GivenOptions& given
                          ->allow_extra_args(false);
   auto* rulesOption =
       line.AddRulesFile(given.rules.file, "A rules file (TOML or JSON); a --rule overrides it");
+  auto* ruleFromOption = app.add_option("--rule-from", given.ruleFrom,
+                                        "The rule changes at frame FRAME to each value, a variant\n"
+                                        "of the runs each, crossed with every seed, mode and sweep")
+                             ->allow_extra_args(false)
+                             ->type_name("FRAME:NAME=V[,V...]");
   auto* sweptOption = app.add_option("--swept", given.rules.swept,
                                      "These rules are swept even when given one value\n"
                                      "(as the lines of --print-commands give them)")
@@ -197,8 +234,9 @@ void AddRunOptions(CommandLine& line, BatchOptions& options, GivenOptions& given
                          ->check(WholeNumberIn(1u, 1024u))
                          ->type_name("N");
   app.add_option("--out", options.out, "The results folder")->required()->type_name("DIR");
-  given.notWithCollect = {given.modeOption, given.seedsOption, given.framesOption, keysOption,
-                          everyOption,      ruleOption,        rulesOption,        sweptOption};
+  given.notWithCollect = {given.modeOption, given.seedsOption, given.framesOption,
+                          keysOption,       everyOption,       ruleOption,
+                          rulesOption,      sweptOption,       ruleFromOption};
 }
 
 // The batch's runs made elsewhere, or by another process: their command lines printed, runs
@@ -267,6 +305,9 @@ std::optional<int> TakeRuns(const CommandLine& line, const GivenOptions& given,
   // The rules' faults, which a script run by sbatch meets too: one line, as the program's.
   if (const std::string problem = TakeRules(given.rules, options); !problem.empty()) {
     return line.Refuse(problem);
+  }
+  if (const std::string problem = TakeRuleChange(given.ruleFrom, options); !problem.empty()) {
+    return line.Refuse("--rule-from: " + problem);
   }
   if (BatchRunCount(options) > kMaxBatchRuns) {
     return line.RefuseAndPointToHelp("more than " + std::to_string(kMaxBatchRuns) + " runs");

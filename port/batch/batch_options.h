@@ -20,6 +20,10 @@ struct BatchOptions {
   std::string keys;                  // typed after the mode's key, in every run
   WorldRules rules;                  // every run's fixed rules; the swept ones at the original's
   std::vector<RuleSweep> sweeps;     // in the table's order: every value a variant of the runs
+  // --rule-from FRAME:NAME=V1,...: the rule changes at the boundary after FRAME frames to
+  // each value, a variant of the runs each.
+  std::optional<long long> changeFrame;
+  std::optional<RuleSweep> change;
   long long every = 0;               // population sampled every this many frames
   unsigned jobs = 1;                 // runs at once
   std::string out;                   // the results folder
@@ -44,6 +48,7 @@ inline std::size_t BatchRunCount(const BatchOptions& options) {
   for (const RuleSweep& sweep : options.sweeps) {
     runs = std::min(runs * sweep.values.size(), kMaxBatchRuns + 1);
   }
+  if (options.change) runs = std::min(runs * options.change->values.size(), kMaxBatchRuns + 1);
   return runs;
 }
 

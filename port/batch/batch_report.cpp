@@ -35,10 +35,24 @@ constexpr DeathCause kDeathCauses[] = {{"hunger", &RunResult::deathsHunger, "#d6
 // One variant's runs of a mode, and the colour and dashes they are drawn in.
 struct Series {
   RuleVariant variant;
+  std::optional<RuleSetting> changedTo;  // the value of a rule changed during the runs
   const char* colour;
   const char* dashes;
   std::vector<const RunResult*> runs;
 };
+
+// "FoodColumns=640 then MealSatiety=60": the series' swept rules and the value changed to.
+std::string VariantText(const Series& series) {
+  std::string text = SettingsText(series.variant);
+  if (series.changedTo)
+    text += (text.empty() ? "then " : " then ") + SettingText(*series.changedTo);
+  return text;
+}
+
+// The frame at which the runs change a rule, as a dashed grey line across a panel of frames,
+// named at its top.
+void DrawChangeFrame(std::ostringstream& svg, double x, double top,
+                     const std::optional<RuleChangeFrom>& change);
 
 // The stroke of a series' lines.
 std::string Stroke(const Series& series) {
@@ -165,7 +179,7 @@ long long PopulationFramesTop(const std::vector<std::vector<Quartiles>>& quartil
 // Each series' median line over its quartile band, on one scale; the bands of several
 // lighter, so that they show through each other.
 void DrawPopulation(std::ostringstream& svg, const std::vector<Series>& all, double left,
-                    double top, long long frames) {
+                    double top, long long frames, const std::optional<RuleChangeFrom>& change) {
   std::vector<std::vector<Quartiles>> quartiles;
   long most = 0;
   for (const Series& series : all) {
@@ -198,6 +212,9 @@ void DrawPopulation(std::ostringstream& svg, const std::vector<Series>& all, dou
   }
   DrawAxes(svg, p, "Median population, quartiles shaded", "main-loop frame", "live Zotlings",
            false);
+  if (change && change->frame <= xTop) {
+    DrawChangeFrame(svg, p.X(static_cast<double>(change->frame)), top, change);
+  }
   if (xTop < frames) {
     svg << "<text x=\"" << Number(p.left + kPanelWidth - 4) << "\" y=\"" << Number(p.top + 14)
         << "\" text-anchor=\"end\" fill=\"#555\">quartiles 0 from here to frame " << frames
@@ -292,7 +309,7 @@ void DrawDeaths(std::ostringstream& svg, const std::vector<Series>& all, double 
     }
     svg << "<text x=\"" << Number(x) << "\" y=\"" << Number(p.top + kPanelHeight + 17)
         << "\" text-anchor=\"middle\">"
-        << Escaped(swept ? SettingsText(all[i].variant) : std::string("all worlds")) << "</text>\n";
+        << Escaped(swept ? VariantText(all[i]) : std::string("all worlds")) << "</text>\n";
   }
   DrawAxes(svg, p, "Deaths by cause", "", "deaths a world, mean", false, false);
   double x = left;
@@ -309,7 +326,7 @@ void DrawDeaths(std::ostringstream& svg, const std::vector<Series>& all, double 
 void DrawLegend(std::ostringstream& svg, const std::vector<Series>& all, double x, double y) {
   for (const Series& series : all) {
     const std::string text =
-        SettingsText(series.variant) + ": " + std::to_string(series.runs.size()) + " worlds";
+        VariantText(series) + ": " + std::to_string(series.runs.size()) + " worlds";
     svg << "<line x1=\"" << Number(x) << "\" y1=\"" << Number(y - 4) << "\" x2=\"" << Number(x + 28)
         << "\" y2=\"" << Number(y - 4) << "\" " << Stroke(series) << "/>\n<text x=\""
         << Number(x + 33) << "\" y=\"" << Number(y) << "\">" << Escaped(text) << "</text>\n";
@@ -318,22 +335,40 @@ void DrawLegend(std::ostringstream& svg, const std::vector<Series>& all, double 
   }
 }
 
+void DrawChangeFrame(std::ostringstream& svg, double x, double top,
+                     const std::optional<RuleChangeFrom>& change) {
+  svg << "<line x1=\"" << Number(x) << "\" y1=\"" << Number(top) << "\" x2=\"" << Number(x)
+      << "\" y2=\"" << Number(top + kPanelHeight)
+      << "\" stroke=\"#555\" stroke-dasharray=\"4,3\"/>\n"
+      << "<text x=\"" << Number(x + 4) << "\" y=\"" << Number(top + 28) << "\" fill=\"#555\">"
+      << Escaped(std::string(change->name) + " from frame " + std::to_string(change->frame))
+      << "</text>\n";
+}
+
 std::string ModeName(int mode) { return mode == 1 ? "Mode 1, 320 x 200" : "Mode 2, 640 x 480"; }
 }  // namespace
 
 std::string BatchReportSvg(const std::vector<RunResult>& runs) {
-  // The variants in their order, each in its colour in every mode.
-  std::map<RuleVariant, std::size_t, decltype(&VariantBefore)> order(&VariantBefore);
-  for (const RunResult& r : runs) order.try_emplace(r.variant, 0);
+  // The variants in their order, each in its colour in every mode: the swept rules' values,
+  // then the value of a rule changed during the runs.
+  using Kind = std::pair<RuleVariant, std::optional<RuleSetting>>;
+  const auto kindBefore = [](const Kind& a, const Kind& b) {
+    return RunBefore({0, 0, a.first, a.second}, {0, 0, b.first, b.second});
+  };
+  std::map<Kind, std::size_t, decltype(kindBefore)> order(kindBefore);
+  for (const RunResult& r : runs) order.try_emplace({r.variant, r.changedTo}, 0);
   std::size_t next = 0;
-  for (auto& [variant, index] : order) index = next++;
+  for (auto& [kind, index] : order) index = next++;
   std::map<int, std::vector<Series>> byMode;
-  for (const auto& [variant, index] : order) {
+  for (const auto& [kind, index] : order) {
+    const auto& [variant, changedTo] = kind;
     for (const RunResult& r : runs) {
-      if (r.variant != variant) continue;
+      if (r.variant != variant || r.changedTo != changedTo) continue;
       std::vector<Series>& modeSeries = byMode[r.mode];
-      if (modeSeries.empty() || modeSeries.back().variant != variant) {
+      if (modeSeries.empty() || modeSeries.back().variant != variant ||
+          modeSeries.back().changedTo != changedTo) {
         modeSeries.push_back({variant,
+                              changedTo,
                               kColours[index % std::size(kColours)],
                               kDashes[index % std::size(kDashes)],
                               {}});
@@ -371,20 +406,27 @@ std::string BatchReportSvg(const std::vector<RunResult>& runs) {
         ModeName(mode) + ": " + std::to_string(worlds) + " worlds, seeds " + seedText;
     svg << "<text x=\"20\" y=\"" << Number(top + 10) << "\" font-size=\"15\">" << Escaped(header)
         << "</text>\n";
-    if (!settings.sweeps.empty()) {
+    const bool variants = !settings.sweeps.empty() || settings.change.has_value();
+    if (variants) {
       // After the header, about as wide as its text in 15-pixel sans-serif.
       DrawLegend(svg, modeSeries,
                  std::max(460.0, 20 + 8.5 * static_cast<double>(header.size()) + 30), top + 10);
     }
     const double panelTop = top + 50;
     double left = kMarginLeft;
-    DrawPopulation(svg, modeSeries, left, panelTop, settings.frames);
+    DrawPopulation(svg, modeSeries, left, panelTop, settings.frames, settings.change);
     left += kPanelWidth + kGap + kMarginLeft;
     DrawAlive(svg, modeSeries, left, panelTop, settings.frames);
+    if (settings.change) {
+      DrawChangeFrame(svg,
+                      Panel{left, panelTop, static_cast<double>(settings.frames), 1.0}.X(
+                          static_cast<double>(settings.change->frame)),
+                      panelTop, settings.change);
+    }
     left += kPanelWidth + kGap + kMarginLeft;
     DrawPeaks(svg, modeSeries, left, panelTop);
     left += kPanelWidth + kGap + kMarginLeft;
-    DrawDeaths(svg, modeSeries, left, panelTop, !settings.sweeps.empty());
+    DrawDeaths(svg, modeSeries, left, panelTop, variants);
     top += kRowHeight;
   }
   svg << "</svg>\n";

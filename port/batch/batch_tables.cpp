@@ -19,29 +19,32 @@ std::string CsvField(double seconds) {
   return text;
 }
 
-std::string SweptColumns(const std::vector<std::string_view>& sweeps) {
+std::string SweptColumns(const std::vector<std::string_view>& sweeps,
+                         const std::optional<RuleChangeFrom>& change) {
   std::string columns;
   for (std::string_view name : sweeps) columns += "," + std::string(name);
+  if (change) columns += "," + RuleChangeColumn(*change);
   return columns;
 }
 
-std::string SweptFields(const RuleVariant& variant) {
+std::string SweptFields(const RunResult& run) {
   std::string fields;
-  for (const RuleSetting& setting : variant) fields += "," + std::to_string(setting.value);
+  for (const RuleSetting& setting : run.variant) fields += "," + std::to_string(setting.value);
+  if (run.changedTo) fields += "," + std::to_string(run.changedTo->value);
   return fields;
 }
 }  // namespace
 
-std::string RunsCsv(const std::vector<RunResult>& runs,
-                    const std::vector<std::string_view>& sweeps) {
-  std::string csv = "seed,mode" + SweptColumns(sweeps);
+std::string RunsCsv(const std::vector<RunResult>& runs, const std::vector<std::string_view>& sweeps,
+                    const std::optional<RuleChangeFrom>& change) {
+  std::string csv = "seed,mode" + SweptColumns(sweeps, change);
   for (const RunColumn& column : kRunColumns) {
     csv += ',';
     csv += column.name;
   }
   csv += '\n';
   for (const RunResult& r : runs) {
-    csv += std::to_string(r.seed) + ',' + std::to_string(r.mode) + SweptFields(r.variant);
+    csv += std::to_string(r.seed) + ',' + std::to_string(r.mode) + SweptFields(r);
     for (const RunColumn& column : kRunColumns) {
       csv += ',';
       csv += std::visit([&](auto member) { return CsvField(r.*member); }, column.member);
@@ -52,11 +55,12 @@ std::string RunsCsv(const std::vector<RunResult>& runs,
 }
 
 std::string PopulationCsv(const std::vector<RunResult>& runs,
-                          const std::vector<std::string_view>& sweeps) {
-  std::string csv = "mode,seed" + SweptColumns(sweeps) + ",frame,population\n";
+                          const std::vector<std::string_view>& sweeps,
+                          const std::optional<RuleChangeFrom>& change) {
+  std::string csv = "mode,seed" + SweptColumns(sweeps, change) + ",frame,population\n";
   for (const RunResult& r : runs) {
     const std::string prefix =
-        std::to_string(r.mode) + ',' + std::to_string(r.seed) + SweptFields(r.variant) + ',';
+        std::to_string(r.mode) + ',' + std::to_string(r.seed) + SweptFields(r) + ',';
     for (const auto& [frame, population] : r.population) {
       csv += prefix + std::to_string(frame) + ',' + std::to_string(population) + '\n';
     }

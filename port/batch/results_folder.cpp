@@ -46,6 +46,9 @@ std::string SettingsText(const BatchSettings& s) {
   for (std::size_t i = 0; i < s.sweeps.size(); ++i) {
     text += (i == 0 ? " --swept " : ",") + std::string(s.sweeps[i]);
   }
+  if (s.change) {
+    text += " --rule-from " + std::to_string(s.change->frame) + ":" + std::string(s.change->name);
+  }
   return text;
 }
 }  // namespace
@@ -139,10 +142,10 @@ std::vector<RunResult> ResultsFolder::Runs(std::vector<std::string>& problems) c
 bool ResultsFolder::WriteTables(const BatchSettings& settings, const std::vector<RunResult>& runs,
                                 std::string& error) const {
   const fs::path folder(path_);
-  return WriteFileAtomically((folder / "runs.csv").string(), RunsCsv(runs, settings.sweeps),
-                             error) &&
+  return WriteFileAtomically((folder / "runs.csv").string(),
+                             RunsCsv(runs, settings.sweeps, settings.change), error) &&
          WriteFileAtomically((folder / "population.csv").string(),
-                             PopulationCsv(runs, settings.sweeps), error) &&
+                             PopulationCsv(runs, settings.sweeps, settings.change), error) &&
          WriteFileAtomically(ReportFile(), BatchReportSvg(runs), error);
 }
 

@@ -18,6 +18,9 @@ bool RunBefore(const RunKey& a, const RunKey& b) {
   if (a.mode != b.mode) return a.mode < b.mode;
   if (VariantBefore(a.variant, b.variant)) return true;
   if (VariantBefore(b.variant, a.variant)) return false;
+  if (a.changedTo != b.changedTo) {
+    return a.changedTo.value_or(RuleSetting{}).value < b.changedTo.value_or(RuleSetting{}).value;
+  }
   return a.seed < b.seed;
 }
 
@@ -26,12 +29,15 @@ std::string RunFileName(const RunKey& key, const std::string& ending) {
   for (const RuleSetting& setting : key.variant) {
     name += "-" + SettingText(setting);
   }
+  if (key.changedTo) name += "-then-" + SettingText(*key.changedTo);
   return name + ending;
 }
 
 std::string RunName(const RunKey& key) {
-  const std::string name = "mode " + std::to_string(key.mode) + " seed " + std::to_string(key.seed);
-  return key.variant.empty() ? name : name + " " + SettingsText(key.variant);
+  std::string name = "mode " + std::to_string(key.mode) + " seed " + std::to_string(key.seed);
+  if (!key.variant.empty()) name += " " + SettingsText(key.variant);
+  if (key.changedTo) name += " then " + SettingText(*key.changedTo);
+  return name;
 }
 
 }  // namespace zot

@@ -68,12 +68,19 @@ void FromJson(const nlohmann::ordered_json& json, std::string_view name,
 }
 }  // namespace
 
+std::string RuleChangeColumn(const RuleChangeFrom& change) {
+  return std::string(change.name) + "_from_" + std::to_string(change.frame);
+}
+
 nlohmann::ordered_json BatchSettingsJson(const BatchSettings& s) {
   nlohmann::ordered_json json{{"frames", s.frames}, {"keys", s.keys}, {"every", s.every}};
   AddChangedRules(json, "rules", s.rules);
   if (!s.sweeps.empty()) {
     nlohmann::ordered_json& sweeps = json["sweeps"] = nlohmann::ordered_json::array();
     for (std::string_view name : s.sweeps) sweeps.push_back(std::string(name));
+  }
+  if (s.change) {
+    json["ruleFrom"] = {{"frame", s.change->frame}, {"rule", std::string(s.change->name)}};
   }
   return json;
 }
@@ -107,6 +114,15 @@ std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::ordered_json&
       error = "the swept rules are not each once in the table's order";
       return std::nullopt;
     }
+    if (json.contains("ruleFrom")) {
+      const nlohmann::ordered_json& change = json.at("ruleFrom");
+      const WorldRule* rule = FindWorldRule(change.at("rule").get<std::string>());
+      if (rule == nullptr) {
+        error = "no rule is called " + JsonExcerpt(change.at("rule"));
+        return std::nullopt;
+      }
+      s.change = RuleChangeFrom{WholeNumber<long long>(change.at("frame"), "frame"), rule->name};
+    }
     return s;
   } catch (const nlohmann::ordered_json::exception& e) {
     error = e.what();
@@ -123,6 +139,7 @@ std::optional<RunResult> SummarizeRun(std::string_view statsCsv, const RunKey& k
   result.mode = key.mode;
   result.seed = key.seed;
   result.variant = key.variant;
+  result.changedTo = key.changedTo;
   result.settings = settings;
   const std::string statsHeader = FiguresCsvHeader();
   std::size_t start = 0;
@@ -170,6 +187,7 @@ std::optional<RunResult> SummarizeRun(std::string_view statsCsv, const RunKey& k
 nlohmann::ordered_json RunResultJson(const RunResult& r) {
   nlohmann::ordered_json json{{"mode", r.mode}, {"seed", r.seed}};
   if (!r.variant.empty()) json["variant"] = RuleSettingsJson(r.variant);
+  if (r.changedTo) json["changedTo"] = RuleSettingsJson({*r.changedTo});
   json["settings"] = BatchSettingsJson(r.settings);
   for (const RunColumn& column : kRunColumns) {
     std::visit([&](auto member) { json[std::string(column.name)] = JsonOf(r.*member); },
@@ -188,12 +206,17 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::ordered_json& json, s
     std::string problem;
     const auto variant =
         RuleSettingsFromJson(json.value("variant", nlohmann::ordered_json::object()), problem);
-    auto settings = variant ? BatchSettingsFromJson(json.at("settings"), problem) : std::nullopt;
+    const auto changedTo =
+        variant ? RuleSettingsFromJson(json.value("changedTo", nlohmann::ordered_json::object()),
+                                       problem)
+                : std::nullopt;
+    auto settings = changedTo ? BatchSettingsFromJson(json.at("settings"), problem) : std::nullopt;
     if (!settings) {
       error = "not a run of a batch (" + problem + ")";
       return std::nullopt;
     }
     r.variant = *variant;
+    if (!changedTo->empty()) r.changedTo = changedTo->front();
     r.settings = std::move(*settings);
     for (const RunColumn& column : kRunColumns) {
       std::visit(
@@ -206,7 +229,10 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::ordered_json& json, s
     }
     std::vector<std::string_view> swept;
     for (const RuleSetting& setting : r.variant) swept.push_back(setting.name);
-    if ((r.mode != 1 && r.mode != 2) || r.settings.every < 1 || swept != r.settings.sweeps) {
+    const bool changeAgrees = changedTo->size() == (r.settings.change ? 1u : 0u) &&
+                              (!r.changedTo || r.changedTo->name == r.settings.change->name);
+    if ((r.mode != 1 && r.mode != 2) || r.settings.every < 1 || swept != r.settings.sweeps ||
+        !changeAgrees) {
       error = "not a run of a batch";
       return std::nullopt;
     }

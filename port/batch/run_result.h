@@ -16,6 +16,16 @@
 
 namespace zot {
 
+// A rule that changes during every run (--rule-from): at the boundary after this many frames,
+// to a value of each run's own.
+struct RuleChangeFrom {
+  long long frame = 0;
+  std::string_view name;  // the table's
+  bool operator==(const RuleChangeFrom&) const = default;
+};
+// "MealSatiety_from_600": its column in the tables.
+std::string RuleChangeColumn(const RuleChangeFrom& change);
+
 // What every run of one experiment shares.
 struct BatchSettings {
   long long frames = 0;
@@ -23,6 +33,7 @@ struct BatchSettings {
   long long every = 1;
   WorldRules rules;                      // the fixed rules; the swept ones at the original's
   std::vector<std::string_view> sweeps;  // the swept rules' names, in the table's order
+  std::optional<RuleChangeFrom> change = std::nullopt;
   bool operator==(const BatchSettings&) const = default;
 };
 
@@ -36,7 +47,8 @@ std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::ordered_json&
 struct RunResult {
   int mode = 1;
   std::uint32_t seed = 0;
-  RuleVariant variant;  // the values of settings.sweeps
+  RuleVariant variant;                   // the values of settings.sweeps
+  std::optional<RuleSetting> changedTo;  // the value of settings.change
   BatchSettings settings;
   long long framesRun = 0;
   std::optional<long long> extinctFrame;  // the first frame that ended with nobody alive
@@ -50,7 +62,7 @@ struct RunResult {
   long finalFood = 0;
   double seconds = 0;
   std::vector<std::pair<long long, long>> population;  // (frame, population), sampled
-  RunKey Key() const { return {mode, seed, variant}; }
+  RunKey Key() const { return {mode, seed, variant, changedTo}; }
 };
 
 // The run's figures by name, in the order of both runs.csv's columns and a run's file, after

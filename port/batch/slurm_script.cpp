@@ -42,7 +42,11 @@ std::string MissingRunsText(const std::vector<RunRequest>& missing, std::size_t 
   // The seeds missing of each mode and variant, in the order of the batch's tables.
   std::map<std::pair<int, std::string>, std::vector<std::uint32_t>> seedsByKind;
   for (const RunRequest& run : missing) {
-    seedsByKind[{run.key.mode, SettingsText(run.key.variant)}].push_back(run.key.seed);
+    std::string kind = SettingsText(run.key.variant);
+    if (run.key.changedTo) {
+      kind += (kind.empty() ? "then " : " then ") + SettingText(*run.key.changedTo);
+    }
+    seedsByKind[{run.key.mode, kind}].push_back(run.key.seed);
   }
   std::string text = std::to_string(missing.size()) + " of " + Plural(runs, "run", "runs") +
                      (missing.size() == 1 ? " is" : " are") + " missing in " + folder + ":";

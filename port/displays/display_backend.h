@@ -11,6 +11,7 @@
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
 #include "port/displays/world_start.h"
+#include "gfx/rules.h"
 
 namespace zot {
 
@@ -28,6 +29,14 @@ enum class DisplayRequest {
   PlayOn,   // from a frame gone back to, on through the kept future
 };
 
+// A rule changed during the session, as a timeline marks it: at the boundary after this
+// many frames, the next frame begun the first played by it; its text "MealSatiety=60".
+struct TimelineRuleChange {
+  long long frame = 0;
+  std::string text;
+  bool operator==(const TimelineRuleChange&) const = default;
+};
+
 // The session's history as a timeline shows it: population and food over every frame kept,
 // in columns spread evenly over frames 1 to lastFrame (timeline_columns.h), the births and
 // deaths of each column's frames, and where and how worlds began.
@@ -41,6 +50,7 @@ struct TimelineView {
   std::vector<std::uint32_t> food;
   std::vector<std::uint32_t> births;  // each column's, added up
   std::vector<std::uint32_t> deaths;  // of every cause
+  std::vector<TimelineRuleChange> ruleChanges;  // in order, the kept future's among them
   bool operator==(const TimelineView&) const = default;
 };
 
@@ -63,6 +73,11 @@ class DisplayReports {
   virtual void UserOpenedState(const OpenedStateFile& file) = 0;
   // Go to this frame of the session's history (a click on a timeline).
   virtual void UserWentTo(long long frame) = 0;
+  // Change a rule of the world, as an event of the session at a frame boundary: the next
+  // one, or at once while waiting at a frame gone to; the next frame begun is the first
+  // played by it. Like a key for the program, it cuts a new branch of the history. The name
+  // is the table's (gfx/rules.h); a name or a value that the table refuses is ignored.
+  virtual void UserChangedRule(const RuleSetting& /*setting*/) {}
 };
 
 // How a display's status line names the ways on from a frame gone to: the window's keys or
@@ -110,6 +125,9 @@ class DisplayBackend {
   // Whether the display shows a timeline now, and the timeline to show.
   virtual bool WantsTimeline() const { return false; }
   virtual void ShowTimeline(const TimelineView& /*timeline*/) {}
+  // The rules the world plays by from the next frame on: those in force, with the changes
+  // asked for and not yet applied over them. Told at the start and after every change.
+  virtual void ShowRules(const WorldRules& /*rules*/) {}
   // The program has ended with this exit code.
   virtual void ProgramEnded(int /*exitCode*/) {}
 

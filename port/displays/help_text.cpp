@@ -18,6 +18,7 @@ constexpr HelpLine kWindowKeys[] = {
     {"F2", "show or hide the timeline under the picture"},
     {"F3 F4", "30 frames back, forward; held, further and further"},
     {"F6", "play on from a frame gone back to"},
+    {"F7", "show or hide the rules panel over the picture"},
     {"F5", "save the state as zotlings-0001.state.png and on"},
     {"F9", "load the newest saved state and go on from it"},
     {"F12", "save a screenshot as zotlings-0001.png and on"},
@@ -37,6 +38,7 @@ constexpr HelpLine kPageControls[] = {
     {"Play on", "play on from a frame gone back to"},
     {"timeline", "click, drag or touch: go to that frame and wait there"},
     {"buttons", "type the program's keys; save and load states, replays"},
+    {"Rules of the world", "change a rule: the world plays by it from the next frame"},
 };
 
 constexpr HelpSection kWindowHelp[] = {

@@ -5,6 +5,7 @@
 
 #include "port/displays/help_overlay.h"
 #include "port/displays/timeline_panel.h"
+#include "port/displays/timeline_rule_marks.h"
 
 namespace zot {
 
@@ -60,6 +61,7 @@ bool SdlWindow::OpenSdl(bool fullscreen, std::string& error) {
 SdlWindow::~SdlWindow() {
   if (helpTexture_ != nullptr) SDL_DestroyTexture(helpTexture_);
   if (noticesTexture_ != nullptr) SDL_DestroyTexture(noticesTexture_);
+  rulesOverlay_.Release();
   if (panelTexture_ != nullptr) SDL_DestroyTexture(panelTexture_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -71,6 +73,14 @@ void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_,
 
 void SdlWindow::SetFullscreen(bool fullscreen) {
   SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::ShowRuleChangeTip(const std::string& text, int column) {
+  if (text == ruleChangeTip_ && (text.empty() || column == ruleChangeTipColumn_)) return false;
+  ruleChangeTip_ = text;
+  ruleChangeTipColumn_ = column;
+  timelineFresh_ = true;
+  return true;
 }
 
 void SdlWindow::Draw(const ScreenPicture& shown, const WindowLayout& layout, bool integerScale,
@@ -96,6 +106,7 @@ void SdlWindow::Draw(const ScreenPicture& shown, const WindowLayout& layout, boo
   if (layout.panel.w > 0) DrawTimeline(timeline, layout.panel);
   DrawNotices(layout.notices);
   if (helpShown_) DrawHelp(layout.picture);
+  rulesOverlay_.Draw(renderer_, layout);
   SDL_RenderPresent(renderer_);
 }
 
@@ -109,6 +120,7 @@ void SdlWindow::DrawTimeline(const TimelineView& timeline, const Area& panel) {
   }
   if (timelineFresh_) {
     DrawTimelinePanel(timeline, panelPixels_, pointer_);
+    DrawRuleChangeTip(ruleChangeTip_, ruleChangeTipColumn_, panelPixels_);
     SDL_UpdateTexture(panelTexture_, nullptr, panelPixels_.data(), kTimelinePanelWidth * 4);
     timelineFresh_ = false;
   }

@@ -10,6 +10,7 @@
 
 #include "port/displays/display_backend.h"
 #include "port/displays/notice_strip.h"
+#include "port/displays/rules_panel_overlay.h"
 #include "port/displays/window_layout.h"
 #include "port/outputs/screen_picture.h"
 
@@ -38,6 +39,11 @@ class SdlWindow {
     pointer_ = column;
     timelineFresh_ = true;
   }
+  // The rules panel, drawn over the picture while it is shown.
+  RulesPanelOverlay& rulesOverlay() { return rulesOverlay_; }
+  // The text of the rule changes under the pointer on the timeline, at its column; empty: none.
+  // Whether it changed.
+  bool ShowRuleChangeTip(const std::string& text, int column);
   // The picture, and the timeline when the layout has a panel for it.
   void Draw(const ScreenPicture& shown, const WindowLayout& layout, bool integerScale,
             const TimelineView& timeline);
@@ -64,6 +70,9 @@ class SdlWindow {
   bool helpShown_ = false;
   SDL_Texture* helpTexture_ = nullptr;
   std::optional<int> pointer_;
+  RulesPanelOverlay rulesOverlay_;
+  std::string ruleChangeTip_;
+  int ruleChangeTipColumn_ = 0;
 };
 
 }  // namespace zot

@@ -6,6 +6,7 @@
 
 #include "gfx/fonts.h"
 #include "port/displays/timeline_axes.h"
+#include "port/displays/timeline_rule_marks.h"
 
 namespace zot {
 
@@ -305,6 +306,7 @@ void DrawTimelinePanel(const TimelineView& timeline, std::vector<std::uint32_t>&
       panel.Row(kMarkTop + 3 - half, shown - half, shown + half, mark);
     }
   }
+  DrawRuleChangeMarks(timeline, pixels);
   if (pointer) DrawReadout(timeline, *pointer, panel);
 }
 

@@ -3,7 +3,8 @@
 // side: it hands over a copy of the screen at most about 60 times a second and only when
 // something changed, from the calls the program makes anyway (KeyPressed, ReadKey, Delay),
 // and reports what the user did in the window; waiting for a key sleeps. F2 shows the
-// session's timeline under the picture; a click on it goes to that frame.
+// session's timeline under the picture; a click on it goes to that frame. F7 shows the rules
+// panel, whose changes go to the session as the user's requests.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -123,6 +124,8 @@ class WindowDisplay final : public DisplayBackend {
     handOff_.HandOverTimeline(timeline);
   }
 
+  void ShowRules(const WorldRules& rules) override { handOff_.HandOverRules(rules); }
+
   void ShowNotice(const std::string& notice) override {
     caption_.ShowNotice(notice, Clock::now());
     UpdateCaption(Clock::now());
@@ -146,6 +149,8 @@ class WindowDisplay final : public DisplayBackend {
     for (const WindowRequest& request : actions.requests) {
       if (const auto* goneTo = std::get_if<FrameGoneTo>(&request)) {
         Reports().UserWentTo(goneTo->frame);
+      } else if (const auto* rule = std::get_if<RuleSetting>(&request)) {
+        Reports().UserChangedRule(*rule);  // from the rules panel (F7)
       } else {
         Reports().UserAsked(std::get<DisplayRequest>(request));
       }

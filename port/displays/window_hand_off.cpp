@@ -70,6 +70,7 @@ HandedOver WindowHandOff::TakeHandedOver(ScreenPicture& shown, TimelineView& tim
   handed.caption.swap(caption_);
   handed.settings.swap(settings_);
   handed.notices.swap(notices_);
+  handed.rules.swap(rules_);
   return handed;
 }
 
@@ -127,6 +128,10 @@ void WindowHandOff::HandOverNotices(const NoticeLines& notices) {
   {
     std::lock_guard lock(mutex_);
     notices_ = notices;
+void WindowHandOff::HandOverRules(const WorldRules& rules) {
+  {
+    std::lock_guard lock(mutex_);
+    rules_ = rules;
   }
   wakeMainThread_();
 }

@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "gfx/keyboard.h"
+#include "gfx/rules.h"
 #include "port/displays/display_backend.h"
 #include "port/displays/notice_strip.h"
 #include "port/outputs/screen_picture.h"
@@ -27,7 +28,7 @@ struct FrameGoneTo {
   bool operator==(const FrameGoneTo&) const = default;
 };
 // What the user asked of the window besides keys for the program.
-using WindowRequest = std::variant<DisplayRequest, FrameGoneTo>;
+using WindowRequest = std::variant<DisplayRequest, FrameGoneTo, RuleSetting>;
 
 // What the user did since the program's thread last looked.
 struct UserActions {
@@ -43,6 +44,7 @@ struct HandedOver {
   std::string caption;    // a new caption, or empty
   std::optional<WindowSettings> settings;
   std::optional<NoticeLines> notices;
+  std::optional<WorldRules> rules;  // the rules in force, when they changed
 };
 
 class WindowHandOff {
@@ -73,6 +75,7 @@ class WindowHandOff {
   void HandOverCaption(const std::string& caption);
   void HandOverSettings(const WindowSettings& settings);
   void HandOverNotices(const NoticeLines& notices);
+  void HandOverRules(const WorldRules& rules);
   // The program has ended: the main thread stops showing the window.
   void Stop();
 
@@ -96,6 +99,7 @@ class WindowHandOff {
   std::string caption_;
   std::optional<WindowSettings> settings_;
   std::optional<NoticeLines> notices_;
+  std::optional<WorldRules> rules_;
   // Switched by the main thread, read by the program's thread.
   std::atomic<bool> timelineShown_ = false;
 };

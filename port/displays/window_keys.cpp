@@ -9,6 +9,7 @@ using Needs = WindowKey::Needs;
 const WindowKey kWindowKeys[] = {
     {SDLK_F1, Needs::Nothing, ShowHelp{}, false},
     {SDLK_F2, Needs::Nothing, SwitchTimeline{}, false},
+    {SDLK_F7, Needs::Nothing, SwitchRulesPanel{}, false},
     {SDLK_RETURN, Needs::Alt, DisplayRequest::Fullscreen, true},
     {SDLK_KP_ENTER, Needs::Alt, DisplayRequest::Fullscreen, true},
     {SDLK_F11, Needs::Shift, DisplayRequest::IntegerScale, true},

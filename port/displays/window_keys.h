@@ -1,7 +1,7 @@
 #pragma once
 // The keys that the window keeps for itself: they never reach the program. Each asks the
-// session for something, or shows or hides the timeline or the help, which are the window's
-// own.
+// session for something, or shows or hides the timeline, the help or the rules panel, which
+// are the window's own.
 #include <SDL.h>
 
 #include <variant>
@@ -12,7 +12,8 @@ namespace zot {
 
 struct SwitchTimeline {};
 struct ShowHelp {};
-using WindowKeyAction = std::variant<DisplayRequest, SwitchTimeline, ShowHelp>;
+struct SwitchRulesPanel {};
+using WindowKeyAction = std::variant<DisplayRequest, SwitchTimeline, ShowHelp, SwitchRulesPanel>;
 
 struct WindowKey {
   enum class Needs { Nothing, Alt, Shift };  // the modifier the key is the window's with

@@ -5,6 +5,7 @@
 
 #include "port/displays/sdl_dos_keys.h"
 #include "port/displays/timeline_panel.h"
+#include "port/displays/timeline_rule_marks.h"
 #include "port/displays/window_keys.h"
 
 namespace zot {
@@ -32,6 +33,7 @@ void WindowMainThread::ShowUntilStopped() {
     GoTo(drag_.Due(std::chrono::steady_clock::now()));
     const HandedOver handed = handOff_.TakeHandedOver(shown_, timeline_);
     if (handed.timeline) window_.TimelineChanged();
+    if (handed.rules) rulesPanel_.RulesInForce(*handed.rules);
     if (handed.settings) {
       Apply(*handed.settings);
     }
@@ -40,7 +42,7 @@ void WindowMainThread::ShowUntilStopped() {
     }
     if (handed.notices) window_.SetNotices(*handed.notices);
     if (handed.picture || (handed.timeline && handOff_.TimelineShown()) || handed.notices ||
-        exposed_) {
+        exposed_ || (handed.rules && rulesPanel_.Shown())) {
       Draw();
     }
   }
@@ -49,6 +51,10 @@ void WindowMainThread::ShowUntilStopped() {
 void WindowMainThread::Handle(const SDL_Event& event) {
   if (TakenByHelp(event)) return;
   const auto now = std::chrono::steady_clock::now();
+  if (rulesPanel_.Handle(event)) {
+    exposed_ = true;
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT: handOff_.Closed(); break;
     case SDL_WINDOWEVENT:
@@ -66,6 +72,7 @@ void WindowMainThread::Handle(const SDL_Event& event) {
       Point(handOff_.TimelineShown() && layout_.panel.Holds(event.motion.x, event.motion.y)
                 ? std::optional<int>(PanelColumnAt(layout_.panel, event.motion.x))
                 : std::nullopt);
+      ShowRuleChangeTipAt(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT && drag_.Dragging()) {
@@ -92,6 +99,9 @@ void WindowMainThread::KeyDown(const SDL_KeyboardEvent& event) {
   } else if (std::holds_alternative<ShowHelp>(own->action)) {
     drag_.Stop();
     helpShown_ = true;
+    exposed_ = true;
+  } else if (std::holds_alternative<SwitchRulesPanel>(own->action)) {
+    rulesPanel_.Switch();
     exposed_ = true;
   } else {
     SwitchTimeline();
@@ -139,6 +149,14 @@ void WindowMainThread::Point(std::optional<int> column) {
   pointer_ = column;
   window_.PointAtTimeline(column);
   exposed_ = true;
+}
+
+// The rule changes marked under the pointer, over the timeline.
+void WindowMainThread::ShowRuleChangeTipAt(int x, int y) {
+  const bool over = handOff_.TimelineShown() && layout_.panel.Holds(x, y);
+  const int column = over ? PanelColumnAt(layout_.panel, x) : 0;
+  const std::string tip = over ? RuleChangesTextAt(timeline_, column) : std::string();
+  if (window_.ShowRuleChangeTip(tip, column)) exposed_ = true;
 }
 
 long long WindowMainThread::FrameUnder(int x) const {

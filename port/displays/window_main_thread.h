@@ -8,6 +8,7 @@
 #include <string>
 
 #include "port/displays/display_backend.h"
+#include "port/displays/rules_panel_window.h"
 #include "port/displays/sdl_window.h"
 #include "port/displays/timeline_drag.h"
 #include "port/displays/window_hand_off.h"
@@ -34,6 +35,7 @@ class WindowMainThread {
   // The help over the picture: any key or click closes it, and none of it reaches the
   // program or the timeline.
   bool TakenByHelp(const SDL_Event& event);
+  void ShowRuleChangeTipAt(int x, int y);
   // The frame under x on the timeline, 0 where none is kept.
   long long FrameUnder(int x) const;
   void GoTo(std::optional<long long> frame);
@@ -52,6 +54,7 @@ class WindowMainThread {
   TimelineDrag drag_;
   bool helpShown_ = false;
   std::optional<SDL_Scancode> helpClosedBy_;  // held: the text it types goes nowhere
+  RulesPanelWindow rulesPanel_{handOff_, window_.rulesOverlay()};
 };
 
 }  // namespace zot

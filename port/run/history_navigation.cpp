@@ -73,6 +73,7 @@ void HistoryNavigation::CutBranch() {
   if (!history_) return;
   if (playingKeptFuture_) {
     replayPlayer_.TakePending();
+    replayPlayer_.TakePendingRuleChanges();
     playingKeptFuture_ = false;
   }
   const long long done = host_.FramesDone();
@@ -100,6 +101,14 @@ void HistoryNavigation::GoTo(long long frame) {
       replayRecorder_.KeepAgain(key);
     }
   }
+  std::vector<ReplayRuleChange> futureChanges = replayRecorder_.TakeRuleChangesAfter(at);
+  for (const ReplayRuleChange& change : replayPlayer_.TakePendingRuleChanges()) {
+    if (at < change.point) {
+      futureChanges.push_back(change);
+    } else {
+      replayRecorder_.KeepAgain(change);
+    }
+  }
   SavedState& state = keyframe->state;
   state.program = nlohmann::ordered_json::object();
   if (state.writeProgram) state.writeProgram(state.program);
@@ -109,8 +118,9 @@ void HistoryNavigation::GoTo(long long frame) {
     return;
   }
   steps_.Set(at.step);
-  playingKeptFuture_ = !future.empty() || playingKeptFuture_;
+  playingKeptFuture_ = !future.empty() || !futureChanges.empty() || playingKeptFuture_;
   replayPlayer_.PlayFirst(std::move(future));
+  replayPlayer_.PlayRuleChangesFirst(futureChanges);
   keyScript_.StepTaken(target);
   goingTo_ = target;
   waitingAtFrame_ = false;
@@ -163,6 +173,16 @@ TimelineView HistoryNavigation::Timeline(int columns) const {
   view.goneBack = waitingAtFrame_;
   view.worldStarts = history_->WorldStarts();
   view.worldStartKinds = history_->WorldStartKinds();
+  // The branch's rule changes: those played, then the kept future's still to come.
+  const auto mark = [&](const ReplayRuleChange& change) {
+    if (change.point.frame <= view.lastFrame) {
+      view.ruleChanges.push_back({change.point.frame, SettingText(change.setting)});
+    }
+  };
+  for (const ReplayRuleChange& change : replayRecorder_.RuleChanges()) mark(change);
+  if (playingKeptFuture_) {
+    for (const ReplayRuleChange& change : replayPlayer_.PendingRuleChanges()) mark(change);
+  }
   if (view.lastFrame <= 0 || columns < 1) return view;
   reduction_.Follow(history_->Figures());
   reduction_.FillColumns(static_cast<std::size_t>(columns), view);

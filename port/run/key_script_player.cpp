@@ -11,6 +11,9 @@ std::optional<HistoryStep> KeyScriptPlayer::ReleaseNextSegment(long long framesB
   for (const Keystroke& key : segment.keys) {
     TypeKey(key);
   }
+  if (ruleChanges_) {
+    for (const RuleSetting& setting : segment.ruleChanges) ruleChanges_(setting);
+  }
   ++nextSegment_;
   StepTaken(framesBegun);
   return segment.then;

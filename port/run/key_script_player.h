@@ -1,6 +1,7 @@
 #pragma once
 // Plays the --keys script into the keyboard: its first keys at once, the rest as their
-// waits run out.
+// waits run out. Its rule changes go to the session, released with the keys around them.
+#include <functional>
 #include <optional>
 
 #include "port/text/key_script.h"
@@ -9,6 +10,9 @@ namespace zot {
 
 class KeyScriptPlayer {
  public:
+  using RuleChangeSink = std::function<void(const RuleSetting&)>;
+  // Where the script's rule changes go as they are released; without one they are dropped.
+  void SendRuleChangesTo(RuleChangeSink sink) { ruleChanges_ = std::move(sink); }
   // Types the keys before the first wait; the next wait counts from framesBegun.
   std::optional<HistoryStep> Start(KeyScript script, long long framesBegun);
   // Types the keys whose wait has run out; called just before a frame begins, with the
@@ -27,6 +31,7 @@ class KeyScriptPlayer {
   bool Waiting() const { return nextSegment_ < script_.segments.size(); }
   std::optional<HistoryStep> ReleaseNextSegment(long long framesBegun);
 
+  RuleChangeSink ruleChanges_;
   KeyScript script_;
   std::size_t nextSegment_ = 0;  // the segment that the running wait holds back
   long long releaseAfterFrames_ = 0;

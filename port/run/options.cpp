@@ -135,7 +135,8 @@ void LayOutProgramHelp(CommandLine& line) {
       ExitCodesHelp(kProgramExitCodes) +
       "Key script tokens: a single character; esc space enter tab backspace; left right up\n"
       "down home end pgup pgdn ins del f1..f10; code:N (one byte); ext:N (extended key N);\n"
-      "wait:N (N frames run); back:N (N frames back in the history); goto:F (to frame F).\n"
+      "wait:N (N frames run); back:N (N frames back in the history); goto:F (to frame F);\n"
+      "rule:NAME=VALUE (a rule of the world changed from the next frame on).\n"
       "Window keys, never seen by the program: Alt+Enter full screen, F11 4:3 picture or square\n"
       "pixels, Shift+F11 integer scaling, F12 screenshot (zotlings-0001.png and on, in the\n"
       "working directory), F5 save the state at the next frame (zotlings-0001.state.png and\n"
@@ -145,7 +146,8 @@ void LayOutProgramHelp(CommandLine& line) {
       " frames (held,\n"
       "on back), F4 forward " +
       std::to_string(kHistoryStepFrames) +
-      " frames, F6 play on from a frame gone to.\n"
+      " frames, F6 play on from a frame gone to, F7 the rules\n"
+      "panel (its keys and the mouse change a rule from the next frame on).\n"
       "Replays: --save-replay FILE keeps any run, in the window or not, as its seed and keys;\n"
       "--replay FILE plays it back exactly, in the window or with --headless.\n"
       "States: --save-state FILE keeps the world a run ends in, as a PNG picture of it;\n"

@@ -51,6 +51,8 @@ std::string PointText(const RunPoint& p) {
 struct ReplayBeingRead {
   Replay replay;
   bool seedSeen = false;
+  std::optional<RunPoint> lastPoint;  // of the keys and rule changes so far
+  bool Timed() const { return lastPoint.has_value(); }
   std::vector<std::pair<std::string_view, int>> ruleLines;  // each rule's name and line
 };
 
@@ -66,7 +68,7 @@ std::string ReadSeed(ReplayBeingRead& read, const std::vector<std::string_view>&
 std::string ReadState(ReplayBeingRead& read, std::string_view line,
                       const std::vector<std::string_view>& words) {
   unsigned checksum = 0;
-  if (read.replay.state || !read.replay.keys.empty() || words.size() < 3 || words[1].size() != 8 ||
+  if (read.replay.state || read.Timed() || words.size() < 3 || words[1].size() != 8 ||
       std::sscanf(std::string(words[1]).c_str(), "%8x", &checksum) != 1) {
     return "one state before the keys: 'state CHECKSUM FILE'";
   }
@@ -79,7 +81,7 @@ std::string ReadState(ReplayBeingRead& read, std::string_view line,
 
 std::string ReadRule(ReplayBeingRead& read, const std::vector<std::string_view>& words,
                      int lineNumber) {
-  if (!read.replay.keys.empty()) return "a rule before the keys: 'rule NAME=VALUE'";
+  if (read.Timed()) return "a rule before the keys: 'rule NAME=VALUE'";
   if (words.size() != 2) {
     std::string given(words[0]);
     for (std::size_t w = 1; w < words.size(); ++w) given += " " + std::string(words[w]);
@@ -103,23 +105,40 @@ std::string ReadRule(ReplayBeingRead& read, const std::vector<std::string_view>&
 std::string ReadEnd(ReplayBeingRead& read, const std::vector<std::string_view>& words) {
   const auto end = words.size() == 2 ? PointOf(words[1]) : std::nullopt;
   if (!end) return "end takes one point, FRAME.STEP";
-  if (!read.replay.keys.empty() && *end < read.replay.keys.back().point) {
-    return "the end comes before the last key";
+  if (read.Timed() && *end < *read.lastPoint) {
+    return read.replay.keys.empty() || read.replay.keys.back().point < *read.lastPoint
+               ? "the end comes before the last rule change"
+               : "the end comes before the last key";
   }
   read.replay.end = end;
   return {};
 }
 
-// A point and the keys first seen there.
+// A rule changed at a point: 'FRAME.STEP rule NAME=VALUE'.
+std::string ReadRuleChange(ReplayBeingRead& read, const RunPoint& at,
+                           const std::vector<std::string_view>& words) {
+  if (words.size() != 3) {
+    return "a rule change is 'FRAME.STEP rule NAME=VALUE': one setting, without blanks";
+  }
+  std::string fault;
+  const auto setting = ParseRuleSetting(words[2], fault);
+  if (!setting) return fault;
+  read.replay.ruleChanges.push_back({at, *setting});
+  return {};
+}
+
+// A point and the keys first seen there, or the rule changed there.
 std::string ReadKeys(ReplayBeingRead& read, const std::vector<std::string_view>& words) {
   std::vector<ReplayKey>& keys = read.replay.keys;
   const auto at = PointOf(words[0]);
   if (!at) return "'" + std::string(words[0]) + "' is not a point FRAME.STEP (step from 1)";
   if (words.size() < 2) return "a point without keys";
-  if (!keys.empty() && *at < keys.back().point) {
+  if (read.Timed() && *at < *read.lastPoint) {
     return "points go forward: " + std::string(words[0]) + " comes after " +
-           PointText(keys.back().point);
+           PointText(*read.lastPoint);
   }
+  read.lastPoint = *at;
+  if (words[1] == "rule") return ReadRuleChange(read, *at, words);
   for (std::size_t w = 1; w < words.size(); ++w) {
     const auto key = ParseKeyToken(words[w]);
     if (!key) return "'" + std::string(words[w]) + "' is not a key";
@@ -192,20 +211,31 @@ std::string FormatReplay(const Replay& replay) {
     out += "rule " + SettingText(setting) + "\n";
   }
   for (const std::string& note : replay.notes) out += "# " + note + "\n";
+  std::size_t c = 0;  // the next rule change, written before the keys of a later point
+  const auto changesUpTo = [&](std::optional<RunPoint> point) {
+    for (; c < replay.ruleChanges.size() && (!point || replay.ruleChanges[c].point <= *point);
+         ++c) {
+      out += PointText(replay.ruleChanges[c].point) + " rule " +
+             SettingText(replay.ruleChanges[c].setting) + "\n";
+    }
+  };
   for (std::size_t k = 0; k < replay.keys.size();) {
     const RunPoint at = replay.keys[k].point;
+    changesUpTo(at);
     out += PointText(at);
     for (; k < replay.keys.size() && replay.keys[k].point == at; ++k) {
       out += " " + KeyToken(replay.keys[k].key);
     }
     out += "\n";
   }
+  changesUpTo(std::nullopt);
   if (replay.end) out += "end " + PointText(*replay.end) + "\n";
   return out;
 }
 
 void ReplayPlayer::Start(const Replay& replay) {
   toPlay_.assign(replay.keys.begin(), replay.keys.end());
+  changesToPlay_.assign(replay.ruleChanges.begin(), replay.ruleChanges.end());
   end_ = replay.end;
 }
 
@@ -233,6 +263,23 @@ std::vector<ReplayKey> ReplayPlayer::TakePending() {
 
 void ReplayPlayer::PlayFirst(std::vector<ReplayKey> keys) {
   toPlay_.insert(toPlay_.begin(), keys.begin(), keys.end());
+}
+
+std::optional<ReplayRuleChange> ReplayPlayer::NextRuleChangeDue(const RunPoint& now) {
+  if (changesToPlay_.empty() || now < changesToPlay_.front().point) return std::nullopt;
+  const ReplayRuleChange change = changesToPlay_.front();
+  changesToPlay_.pop_front();
+  return change;
+}
+
+std::vector<ReplayRuleChange> ReplayPlayer::TakePendingRuleChanges() {
+  std::vector<ReplayRuleChange> pending(changesToPlay_.begin(), changesToPlay_.end());
+  changesToPlay_.clear();
+  return pending;
+}
+
+void ReplayPlayer::PlayRuleChangesFirst(const std::vector<ReplayRuleChange>& changes) {
+  changesToPlay_.insert(changesToPlay_.begin(), changes.begin(), changes.end());
 }
 
 bool ReplayPlayer::EndReached(const RunPoint& now) {
@@ -282,6 +329,15 @@ std::vector<ReplayKey> ReplayRecorder::TakeKeysAfter(const RunPoint& point) {
     saved_.notes.pop_back();
   }
   unseen_.clear();
+  return taken;
+}
+
+std::vector<ReplayRuleChange> ReplayRecorder::TakeRuleChangesAfter(const RunPoint& point) {
+  auto& changes = saved_.ruleChanges;
+  const auto after = std::find_if(changes.begin(), changes.end(),
+                                  [&](const ReplayRuleChange& c) { return point < c.point; });
+  std::vector<ReplayRuleChange> taken(after, changes.end());
+  changes.erase(after, changes.end());
   return taken;
 }
 

@@ -14,6 +14,9 @@
 //                          the original's; no blanks in the setting, and no rule twice
 //   0.2 1                  keys, as --keys tokens, at frame 0, step 2 (the title)
 //   57.2 right right       two keys first seen at the same point
+//   600.9 rule MealSatiety=60   a rule changed during the run: the frame start step at
+//                          which it came, the first of the frames played by it; a line of
+//                          its own, one setting, in the order of the points
 //   end 203.41             where the run was stopped from outside (window closed, signal,
 //                          --frames); without it the replay runs on as the program does
 //
@@ -43,6 +46,13 @@ struct ReplayKey {
   bool operator==(const ReplayKey&) const = default;
 };
 
+// A rule changed during the run, at the start step of the first frame played by it.
+struct ReplayRuleChange {
+  RunPoint point;
+  RuleSetting setting;
+  bool operator==(const ReplayRuleChange&) const = default;
+};
+
 // The saved state a replay starts from, by its file and the checksum of its state.
 struct ReplayState {
   std::string file;
@@ -53,8 +63,9 @@ struct ReplayState {
 struct Replay {
   std::uint32_t seed = 0;
   std::optional<ReplayState> state;
-  WorldRules rules;             // as they were when the run began
-  std::vector<ReplayKey> keys;  // in the order the program saw them
+  WorldRules rules;                           // as they were when the run began
+  std::vector<ReplayKey> keys;                // in the order the program saw them
+  std::vector<ReplayRuleChange> ruleChanges;  // in the order of their points
   std::optional<RunPoint> end;
   std::vector<std::string> notes;  // written as comments: the screen modes opened
 };
@@ -88,7 +99,7 @@ class RunSteps {
 class ReplayPlayer {
  public:
   void Start(const Replay& replay);
-  bool Playing() const { return !toPlay_.empty() || end_.has_value(); }
+  bool Playing() const { return !toPlay_.empty() || !changesToPlay_.empty() || end_.has_value(); }
   // At a keyboard call: the keys whose point has come.
   void ReleaseDue(const RunPoint& now);
   // For a keyboard read that would wait: the next key now, if one is left.
@@ -99,11 +110,24 @@ class ReplayPlayer {
   // still to be played (the session's kept future after going back in its history).
   std::vector<ReplayKey> TakePending();
   void PlayFirst(std::vector<ReplayKey> keys);
+  // The rule changes: the next one due at a frame's start step, taken away; whether one was
+  // due at an earlier step, which no frame started at; and, as for the keys, those still to
+  // be played taken away, and those to play first.
+  std::optional<ReplayRuleChange> NextRuleChangeDue(const RunPoint& now);
+  bool RuleChangeMissed(const RunPoint& now) const {
+    return !changesToPlay_.empty() && changesToPlay_.front().point <= now;
+  }
+  const ReplayRuleChange& MissedRuleChange() const { return changesToPlay_.front(); }
+  std::vector<ReplayRuleChange> TakePendingRuleChanges();
+  void PlayRuleChangesFirst(const std::vector<ReplayRuleChange>& changes);
+  // The rule changes still to be played, for the timeline.
+  const std::deque<ReplayRuleChange>& PendingRuleChanges() const { return changesToPlay_; }
 
  private:
   void PlayNextKey();
 
   std::deque<ReplayKey> toPlay_;
+  std::deque<ReplayRuleChange> changesToPlay_;
   std::optional<RunPoint> end_;
 };
 
@@ -120,12 +144,19 @@ class ReplayRecorder {
   void ModeOpened(const RunPoint& now, int width, int height, int colours);
   void StateLoaded(const ReplayState& state);
   void RulesAtStart(const WorldRules& rules) { saved_.rules = rules; }
+  // A rule changed at the start step of a frame.
+  void RuleChanged(const ReplayRuleChange& change) {
+    if (saving_) saved_.ruleChanges.push_back(change);
+  }
+  const std::vector<ReplayRuleChange>& RuleChanges() const { return saved_.ruleChanges; }
   // The replay of the run so far, with the seed the generator was started from.
   Replay Saved(std::uint32_t seed) const;
   // Going back in the session's history: the keys saved after the point, taken away with
   // the notes after it and the keys not yet seen; and a key of the kept future saved again.
   std::vector<ReplayKey> TakeKeysAfter(const RunPoint& point);
   void KeepAgain(const ReplayKey& key) { saved_.keys.push_back(key); }
+  std::vector<ReplayRuleChange> TakeRuleChangesAfter(const RunPoint& point);
+  void KeepAgain(const ReplayRuleChange& change) { saved_.ruleChanges.push_back(change); }
 
  private:
   bool saving_ = false;

@@ -43,7 +43,9 @@ Session::Session(Options options, const Program& program, DisplayMaker makeDispl
     : options_(std::move(options)),
       program_(program),
       makeDisplay_(std::move(makeDisplay)),
-      settings_(options_.window) {}
+      settings_(options_.window) {
+  TakeScriptRuleChanges();
+}
 
 Session::~Session() { UseDevices(nullptr, nullptr, nullptr); }
 
@@ -145,6 +147,7 @@ bool Session::Attach(std::string& error) {
     return false;
   }
   display_->ReportTo(*this);
+  ShowRules();  // those set before the display was there
   UseDevices(this, this, this);
   return true;
 }
@@ -166,6 +169,7 @@ int Session::RunProgram() {
 void Session::SetRules(const WorldRules& rules) {
   if (program_.setRules != nullptr) program_.setRules(rules);
   if (display_) ShowCaption();
+  ShowRules();
 }
 
 WorldRules Session::RulesNow() const {
@@ -210,7 +214,9 @@ void Session::FrameBegins() {
     StopFromOutsideAndHalt(kExitOk);
   }
   if (!goingBack) {
-    if (const auto step = keyScript.Release(begun)) navigation_.TakeStep(*step);
+    const auto step = keyScript.Release(begun);
+    ApplyAskedRuleChanges();  // the script's just released among them, before its step
+    if (step) navigation_.TakeStep(*step);
     for (const auto& output : outputs_) {
       output->FrameBegun(begun);
       outputFailed_ |= output->Failed();
@@ -337,6 +343,8 @@ void Session::BeginStep(StepKind kind) {
     replayRecorder.KeyboardCallBegins(steps_.Now());
     navigation_.ReleaseDueKeys();
   }
+  // Before the end: a change at a frame gone to comes at the step where the run was stopped.
+  PlayRuleChangesDue(kind);
   if (replayPlayer.EndReached(steps_.Now())) {
     StopFromOutsideAndHalt(kExitOk);
   }
@@ -422,6 +430,7 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
   frameRunning_ = false;  // the world stands at the boundary after its frames
   for (const auto& output : outputs_) output->ModeOpened();
   if (display_) ShowCaption();  // the state's rules may be others
+  ShowRules();
   return true;
 }
 

@@ -71,10 +71,14 @@ class Session final : public Display,
   bool Attach(std::string& error);
 
   // The one place that sets the rules of the run's world: at its start, those of its
-  // replay, of the state it loads or the original's, with the rules given over them.
+  // replay, of the state it loads or the original's, with the rules given over them; and
+  // at a rule change during the run.
   void SetRules(const WorldRules& rules);
   // The rules the world is played by now.
   WorldRules RulesNow() const;
+  // The rules from the next frame on: those in force, with the changes asked for and not
+  // yet applied over them.
+  WorldRules RulesAhead() const;
 
   // The text --dump writes, for the run as it is now.
   std::string DumpText() const;
@@ -110,6 +114,7 @@ class Session final : public Display,
   void UserAsked(DisplayRequest request) override;
   void UserOpenedState(const OpenedStateFile& file) override;
   void UserWentTo(long long frame) override;
+  void UserChangedRule(const RuleSetting& setting) override { RuleChangeAsked(setting); }
 
   // What the history's navigation needs.
   long long FramesDone() const override {
@@ -131,6 +136,19 @@ class Session final : public Display,
   void StatusAtFrameEnd(long long frame, const FrameFigures& figures);
   void StatusGoingBack();
   void WaitAtFrameGoneTo(long long frame);
+
+  // Rule changes (session_rules.cpp): asked for by the key script or the display, applied
+  // at the start step of the next frame begun, or at once at a frame gone to; a replay's or
+  // the kept future's played at their points.
+  void RuleChangeAsked(const RuleSetting& setting);
+  void TakeScriptRuleChanges();
+  void ApplyAskedRuleChanges() {
+    if (!rulesAsked_.empty()) ApplyRuleChangesAsked();
+  }
+  void ApplyRuleChangesAsked();
+  void PlayRuleChangesDue(StepKind kind);
+  void ApplyRuleChange(const RuleSetting& setting, const RunPoint& point, bool replayed);
+  void ShowRules();
 
   bool StartOutputs();
   bool FinishOutputs();
@@ -160,6 +178,8 @@ class Session final : public Display,
   bool stateLoadedByUser_ = false;
   bool frameRunning_ = false;  // between a frame's start and its end
   RunStatus status_;
+  bool frameRunning_ = false;            // between a frame's start and its end
+  std::vector<RuleSetting> rulesAsked_;  // for the next frame's start, in the order asked
   HistoryNavigation navigation_{*this, steps_, keyScript, replayPlayer, replayRecorder};
 };
 

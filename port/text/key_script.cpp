@@ -7,6 +7,7 @@
 #include "gfx/codepage852.h"
 #include "gfx/dos_keys.h"
 #include "gfx/whole_number.h"
+#include "port/text/rule_text.h"
 
 namespace zot {
 
@@ -92,6 +93,17 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& erro
           HistoryStep{back ? HistoryStep::Kind::Back : HistoryStep::Kind::GoTo, *frames};
       script.segments.push_back(ScriptSegment{0, {}, {}});
       afterStep = true;
+      continue;
+    }
+    if (token.starts_with("rule:")) {
+      std::string fault;
+      const auto setting = ParseRuleSetting(token.substr(5), fault);
+      if (!setting) {
+        error = "bad key script token '" + OneLineText(token) + "': " + fault;
+        return std::nullopt;
+      }
+      script.segments.back().ruleChanges.push_back(*setting);
+      afterStep = false;
       continue;
     }
     const auto key = ParseKeyToken(token);

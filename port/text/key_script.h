@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx/keyboard.h"
+#include "gfx/rules.h"
 
 namespace zot {
 
@@ -25,6 +26,7 @@ struct ScriptSegment {
   long long waitFrames = 0;  // frames to let run before these keys; unused for the first
   std::vector<Keystroke> keys;
   std::optional<HistoryStep> then = std::nullopt;  // after the keys
+  std::vector<RuleSetting> ruleChanges = {};       // released with the keys, in their order
   bool operator==(const ScriptSegment&) const = default;
 };
 

@@ -407,7 +407,7 @@ class WindowTest(unittest.TestCase):
         keys = [("Tab", "tab"), ("BackSpace", "backspace"), ("Return", "enter"), ("KP_Enter", "enter"),
                 ("Left", "left"), ("Right", "right"), ("Up", "up"), ("Down", "down"), ("Home", "home"),
                 ("End", "end"), ("Prior", "pgup"), ("Next", "pgdn"), ("Insert", "ins"), ("Delete", "del"),
-                ("F1", None), ("F1", None), ("F7", "f7"), ("F8", "f8"), ("F10", "f10"), ("shift+m", "M"),
+                ("F1", None), ("F1", None), ("F7", None), ("F7", None), ("F8", "f8"), ("F10", "f10"), ("shift+m", "M"),
                 ("aogonek", "code:165"), ("space", "space"), ("F12", None), ("F11", None), ("F11", None),
                 ("shift+F11", None), ("shift+F11", None), ("alt+Return", None), ("alt+Return", None),
                 ("Escape", "esc")]

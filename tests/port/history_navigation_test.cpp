@@ -259,6 +259,26 @@ TEST_F(HistoryNavigationTest, AKeyTypedAtAFrameGoneToCutsANewBranch) {
 }
 
 // Forward beyond the kept future goes as far as it can: to the last frame kept.
+// The timeline marks the branch's rule changes, the kept future's among them after going
+// back before one; a new branch drops the kept future's with the rest of it.
+TEST_F(HistoryNavigationTest, TheTimelineMarksTheRuleChangesOfTheBranch) {
+  run->navigation.KeepHistory(64 << 20, nullptr);
+  run->RunTo(200);
+  run->replayRecorder.RuleChanged({run->steps.Now(), {"MealSatiety", 60}});
+  run->RunTo(600);
+  const std::vector<TimelineRuleChange> marks{{200, "MealSatiety=60"}};
+  EXPECT_EQ(run->navigation.Timeline(kTimelineColumns).ruleChanges, marks);
+  run->atWaits.push_back([this, &marks] {
+    EXPECT_EQ(run->navigation.Timeline(kTimelineColumns).ruleChanges, marks);
+    run->UserTyped('z');
+  });
+  ASSERT_TRUE(run->Go(100));
+  run->RunTo(300);
+  EXPECT_TRUE(run->navigation.Timeline(kTimelineColumns).ruleChanges.empty());
+  EXPECT_TRUE(run->replayRecorder.Saved(0).ruleChanges.empty());
+  EXPECT_TRUE(run->replayPlayer.PendingRuleChanges().empty());  // never played on this branch
+}
+
 TEST_F(HistoryNavigationTest, GoingForwardPastTheKeptFutureStopsAtItsEnd) {
   PlaySession();
   struct Case {

@@ -61,5 +61,25 @@ TEST(KeyScriptTest, TokensThatAreNoneAreRefusedByName) {
   }
 }
 
+// A rule change stands where it is in the script: released with the keys of its segment,
+// before a step in the history after them.
+TEST(KeyScriptTest, RuleChangesGoWithTheirSegment) {
+  std::string error;
+  const auto script = ParseKeyScript(
+      "rule:FoodColumns=640 1 wait:5 rule:MealSatiety=60 right rule:StarveAt=-32768 goto:3 "
+      "rule:MealSatiety=35",
+      error);
+  ASSERT_TRUE(script) << error;
+  const std::vector<ScriptSegment> expected = {
+      {0, {{false, '1'}}, std::nullopt, {{"FoodColumns", 640}}},
+      {5,
+       {{true, 77}},
+       HistoryStep{HistoryStep::Kind::GoTo, 3},
+       {{"MealSatiety", 60}, {"StarveAt", -32768}}},
+      {0, {}, std::nullopt, {{"MealSatiety", 35}}},
+  };
+  EXPECT_EQ(script->segments, expected);
+}
+
 }  // namespace
 }  // namespace zot

@@ -45,6 +45,22 @@ TEST(ReplayFormatTest, RoundTrip) {
   EXPECT_NE(text.find("\nrule StarveAt=-32768\nrule FoodColumns=640\n"), std::string::npos) << text;
   EXPECT_NE(text.find("# 0.2: 320x200"), std::string::npos) << text;
 
+  // Rule changes, each a line of its own among the keys by its point.
+  replay.ruleChanges = {{{7, 2}, {"MealSatiety", 60}},
+                        {{12, 2}, {"FoodProbes", 0}},
+                        {{12, 2}, {"MealSatiety", 35}},
+                        {{91, 3}, {"HungerPerPass", 2}}};
+  const std::string changed = FormatReplay(replay);
+  const auto changedBack = ParseReplay(changed, error);
+  ASSERT_TRUE(changedBack) << error << "\n" << changed;
+  EXPECT_EQ(changedBack->ruleChanges, replay.ruleChanges);
+  EXPECT_EQ(changedBack->keys, replay.keys);
+  EXPECT_NE(changed.find("\n7.2 rule MealSatiety=60\n7.2 left left\n7.5 code:0\n12.1 #\n"
+                         "12.2 rule FoodProbes=0\n12.2 rule MealSatiety=35\n12.3 ext:200\n"),
+            std::string::npos)
+      << changed;
+  EXPECT_NE(changed.find("\n91.3 rule HungerPerPass=2\nend 91.3\n"), std::string::npos) << changed;
+
   // Without an end, and edited by hand: comments, blank lines, spaces and CRLF.
   const auto edited = ParseReplay(
       "# by hand\r\n\r\n  zotlings   replay 1\r\nseed 5\n# a note\n3.1  right\t2\r\n", error);

@@ -514,6 +514,7 @@ function drawTimeline() {
     g.fillStyle = COLOURS.shown;
     g.fillRect(shown - ratio / 2, graphTop, ratio, graphBottom - graphTop);
   }
+  drawRuleChangeMarks(g, view, width, height, ratio);  // rules_form.js
   if (pointedFrame !== null) {
     g.fillStyle = COLOURS.pointer;
     g.fillRect(xOf(pointedFrame) - ratio / 2, graphTop, ratio, bandMiddle + bandReach - graphTop);
@@ -631,6 +632,15 @@ window.zotlings = {
   helpShown: () => !help.hidden,
   // The history: a frame to go to, and the timeline's last view without its figures.
   goTo,
+  // The rules: each with its value from the next frame on, its original and its range; and a
+  // change of one, at the next frame boundary (at once at a frame gone back to).
+  rules: () => JSON.parse(Module.UTF8ToString(Module._zotlings_rules())),
+  setRule(name, value) {
+    const rule = window.zotlings.rules().findIndex((r) => r.name === name);
+    const fault = Module.UTF8ToString(Module._zotlings_set_rule(rule, Number(value)));
+    if (fault) throw new Error(rule < 0 ? `no rule is called '${name}'` : fault);
+    typeKey.wake();
+  },
   timeline: () => timelineView && { lastFrame: timelineView.lastFrame, shownFrame: timelineView.shownFrame,
     goneBack: timelineView.goneBack, worldStarts: Array.from(timelineView.worldStarts),
     worldStartKinds: Array.from(timelineView.worldStartKinds, (kind) => WORLD_START_LABELS[kind]) },

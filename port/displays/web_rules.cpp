@@ -1,0 +1,38 @@
+#include "port/displays/web_rules.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+EM_JS(void, zotlings_rules_changed, (), {
+  if (Module.zotlingsPage.rulesChanged) Module.zotlingsPage.rulesChanged();
+});
+// frames: each change's frame; texts: their texts, one a line.
+EM_JS(void, zotlings_rule_changes, (const double* frames, int count, const char* texts), {
+  if (!Module.zotlingsPage.ruleChanges) return;
+  const lines = UTF8ToString(texts).split("\n");
+  const changes = [];
+  for (let i = 0; i < count; ++i)
+    changes.push({frame : HEAPF64[(frames >> 3) + i], text : lines[i]});
+  Module.zotlingsPage.ruleChanges(changes);
+});
+
+namespace zot {
+
+void TellPageRulesChanged() { zotlings_rules_changed(); }
+
+void ShowRuleChangesInPage(const std::vector<TimelineRuleChange>& changes) {
+  static std::vector<TimelineRuleChange> handed;
+  if (changes == handed) return;
+  handed = changes;
+  std::vector<double> frames;
+  std::string texts;
+  for (const TimelineRuleChange& change : changes) {
+    frames.push_back(static_cast<double>(change.frame));
+    if (!texts.empty()) texts += '\n';
+    texts += change.text;
+  }
+  zotlings_rule_changes(frames.data(), static_cast<int>(frames.size()), texts.c_str());
+}
+
+}  // namespace zot

@@ -1,0 +1,145 @@
+// The page's rules form in Debian's Chromium, headless: a rule changed in the form is the
+// key script's rule: token of the native program, to the byte; the form and its slider keep
+// to the table's ranges; and the form stands beside the timeline on a laptop's screen and in
+// a folded section on a phone's.
+//
+//   ZOTLINGS_SITE=build-web/site ZOTLINGS_BINARY=build/zotlings node --test tests/web
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const root = path.resolve(import.meta.dirname, "../..");
+const site = path.resolve(process.env.ZOTLINGS_SITE || path.join(root, "build-web/site"));
+const binary = path.resolve(process.env.ZOTLINGS_BINARY || path.join(root, "build/zotlings"));
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
+  ".wasm": "application/wasm" };
+
+let server;
+let address;
+let browser;
+let profile;
+
+function chromium() {
+  if (process.env.ZOTLINGS_CHROMIUM) return process.env.ZOTLINGS_CHROMIUM;
+  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(folder, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error("no chromium on PATH (set ZOTLINGS_CHROMIUM)");
+}
+
+before(async () => {
+  server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(site, name === "/" ? "index.html" : name);
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  address = `http://127.0.0.1:${server.address().port}/`;
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), "zotlings-chromium-"));
+  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  browser = await puppeteer.launch({ executablePath: chromium(), headless: true, userDataDir: profile, args });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+async function openAt(width, height, query, mobile = false) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, isMobile: mobile, hasTouch: mobile });
+  await page.goto(address + "?" + new URLSearchParams(query));
+  await page.waitForFunction(() => document.querySelectorAll("#rules-form .rule").length === 16, { polling: 50 });
+  return page;
+}
+
+const ruleOf = (page, name) => page.evaluate((n) => window.zotlings.rules().find((r) => r.name === n), name);
+
+test("a rule changed in the form plays as the key script's rule: token, to the byte", async () => {
+  // Paused in frame 201: the change waits for the next frame's start.
+  const page = await openAt(1280, 800, { seed: 21, keys: "1 wait:200 space", frames: 4000 });
+  await page.waitForFunction(() => window.zotlings.framesBegun() === 201, { polling: 20 });
+  const field = await page.$("#rule-MealSatiety");
+  await field.click({ clickCount: 3 });
+  await field.type("44");
+  await field.press("Enter");
+  await page.waitForFunction(() => window.zotlings.rules()[8].value === 44, { polling: 20 });
+  assert.deepEqual(await ruleOf(page, "MealSatiety"), { name: "MealSatiety", value: 44, original: 35, low: 0, high: 32767 });
+  assert.equal(await page.$eval("#rules-form .rule:nth-child(9)", (row) => row.classList.contains("changed")), true);
+  await page.evaluate(() => window.zotlings.typeKey(false, "x".charCodeAt(0)));  // ends the pause
+  await page.waitForFunction(() => window.zotlings.ended, { polling: 50, timeout: 60000 });
+  const { code, dump, changes } = await page.evaluate(() => ({ code: window.zotlings.exitCode,
+    dump: window.zotlings.dump(), changes: window.zotlings.ruleChanges() }));
+  assert.equal(code, 0);
+  assert.deepEqual(changes, [{ frame: 201, text: "MealSatiety=44" }], "the timeline marks the change");
+  const native = path.join(profile, "native.json");
+  execFileSync(binary, ["--headless", "--seed", "21", "--keys", "1 wait:200 space wait:1000000 rule:MealSatiety=44 x",
+    "--frames", "4000", "--dump", native]);
+  assert.ok(dump === fs.readFileSync(native, "utf8"), "the page's dump is the native run's");
+  await page.close();
+});
+
+test("the slider keeps to the rule's range, and a value outside it gets the program's line", async () => {
+  const page = await openAt(1280, 800, { seed: 21, keys: "1" });
+  const slider = await page.$("#rules-form .rule:nth-child(16) input[type=range]");  // FoodColumns
+  assert.deepEqual(await slider.evaluate((s) => [s.min, s.max]), ["1", "32767"]);
+  await slider.focus();
+  await page.keyboard.press("End");
+  await page.waitForFunction(() => window.zotlings.rules()[15].value === 32767, { polling: 20 });
+  const field = await page.$("#rule-MealSatiety");
+  await field.click({ clickCount: 3 });
+  await field.type("-5");
+  await field.press("Enter");
+  await page.waitForFunction(() => document.getElementById("rules-fault").textContent !== "", { polling: 20 });
+  assert.equal(await page.$eval("#rules-fault", (p) => p.textContent), "MealSatiety is 0 to 32767, not -5");
+  assert.equal((await ruleOf(page, "MealSatiety")).value, 35);
+  // The form's keys are its own: the speed stays as it was.
+  assert.match(await page.title(), /speed 0/);
+  await page.click("#rules-form .rule:nth-child(16) .original");
+  await page.waitForFunction(() => window.zotlings.rules()[15].value === 460, { polling: 20 });
+  await page.close();
+});
+
+// The form does not cover the screen, the timeline or the program's buttons: beside them on a
+// laptop's screen, open; folded under them on a phone's, and within its width when opened.
+test("the form beside the timeline at 1280 x 800 and folded on a phone", async () => {
+  const boxes = (page) => page.evaluate(() => Object.fromEntries(["frame", "timeline", "buttons", "rules-section"]
+    .map((id) => { const b = document.getElementById(id).getBoundingClientRect();
+      return [id, { left: b.left, top: b.top, right: b.right, bottom: b.bottom }]; })));
+  const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  for (const [width, height, mobile] of [[1280, 800, false], [390, 844, true]]) {
+    const page = await openAt(width, height, { seed: 5, keys: "1" }, mobile);
+    assert.equal(await page.$eval("#rules-section", (d) => d.open), !mobile);
+    if (mobile) await page.click("#rules-section summary");
+    const box = await boxes(page);
+    for (const id of ["frame", "timeline", "buttons"]) {
+      assert.ok(!overlaps(box[id], box["rules-section"]), `${width}: the form covers #${id}`);
+    }
+    const inView = (b) => b.top >= 0 && b.left >= 0 && b.bottom <= height && b.right <= width;
+    if (!mobile) {
+      for (const id of ["frame", "timeline", "buttons"]) assert.ok(inView(box[id]), `#${id} in view`);
+      // The side column scrolls to the form by itself; the screen stays where it is.
+      await page.$eval("#rules-section", (d) => d.scrollIntoView());
+      assert.deepEqual((await boxes(page)).frame, box.frame);
+    }
+    const widest = await page.$$eval("#rules-form .rule", (rows) => Math.max(...rows.map((r) => r.getBoundingClientRect().right)));
+    assert.ok(widest <= width, `${width}: rows end at ${widest}`);
+    await page.close();
+  }
+});
