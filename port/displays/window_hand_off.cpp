@@ -128,6 +128,10 @@ void WindowHandOff::HandOverNotices(const NoticeLines& notices) {
   {
     std::lock_guard lock(mutex_);
     notices_ = notices;
+  }
+  wakeMainThread_();
+}
+
 void WindowHandOff::HandOverRules(const WorldRules& rules) {
   {
     std::lock_guard lock(mutex_);

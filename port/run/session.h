@@ -178,7 +178,6 @@ class Session final : public Display,
   bool stateLoadedByUser_ = false;
   bool frameRunning_ = false;  // between a frame's start and its end
   RunStatus status_;
-  bool frameRunning_ = false;            // between a frame's start and its end
   std::vector<RuleSetting> rulesAsked_;  // for the next frame's start, in the order asked
   HistoryNavigation navigation_{*this, steps_, keyScript, replayPlayer, replayRecorder};
 };
