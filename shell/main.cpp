@@ -14,6 +14,7 @@
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
 #include "shell/world_figures.h"
+#include "shell/zotling_looks.h"
 #include "sim/world_rules.h"
 
 // Memory that cannot be had outside the run itself (reading the files that the command line
@@ -30,9 +31,15 @@ int main(int argc, char** argv) {
     if (const auto exitCode = zot::ParseOptions(argc, argv, options)) {
       return *exitCode;
     }
-    return zot::RunSession(options, {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
-                                     zot::KeepProgramState, zot::LoadProgramState,
-                                     zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow});
+    return zot::RunSession(options, {zot::RunProgram,
+                                     zot::DumpProgramState,
+                                     zot::ReadWorldFigures,
+                                     zot::KeepProgramState,
+                                     zot::LoadProgramState,
+                                     zot::ResumeProgram,
+                                     zot::SetWorldRules,
+                                     zot::WorldRulesNow,
+                                     {zot::LiveZotlings, zot::LookAtZotling}});
   } catch (const std::bad_alloc&) {
     std::cerr << (batch ? "zotlings batch: " : "zotlings: ") << zot::HeapErrorText() << "\n";
     return zot::kExitHeapFailure;

@@ -16,6 +16,7 @@
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
 #include "shell/world_figures.h"
+#include "shell/zotling_looks.h"
 #include "sim/world_rules.h"
 
 namespace {
@@ -54,11 +55,17 @@ int main(int argc, char** argv) {
       zot::MakeWebDisplay()->ProgramEnded(*exitCode);
       return *exitCode;
     }
-    session = new zot::Session(
-        std::move(options),
-        {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures, zot::KeepProgramState,
-         zot::LoadProgramState, zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow},
-        [](std::string&) { return zot::MakeWebDisplay(); });
+    session = new zot::Session(std::move(options),
+                               {zot::RunProgram,
+                                zot::DumpProgramState,
+                                zot::ReadWorldFigures,
+                                zot::KeepProgramState,
+                                zot::LoadProgramState,
+                                zot::ResumeProgram,
+                                zot::SetWorldRules,
+                                zot::WorldRulesNow,
+                                {zot::LiveZotlings, zot::LookAtZotling}},
+                               [](std::string&) { return zot::MakeWebDisplay(); });
     return session->Run();
   } catch (const std::bad_alloc&) {
     std::cerr << "zotlings: " << zot::HeapErrorText() << "\n";

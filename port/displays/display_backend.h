@@ -10,6 +10,7 @@
 
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
+#include "port/displays/inspector_view.h"
 
 namespace zot {
 
@@ -58,6 +59,8 @@ class DisplayReports {
   virtual void UserOpenedState(const OpenedStateFile& file) = 0;
   // Go to this frame of the session's history (a click on a timeline).
   virtual void UserWentTo(long long frame) = 0;
+  // What the user asked of the inspector (port/displays/inspector_view.h).
+  virtual void UserInspects(const InspectorAsk& /*ask*/) {}
 };
 
 // How the window shows the screen; the session switches each on the user's request.
@@ -97,6 +100,8 @@ class DisplayBackend {
   // Whether the display shows a timeline now, and the timeline to show.
   virtual bool WantsTimeline() const { return false; }
   virtual void ShowTimeline(const TimelineView& /*timeline*/) {}
+  // The inspector's selected Zotling, handed over between the program's updates.
+  virtual void ShowInspection(const InspectionView& /*view*/) {}
   // The program has ended with this exit code.
   virtual void ProgramEnded(int /*exitCode*/) {}
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@ class SdlWindow {
   // The timeline changed: its panel is drawn anew the next time it is shown.
   void TimelineChanged() { timelineFresh_ = true; }
   // The picture, and the timeline when the layout has a panel for it.
+  // part: the picture's pixels drawn into the layout's picture area; over: what the
+  // window draws over it all before it is shown.
   void Draw(const ScreenPicture& shown, const WindowLayout& layout, bool integerScale,
-            const TimelineView& timeline);
+            const TimelineView& timeline, const Area& part,
+            const std::function<void(SDL_Renderer*)>& over);
 
  private:
   bool OpenSdl(bool fullscreen, std::string& error);

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <variant>
@@ -72,13 +73,13 @@ class WindowDisplay final : public DisplayBackend {
     if (caption_.Due(now)) {
       UpdateCaption(now);
     }
-    if (ScreenChanges != handedOver_ && now - lastHandOver_ >= kHandOverInterval) {
+    if ((ScreenChanges != handedOver_ || inspection_) && now - lastHandOver_ >= kHandOverInterval) {
       HandOver();
     }
   }
 
   bool WaitForKey() override {
-    if (ScreenChanges != handedOver_) {
+    if (ScreenChanges != handedOver_ || inspection_) {
       HandOver();
     }
     // Wakes now and then: to drop a title's notice, and to see a stop signal.
@@ -102,7 +103,7 @@ class WindowDisplay final : public DisplayBackend {
         return;
       }
       auto wake = deadline;
-      if (ScreenChanges != handedOver_) {
+      if (ScreenChanges != handedOver_ || inspection_) {
         wake = std::min(wake, lastHandOver_ + kHandOverInterval);
       }
       std::this_thread::sleep_until(std::max(wake, now + std::chrono::microseconds(50)));
@@ -121,6 +122,9 @@ class WindowDisplay final : public DisplayBackend {
     handOff_.HandOverTimeline(timeline);
   }
 
+  // Handed over with the next picture, the newest only.
+  void ShowInspection(const InspectionView& view) override { inspection_ = view; }
+
   void ShowNotice(const std::string& notice) override {
     caption_.ShowNotice(notice, Clock::now());
     UpdateCaption(Clock::now());
@@ -137,6 +141,8 @@ class WindowDisplay final : public DisplayBackend {
     for (const WindowRequest& request : actions.requests) {
       if (const auto* goneTo = std::get_if<FrameGoneTo>(&request)) {
         Reports().UserWentTo(goneTo->frame);
+      } else if (const auto* ask = std::get_if<InspectorAsk>(&request)) {
+        Reports().UserInspects(*ask);
       } else {
         Reports().UserAsked(std::get<DisplayRequest>(request));
       }
@@ -151,6 +157,10 @@ class WindowDisplay final : public DisplayBackend {
   }
 
   void HandOver() {
+    if (inspection_) {
+      handOff_.HandOverInspection(*inspection_);
+      inspection_.reset();
+    }
     handOff_.HandOverPicture(TakeScreenPicture());
     handedOver_ = ScreenChanges;
     lastHandOver_ = Clock::now();
@@ -162,7 +172,8 @@ class WindowDisplay final : public DisplayBackend {
   // The program's thread only.
   WindowCaption caption_;
   TimelineView handedTimeline_;
-  std::uint64_t handedOver_ = 0;  // the screen's change count at the last hand-over
+  std::optional<InspectionView> inspection_;  // not handed over yet
+  std::uint64_t handedOver_ = 0;              // the screen's change count at the last hand-over
   Clock::time_point lastHandOver_{};
   Clock::time_point lastEvents_{};
 };

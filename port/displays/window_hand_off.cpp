@@ -69,6 +69,7 @@ HandedOver WindowHandOff::TakeHandedOver(ScreenPicture& shown, TimelineView& tim
   }
   handed.caption.swap(caption_);
   handed.settings.swap(settings_);
+  handed.inspection.swap(inspection_);
   return handed;
 }
 
@@ -118,6 +119,14 @@ void WindowHandOff::HandOverSettings(const WindowSettings& settings) {
   {
     std::lock_guard lock(mutex_);
     settings_ = settings;
+  }
+  wakeMainThread_();
+}
+
+void WindowHandOff::HandOverInspection(const InspectionView& inspection) {
+  {
+    std::lock_guard lock(mutex_);
+    inspection_ = inspection;
   }
   wakeMainThread_();
 }

@@ -26,7 +26,7 @@ struct FrameGoneTo {
   bool operator==(const FrameGoneTo&) const = default;
 };
 // What the user asked of the window besides keys for the program.
-using WindowRequest = std::variant<DisplayRequest, FrameGoneTo>;
+using WindowRequest = std::variant<DisplayRequest, FrameGoneTo, InspectorAsk>;
 
 // What the user did since the program's thread last looked.
 struct UserActions {
@@ -41,6 +41,7 @@ struct HandedOver {
   bool timeline = false;  // a new timeline, swapped into the one shown
   std::string caption;    // a new caption, or empty
   std::optional<WindowSettings> settings;
+  std::optional<InspectionView> inspection;  // the inspector's newest
 };
 
 class WindowHandOff {
@@ -70,6 +71,7 @@ class WindowHandOff {
   void HandOverTimeline(const TimelineView& timeline);
   void HandOverCaption(const std::string& caption);
   void HandOverSettings(const WindowSettings& settings);
+  void HandOverInspection(const InspectionView& inspection);
   // The program has ended: the main thread stops showing the window.
   void Stop();
 
@@ -92,6 +94,7 @@ class WindowHandOff {
   bool timelineAsked_ = false;  // the timeline was just shown: the session is to hand it over
   std::string caption_;
   std::optional<WindowSettings> settings_;
+  std::optional<InspectionView> inspection_;
   // Switched by the main thread, read by the program's thread.
   std::atomic<bool> timelineShown_ = false;
 };

@@ -11,6 +11,7 @@
 #include "port/displays/sdl_window.h"
 #include "port/displays/timeline_drag.h"
 #include "port/displays/window_hand_off.h"
+#include "port/displays/window_inspector.h"
 #include "port/displays/window_layout.h"
 #include "port/outputs/screen_picture.h"
 
@@ -45,6 +46,7 @@ class WindowMainThread {
   WindowLayout layout_;
   bool exposed_ = true;  // to be drawn again, whether or not anything new came
   TimelineDrag drag_;
+  WindowInspector inspector_{handOff_};  // after window_: its texture goes before the renderer
 };
 
 }  // namespace zot

@@ -218,6 +218,7 @@ void Session::FrameBegins() {
 void Session::FrameEnded() {
   frameRunning_ = false;
   const long long frame = frames.Begun();
+  if (inspection_.Active() && !navigation_.RunningUnseen()) ShowInspection();
   if (!figuresWanted_) return;
   // A frame that the outputs were told of is one of the kept future, played again or run
   // again unseen on the way to a frame gone to: they have its figures.
@@ -305,7 +306,9 @@ void Session::Sleep(std::uint16_t milliseconds) {
   BeginStep(StepKind::Pause);
   if (!navigation_.RunningUnseen()) {
     navigation_.KeepTimelineCurrent();
+    inUpdate_ = true;
     display_->Pause(milliseconds);
+    inUpdate_ = false;
   }
   StopIfAsked();
 }
@@ -381,6 +384,16 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
 }
 
 void Session::UserWentTo(long long frame) { navigation_.GoTo(frame); }
+
+// Answered at once between the program's updates, else at the frame's end.
+void Session::UserInspects(const InspectorAsk& ask) {
+  inspection_.Ask(ask);
+  if (!inUpdate_) ShowInspection();
+}
+
+void Session::ShowInspection() {
+  if (const auto view = inspection_.Look(frames.Begun())) display_->ShowInspection(*view);
+}
 
 bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
   if (!PutStateInPlace(state, program_.loadState, error)) {

@@ -18,6 +18,7 @@
 #include "port/run/frames.h"
 #include "port/run/history.h"
 #include "port/run/history_navigation.h"
+#include "port/run/inspection.h"
 #include "port/run/key_script_player.h"
 #include "port/run/options.h"
 #include "port/run/replay.h"
@@ -40,6 +41,7 @@ struct Program {
   // Session::SetRules.
   void (*setRules)(const WorldRules& rules) = nullptr;
   WorldRules (*readRules)() = nullptr;
+  ZotlingReaders zotlings{};  // for the inspector of a display
 };
 
 // Opens the session's display, or gives null with the reason in error.
@@ -82,6 +84,8 @@ class Session final : public Display,
   bool StateLoadedByUser() const { return stateLoadedByUser_; }
   // The session's history, or null when it is off.
   const History* history() const { return navigation_.history(); }
+  // Whether a Zotling of the number lived in the session, for a display's inspector.
+  bool ZotlingLived(long long number) const { return inspection_.Lived(number); }
 
   // The run's parts.
   FrameCounter frames;
@@ -107,6 +111,8 @@ class Session final : public Display,
   void UserAsked(DisplayRequest request) override;
   void UserOpenedState(const OpenedStateFile& file) override;
   void UserWentTo(long long frame) override;
+  void UserInspects(const InspectorAsk& ask) override;
+  void ShowInspection();
 
   // What the history's navigation needs.
   long long FramesDone() const override {
@@ -150,6 +156,9 @@ class Session final : public Display,
   bool stateSaveAsked_ = false;
   bool stateLoadedByUser_ = false;
   bool frameRunning_ = false;  // between a frame's start and its end
+  bool inUpdate_ = false;      // in a Zotling's update, which pauses in Delay
+  SlotsAsNumbers slotNumbers_{program_.zotlings};
+  Inspection inspection_{program_.zotlings, slotNumbers_};
   HistoryNavigation navigation_{*this, steps_, keyScript, replayPlayer, replayRecorder};
 };
 
