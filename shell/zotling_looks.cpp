@@ -7,7 +7,7 @@
 
 namespace zot {
 
-int LiveZotlings() { return ZotlingCount; }
+int CountLiveZotlings() { return ZotlingCount; }
 
 // The thresholds are those of the update (sim/tick.cpp), which tests them on the satiety
 // after its pass's hunger: the next update's, from the values the slot holds now.

@@ -5,8 +5,8 @@
 namespace zot {
 
 // The live Zotlings, slots 1 to this.
-int LiveZotlings();
-// The Zotling of a live slot, 1 to LiveZotlings().
+int CountLiveZotlings();
+// The Zotling of a live slot, 1 to CountLiveZotlings().
 ZotlingLook LookAtZotling(int slot);
 
 }  // namespace zot

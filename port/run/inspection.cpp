@@ -109,7 +109,7 @@ std::optional<InspectionView> Inspection::Look(long long frame) {
   InspectionView view;
   view.answer = answer_;
   if (selected_ != 0) {
-    const ZotlingLife life = numbers_->LifeOf(selected_);
+    const InspectedLife life = numbers_->LifeOf(selected_);
     const int slot = numbers_->SlotOf(selected_);
     view.number = selected_;
     view.parent = life.parent;

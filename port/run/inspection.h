@@ -13,7 +13,7 @@
 namespace zot {
 
 // What the inspector knows of a Zotling's life beyond its slot.
-struct ZotlingLife {
+struct InspectedLife {
   long long parent = 0;  // 0: one of a world's first, or not known
   long long born = 0;    // the frame of its birth; 0 when not known
   long long died = 0;    // 0 while it lives
@@ -31,7 +31,7 @@ class ZotlingNumbers {
   virtual int SlotOf(long long number) const = 0;
   // Whether a Zotling of the number lived in the session's branch.
   virtual bool Lived(long long number) const = 0;
-  virtual ZotlingLife LifeOf(long long number) const = 0;
+  virtual InspectedLife LifeOf(long long number) const = 0;
   // The eldest of its children that still live, or 0.
   virtual long long EldestLivingChild(long long number) const = 0;
 };
@@ -105,7 +105,7 @@ class SlotsAsNumbers final : public ZotlingNumbers {
     return number >= 1 && number <= live ? static_cast<int>(number) : 0;
   }
   bool Lived(long long number) const override { return SlotOf(number) != 0; }
-  ZotlingLife LifeOf(long long /*number*/) const override { return {}; }
+  InspectedLife LifeOf(long long /*number*/) const override { return {}; }
   long long EldestLivingChild(long long /*number*/) const override { return 0; }
 
  private:

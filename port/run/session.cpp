@@ -408,6 +408,7 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
 // One wait at a frame gone to: a stop, a state asked for, and the run's end when no key can
 // come.
 void Session::WaitForUser() {
+  if (inspection_.Active()) ShowInspection();  // the frame gone to
   if (!display_->WaitForKey()) {
     StopFromOutsideAndHalt(kExitOk);
   }
