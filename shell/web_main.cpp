@@ -12,6 +12,7 @@
 #include "port/displays/web_display.h"
 #include "port/run/options.h"
 #include "port/run/session.h"
+#include "shell/live_zotlings.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
     session = new zot::Session(
         std::move(options),
         {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures, zot::KeepProgramState,
-         zot::LoadProgramState, zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow},
+         zot::LoadProgramState, zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow,
+         zot::ReadLiveZotlings},
         [](std::string&) { return zot::MakeWebDisplay(); });
     return session->Run();
   } catch (const std::bad_alloc&) {
