@@ -8,6 +8,7 @@
 #include "port/outputs/recording.h"
 #include "port/outputs/run_statistics.h"
 #include "port/outputs/screenshot.h"
+#include "port/outputs/zotling_rows.h"
 #include "port/states/state_keeping.h"
 
 namespace zot {
@@ -37,6 +38,13 @@ void AddOutputs(Session& session, const Options& options, const Program& program
   }
   if (!options.stats.empty() || !options.plot.empty()) {
     session.AddOutput(std::make_unique<RunStatistics>(options.stats, options.plot));
+  }
+  if (!options.lineage.empty()) session.KeepZotlingBook();
+  atEnd(options.lineage, [&session](const std::string& path, std::string& error) {
+    return WriteFileAtomically(path, session.LineageText(), error);
+  });
+  if (!options.zotlings.empty()) {
+    session.AddOutput(std::make_unique<ZotlingRows>(options.zotlings, options.zotlingsEvery));
   }
 }
 }  // namespace

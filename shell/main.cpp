@@ -10,6 +10,7 @@
 #include "port/desktop_session.h"
 #include "port/outputs/output_files.h"
 #include "port/run/options.h"
+#include "shell/live_zotlings.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     return zot::RunSession(options, {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
                                      zot::KeepProgramState, zot::LoadProgramState,
                                      zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow,
-                                     {zot::CountLiveZotlings, zot::LookAtZotling}});
+                                     zot::ReadLiveZotlings, {zot::CountLiveZotlings, zot::LookAtZotling}});
   } catch (const std::bad_alloc&) {
     std::cerr << (batch ? "zotlings batch: " : "zotlings: ") << zot::HeapErrorText() << "\n";
     return zot::kExitHeapFailure;

@@ -12,6 +12,7 @@
 #include "port/displays/web_display.h"
 #include "port/run/options.h"
 #include "port/run/session.h"
+#include "shell/live_zotlings.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         std::move(options),
         {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures, zot::KeepProgramState,
          zot::LoadProgramState, zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow,
-                                     {zot::CountLiveZotlings, zot::LookAtZotling}},
+         zot::ReadLiveZotlings, {zot::CountLiveZotlings, zot::LookAtZotling}},
         [](std::string&) { return zot::MakeWebDisplay(); });
     return session->Run();
   } catch (const std::bad_alloc&) {

@@ -44,7 +44,10 @@ Session::Session(Options options, const Program& program, DisplayMaker makeDispl
       makeDisplay_(std::move(makeDisplay)),
       settings_(options_.window) {}
 
-Session::~Session() { UseDevices(nullptr, nullptr, nullptr); }
+Session::~Session() {
+  UseDevices(nullptr, nullptr, nullptr);
+  if (zotlingBook_ && ZotlingListener == zotlingBook_.get()) ZotlingListener = nullptr;
+}
 
 bool Session::StartOutputs() {
   std::string error;
@@ -70,6 +73,15 @@ bool Session::FinishOutputs() {
 }
 
 int Session::Run() {
+  for (const auto& output : outputs_) {
+    outputsWantFrameEnds_ |= output->WantsFrameEnds();
+    keepZotlingBook_ |= output->WantsZotlingBook();
+  }
+  if (keepZotlingBook_) {
+    zotlingBook_ = std::make_unique<ZotlingBook>();
+    ZotlingListener = zotlingBook_.get();
+    for (const auto& output : outputs_) output->UseZotlingBook(*zotlingBook_, program_.readZotlings);
+  }
   if (options_.loadState) {
     std::string error;
     if (!PutWorldInPlace(*options_.loadState, error)) {
@@ -103,6 +115,7 @@ int Session::Run() {
   if (options_.historyMemoryMib > 0) {
     navigation_.KeepHistory(static_cast<std::size_t>(options_.historyMemoryMib) << 20,
                             program_.keepState);
+    if (zotlingBook_) navigation_.MarkKeyframesWith([this] { return zotlingBook_->Mark(); });
     figuresWanted_ = program_.readFigures != nullptr;
   }
   for (const auto& output : outputs_) {
@@ -178,6 +191,7 @@ Replay Session::SavedReplay() const { return replayRecorder.Saved(SeedUsed()); }
 
 void Session::ModeOpened(int width, int height, int colours) {
   replayRecorder.ModeOpened(steps_.Now(), width, height, colours);
+  if (zotlingBook_) zotlingBook_->WorldOpened();
   if (navigation_.RunningUnseen()) return;  // the outputs and the history have seen it
   navigation_.WorldBegan(frames.Begun());
   for (const auto& output : outputs_) output->ModeOpened();
@@ -211,6 +225,7 @@ void Session::FrameBegins() {
     }
   }
   frames.Count();
+  if (zotlingBook_) zotlingBook_->FrameBegins(frames.Begun(), program_.readZotlings);
   steps_.FrameBegun();
   frameRunning_ = true;
 }
@@ -219,17 +234,17 @@ void Session::FrameEnded() {
   frameRunning_ = false;
   const long long frame = frames.Begun();
   if (inspection_.Active() && !navigation_.RunningUnseen()) ShowInspection();
-  if (!figuresWanted_) return;
+  if (!figuresWanted_ && !outputsWantFrameEnds_) return;
   // A frame that the outputs were told of is one of the kept future, played again or run
   // again unseen on the way to a frame gone to: they have its figures.
   const bool toOutputs = frame > outputsFrame_;
   const bool unseen = navigation_.RunningUnseen();
-  if (unseen && !(toOutputs && outputsWantFigures_)) return;
-  const FrameFigures figures = program_.readFigures();
-  if (!unseen) navigation_.FrameEnded(frame, figures);
+  if (unseen && !(toOutputs && (outputsWantFigures_ || outputsWantFrameEnds_))) return;
+  const FrameFigures figures = figuresWanted_ ? program_.readFigures() : FrameFigures{};
+  if (!unseen && figuresWanted_) navigation_.FrameEnded(frame, figures);
   if (toOutputs) {
     for (const auto& output : outputs_) {
-      output->FrameEnded(frame, &figures);
+      output->FrameEnded(frame, figuresWanted_ ? &figures : nullptr);
       outputFailed_ |= output->Failed();
     }
     outputsFrame_ = frame;
@@ -237,11 +252,13 @@ void Session::FrameEnded() {
 }
 
 long long Session::LastFrameToldToOutputs() const {
-  return outputsWantFigures_ ? outputsFrame_ : std::numeric_limits<long long>::max();
+  return outputsWantFigures_ || outputsWantFrameEnds_ ? outputsFrame_
+                                                      : std::numeric_limits<long long>::max();
 }
 
 // The session's timeline holds no more the frames after this many, which the outputs drop.
 void Session::DropOutputFramesAfter(long long framesBegun) {
+  if (zotlingBook_) zotlingBook_->Cut();  // a new branch, or the run's end: the present stays
   if (framesBegun >= outputsFrame_) return;
   for (const auto& output : outputs_) {
     output->DropFramesAfter(framesBegun);
@@ -400,9 +417,14 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
     return false;
   }
   frames.SetBegun(state.frames);
+  if (zotlingBook_) zotlingBook_->StateLoaded();  // a keyframe's puts the book back after this
   for (const auto& output : outputs_) output->ModeOpened();
   if (display_) ShowCaption();  // the state's rules may be others
   return true;
+}
+
+void Session::KeyframeInPlace(const Keyframe& keyframe) {
+  if (zotlingBook_ && keyframe.zotlings) zotlingBook_->PutBack(*keyframe.zotlings);
 }
 
 // One wait at a frame gone to: a stop, a state asked for, and the run's end when no key can

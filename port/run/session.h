@@ -12,9 +12,11 @@
 
 #include "gfx/devices.h"
 #include "gfx/rules.h"
+#include "gfx/zotling_events.h"
 #include "port/displays/display_backend.h"
 #include "port/outputs/dump.h"
 #include "port/outputs/run_output.h"
+#include "port/outputs/zotling_book.h"
 #include "port/run/frames.h"
 #include "port/run/history.h"
 #include "port/run/history_navigation.h"
@@ -41,6 +43,7 @@ struct Program {
   // Session::SetRules.
   void (*setRules)(const WorldRules& rules) = nullptr;
   WorldRules (*readRules)() = nullptr;
+  ZotlingReader readZotlings = nullptr;  // for the id book and --zotlings
   ZotlingReaders zotlings{};  // for the inspector of a display
 };
 
@@ -82,6 +85,12 @@ class Session final : public Display,
   // Whether the user loaded a state in the display during the session, which its replay
   // cannot tell.
   bool StateLoadedByUser() const { return stateLoadedByUser_; }
+  // Keeps the id book of the run's Zotlings (port/outputs/zotling_book.h); asked before Run.
+  void KeepZotlingBook() { keepZotlingBook_ = true; }
+  // The id book, or null when it is not kept; the session owns it.
+  const ZotlingBook* zotlingBook() const { return zotlingBook_.get(); }
+  // The --lineage text of the run so far; empty when the book is not kept.
+  std::string LineageText() const { return zotlingBook_ ? zotlingBook_->LineageCsv() : ""; }
   // The session's history, or null when it is off.
   const History* history() const { return navigation_.history(); }
   // Whether a Zotling of the number lived in the session, for a display's inspector.
@@ -126,6 +135,7 @@ class Session final : public Display,
   bool WantsTimeline() const override { return display_->WantsTimeline(); }
   void ShowTimeline(const TimelineView& timeline) override { display_->ShowTimeline(timeline); }
   void WaitForUser() override;
+  void KeyframeInPlace(const Keyframe& keyframe) override;
 
   void ShowCaption();
 
@@ -152,6 +162,9 @@ class Session final : public Display,
   bool figuresWanted_ = false;
   bool outputFailed_ = false;  // an output written as the run goes failed: the run ends
   bool outputsWantFigures_ = false;
+  bool outputsWantFrameEnds_ = false;
+  bool keepZotlingBook_ = false;
+  std::unique_ptr<ZotlingBook> zotlingBook_;
   long long outputsFrame_ = 0;  // the last frame of the timeline whose end the outputs were told of
   bool stateSaveAsked_ = false;
   bool stateLoadedByUser_ = false;
