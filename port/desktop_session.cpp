@@ -55,6 +55,7 @@ int RunSession(const Options& options, const Program& program) {
                     return headless ? MakeHeadlessDisplay() : MakeWindowDisplay(settings, error);
                   });
   AddOutputs(session, options, program);
+  if (!options.headless) session.KeepZotlingBook();  // the window's inspector follows its numbers
   return session.Run();
 }
 

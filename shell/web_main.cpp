@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
          zot::LoadProgramState, zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow,
          zot::ReadLiveZotlings, {zot::CountLiveZotlings, zot::LookAtZotling}},
         [](std::string&) { return zot::MakeWebDisplay(); });
+    session->KeepZotlingBook();  // the page's inspector follows its numbers
     return session->Run();
   } catch (const std::bad_alloc&) {
     std::cerr << "zotlings: " << zot::HeapErrorText() << "\n";

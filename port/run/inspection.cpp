@@ -55,11 +55,6 @@ std::vector<ZotlingSpot> Inspection::Spots() const {
 void Inspection::Select(long long number) {
   selected_ = number;
   lastSeen_ = 0;
-  generation_ = 0;
-  // The generation never changes: the parents' line is walked once.
-  for (long long up = numbers_->LifeOf(number).parent; up != 0; up = numbers_->LifeOf(up).parent) {
-    ++generation_;
-  }
 }
 
 void Inspection::Answer(const InspectorAsk& ask) {
@@ -113,7 +108,7 @@ std::optional<InspectionView> Inspection::Look(long long frame) {
     const int slot = numbers_->SlotOf(selected_);
     view.number = selected_;
     view.parent = life.parent;
-    view.generation = generation_;
+    view.generation = life.generation;
     view.children = life.children;
     view.born = life.born;
     view.frame = frame;

@@ -15,6 +15,7 @@ namespace zot {
 // What the inspector knows of a Zotling's life beyond its slot.
 struct InspectedLife {
   long long parent = 0;  // 0: one of a world's first, or not known
+  int generation = 0;    // 0 for a world's first
   long long born = 0;    // the frame of its birth; 0 when not known
   long long died = 0;    // 0 while it lives
   std::string cause;     // how it died: hunger, age, fight or field
@@ -83,7 +84,6 @@ class Inspection {
   const ZotlingNumbers* numbers_;
   std::vector<InspectorAsk> asks_;
   long long selected_ = 0;
-  int generation_ = 0;  // the selected one's, found once
   ZotlingLook lastLook_;
   long long lastSeen_ = 0;  // the frame it was last seen alive in
   std::string answer_;

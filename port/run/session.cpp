@@ -80,6 +80,8 @@ int Session::Run() {
   if (keepZotlingBook_) {
     zotlingBook_ = std::make_unique<ZotlingBook>();
     ZotlingListener = zotlingBook_.get();
+    bookNumbers_.Use(*zotlingBook_);
+    inspection_.FollowBy(bookNumbers_);
     for (const auto& output : outputs_) output->UseZotlingBook(*zotlingBook_, program_.readZotlings);
   }
   if (options_.loadState) {

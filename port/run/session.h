@@ -20,6 +20,7 @@
 #include "port/run/frames.h"
 #include "port/run/history.h"
 #include "port/run/history_navigation.h"
+#include "port/run/book_numbers.h"
 #include "port/run/inspection.h"
 #include "port/run/key_script_player.h"
 #include "port/run/options.h"
@@ -170,7 +171,8 @@ class Session final : public Display,
   bool stateLoadedByUser_ = false;
   bool frameRunning_ = false;  // between a frame's start and its end
   bool inUpdate_ = false;      // in a Zotling's update, which pauses in Delay
-  SlotsAsNumbers slotNumbers_{program_.zotlings};
+  SlotsAsNumbers slotNumbers_{program_.zotlings};  // without the id book
+  BookNumbers bookNumbers_;
   Inspection inspection_{program_.zotlings, slotNumbers_};
   HistoryNavigation navigation_{*this, steps_, keyScript, replayPlayer, replayRecorder};
 };
