@@ -42,6 +42,11 @@ EMSCRIPTEN_KEEPALIVE const char* zotlings_replay() {
                : zot::FormatReplay(session->SavedReplay());
   return answer.c_str();
 }
+// Whether a Zotling of the number lived in the session: the inspector's answer at once.
+EMSCRIPTEN_KEEPALIVE int zotlings_zotling_lived(double number) {
+  return session != nullptr && number >= 1 && number < 1e15 &&
+         session->ZotlingLived(static_cast<long long>(number));
+}
 EMSCRIPTEN_KEEPALIVE double zotlings_frames_begun() {
   return session != nullptr ? static_cast<double>(session->frames.Begun()) : 0;
 }
@@ -56,12 +61,18 @@ int main(int argc, char** argv) {
       zot::MakeWebDisplay()->ProgramEnded(*exitCode);
       return *exitCode;
     }
-    session = new zot::Session(
-        std::move(options),
-        {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures, zot::KeepProgramState,
-         zot::LoadProgramState, zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow,
-         zot::ReadLiveZotlings, {zot::CountLiveZotlings, zot::LookAtZotling}},
-        [](std::string&) { return zot::MakeWebDisplay(); });
+    session = new zot::Session(std::move(options),
+                               {zot::RunProgram,
+                                zot::DumpProgramState,
+                                zot::ReadWorldFigures,
+                                zot::KeepProgramState,
+                                zot::LoadProgramState,
+                                zot::ResumeProgram,
+                                zot::SetWorldRules,
+                                zot::WorldRulesNow,
+                                zot::ReadLiveZotlings,
+                                {zot::CountLiveZotlings, zot::LookAtZotling}},
+                               [](std::string&) { return zot::MakeWebDisplay(); });
     session->KeepZotlingBook();  // the page's inspector follows its numbers
     return session->Run();
   } catch (const std::bad_alloc&) {

@@ -90,17 +90,6 @@ void AddInspectorPanel(WindowLayout& layout) {
   layout.width += layout.inspector.w;
 }
 
-std::string WhatItDoes(const ZotlingLook& look) {
-  std::string words;
-  const auto add = [&](const std::string& word) { words += (words.empty() ? "" : ", ") + word; };
-  if (look.eating) add("eating");
-  if (look.hungry) add("hungry");
-  if (look.walkingToFood) add("walking to food");
-  if (look.afterMate) add("after a mate");
-  if (look.afterPrey) add("after prey");
-  return words.empty() ? "wandering" : words;
-}
-
 std::vector<std::string> InspectorLines(const InspectionView& view) {
   std::vector<std::string> lines;
   if (view.number == 0) return lines;

@@ -37,8 +37,6 @@ void AddInspectorPanel(WindowLayout& layout);
 
 // The panel's lines of text, from the top.
 std::vector<std::string> InspectorLines(const InspectionView& view);
-// The words of what the Zotling goes after, "wandering" when nothing.
-std::string WhatItDoes(const ZotlingLook& look);
 
 // The panel: kInspectorPanelWidth x kInspectorPanelHeight 0xRRGGBB pixels, row by row, with
 // the surroundings cut from the picture shown.

@@ -44,4 +44,19 @@ struct InspectionView {
   bool operator==(const InspectionView&) const = default;
 };
 
+// The words of what the Zotling goes after, "wandering" when nothing.
+inline std::string WhatItDoes(const ZotlingLook& look) {
+  std::string words;
+  const auto add = [&](const char* word) {
+    if (!words.empty()) words += ", ";
+    words += word;
+  };
+  if (look.eating) add("eating");
+  if (look.hungry) add("hungry");
+  if (look.walkingToFood) add("walking to food");
+  if (look.afterMate) add("after a mate");
+  if (look.afterPrey) add("after prey");
+  return words.empty() ? "wandering" : words;
+}
+
 }  // namespace zot
