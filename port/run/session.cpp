@@ -82,7 +82,8 @@ int Session::Run() {
     ZotlingListener = zotlingBook_.get();
     bookNumbers_.Use(*zotlingBook_);
     inspection_.FollowBy(bookNumbers_);
-    for (const auto& output : outputs_) output->UseZotlingBook(*zotlingBook_, program_.readZotlings);
+    for (const auto& output : outputs_)
+      output->UseZotlingBook(*zotlingBook_, program_.readZotlings);
   }
   if (options_.loadState) {
     std::string error;
@@ -313,7 +314,7 @@ bool Session::AwaitKeys() {
     return true;  // an edited replay's key may come later than this wait
   }
   navigation_.ShowTimeline(false);  // the world stands still: the timeline shows where
-  return display_->WaitForKey();
+  return WaitForKeyInDisplay();
 }
 
 void Session::KeyTyped(const Keystroke& key) {
@@ -325,9 +326,7 @@ void Session::Sleep(std::uint16_t milliseconds) {
   BeginStep(StepKind::Pause);
   if (!navigation_.RunningUnseen()) {
     navigation_.KeepTimelineCurrent();
-    inUpdate_ = true;
     display_->Pause(milliseconds);
-    inUpdate_ = false;
   }
   StopIfAsked();
 }
@@ -404,10 +403,21 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
 
 void Session::UserWentTo(long long frame) { navigation_.GoTo(frame); }
 
-// Answered at once between the program's updates, else at the frame's end.
+// Answered at once while the program waits for a key, between its updates, else at the
+// frame's end: a display's look may come in the middle of an update, in its Delay.
 void Session::UserInspects(const InspectorAsk& ask) {
   inspection_.Ask(ask);
-  if (!inUpdate_) ShowInspection();
+  if (waitingForKey_) ShowInspection();
+}
+
+// The display's wait, which a loaded state may leave by throwing.
+bool Session::WaitForKeyInDisplay() {
+  struct Waiting {
+    bool& flag;
+    explicit Waiting(bool& waiting) : flag(waiting) { flag = true; }
+    ~Waiting() { flag = false; }
+  } waiting(waitingForKey_);
+  return display_->WaitForKey();
 }
 
 void Session::ShowInspection() {
@@ -433,7 +443,7 @@ void Session::KeyframeInPlace(const Keyframe& keyframe) {
 // come.
 void Session::WaitForUser() {
   if (inspection_.Active()) ShowInspection();  // the frame gone to
-  if (!display_->WaitForKey()) {
+  if (!WaitForKeyInDisplay()) {
     StopFromOutsideAndHalt(kExitOk);
   }
   StopIfAsked();

@@ -17,10 +17,10 @@
 #include "port/outputs/dump.h"
 #include "port/outputs/run_output.h"
 #include "port/outputs/zotling_book.h"
+#include "port/run/book_numbers.h"
 #include "port/run/frames.h"
 #include "port/run/history.h"
 #include "port/run/history_navigation.h"
-#include "port/run/book_numbers.h"
 #include "port/run/inspection.h"
 #include "port/run/key_script_player.h"
 #include "port/run/options.h"
@@ -45,7 +45,7 @@ struct Program {
   void (*setRules)(const WorldRules& rules) = nullptr;
   WorldRules (*readRules)() = nullptr;
   ZotlingReader readZotlings = nullptr;  // for the id book and --zotlings
-  ZotlingReaders zotlings{};  // for the inspector of a display
+  ZotlingReaders zotlings{};             // for the inspector of a display
 };
 
 // Opens the session's display, or gives null with the reason in error.
@@ -123,6 +123,7 @@ class Session final : public Display,
   void UserWentTo(long long frame) override;
   void UserInspects(const InspectorAsk& ask) override;
   void ShowInspection();
+  bool WaitForKeyInDisplay();
 
   // What the history's navigation needs.
   long long FramesDone() const override {
@@ -169,8 +170,8 @@ class Session final : public Display,
   long long outputsFrame_ = 0;  // the last frame of the timeline whose end the outputs were told of
   bool stateSaveAsked_ = false;
   bool stateLoadedByUser_ = false;
-  bool frameRunning_ = false;  // between a frame's start and its end
-  bool inUpdate_ = false;      // in a Zotling's update, which pauses in Delay
+  bool frameRunning_ = false;   // between a frame's start and its end
+  bool waitingForKey_ = false;  // in the display's wait for a key, between updates
   SlotsAsNumbers slotNumbers_{program_.zotlings};  // without the id book
   BookNumbers bookNumbers_;
   Inspection inspection_{program_.zotlings, slotNumbers_};

@@ -74,6 +74,7 @@ set(WAIT_PATH
   "zot::Session::Sleep(unsigned short)"
   "zot::Session::Poll()"
   "zot::Session::AwaitKeys()"
+  "zot::Session::WaitForKeyInDisplay()"
   "non-virtual thunk to zot::Session::Sleep(unsigned short)"
   "non-virtual thunk to zot::Session::Poll()"
   "non-virtual thunk to zot::Session::AwaitKeys()"
