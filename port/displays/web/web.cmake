@@ -61,8 +61,8 @@ set(WAIT_PATH
   # The session runs the program on the display, which calls it through std::function.
   "zot::Session::Run()"
   "zot::DisplayBackend::Run(std::__2::function<int ()> const&)"
-  # (the lambda's number is its place among Session::Run's lambdas: the id book's comes first)
-  "std::__2::__function::__func<zot::Session::Run()::$_1, std::__2::allocator<zot::Session::Run()::$_1>, int ()>::operator()()"
+  # (any of Session::Run's lambdas: their numbers are their places in it, which change)
+  "std::__2::__function::__func<zot::Session::Run()::$_*, std::__2::allocator<zot::Session::Run()::$_*>, int ()>::operator()()"
   # The program, down to the platform's calls that wait.
   "zot::RunProgram()"
   "zot::ResumeProgram()"
