@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
     if (const auto exitCode = zot::ParseOptions(argc, argv, options)) {
       return *exitCode;
     }
-    return zot::RunSession(options, {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
-                                     zot::KeepProgramState, zot::LoadProgramState,
-                                     zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow,
-                                     zot::ReadLiveZotlings});
+    return zot::RunSession(options,
+                           {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
+                            zot::KeepProgramState, zot::LoadProgramState, zot::ResumeProgram,
+                            zot::SetWorldRules, zot::WorldRulesNow, zot::ReadLiveZotlings});
   } catch (const std::bad_alloc&) {
     std::cerr << (batch ? "zotlings batch: " : "zotlings: ") << zot::HeapErrorText() << "\n";
     return zot::kExitHeapFailure;

@@ -55,12 +55,11 @@ int main(int argc, char** argv) {
       zot::MakeWebDisplay()->ProgramEnded(*exitCode);
       return *exitCode;
     }
-    session = new zot::Session(
-        std::move(options),
-        {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures, zot::KeepProgramState,
-         zot::LoadProgramState, zot::ResumeProgram, zot::SetWorldRules, zot::WorldRulesNow,
-         zot::ReadLiveZotlings},
-        [](std::string&) { return zot::MakeWebDisplay(); });
+    session = new zot::Session(std::move(options),
+                               {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
+                                zot::KeepProgramState, zot::LoadProgramState, zot::ResumeProgram,
+                                zot::SetWorldRules, zot::WorldRulesNow, zot::ReadLiveZotlings},
+                               [](std::string&) { return zot::MakeWebDisplay(); });
     return session->Run();
   } catch (const std::bad_alloc&) {
     std::cerr << "zotlings: " << zot::HeapErrorText() << "\n";

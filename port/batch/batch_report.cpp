@@ -7,6 +7,7 @@
 
 #include "port/batch/batch_options.h"
 #include "port/outputs/chart_scale.h"
+#include "port/outputs/svg_text.h"
 
 namespace zot {
 
@@ -47,27 +48,9 @@ std::string Stroke(const Series& series) {
   return stroke;
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        // Control codes have no place in XML text.
-        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-    }
-  }
-  return out;
-}
+std::string Escaped(const std::string& text) { return SvgEscaped(text); }
 
-std::string Number(double value) {
-  std::ostringstream text;
-  text << std::round(value * 10) / 10;
-  return text.str();
-}
+std::string Number(double value) { return SvgNumber(value); }
 
 // The value at quantile q of sorted values, between neighbours.
 double Quantile(const std::vector<long>& sorted, double q) {
