@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "port/batch/batch_options.h"
+#include "port/batch/run_lineage.h"
 #include "port/outputs/chart_scale.h"
 #include "port/outputs/svg_text.h"
 
@@ -350,8 +351,15 @@ std::string BatchReportSvg(const std::vector<RunResult>& runs) {
     seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
     std::string seedText = SeedListText(seeds);
     if (seedText.size() > 60) seedText = seedText.substr(0, 57) + "...";
-    const std::string header =
-        ModeName(mode) + ": " + std::to_string(worlds) + " worlds, seeds " + seedText;
+    std::vector<std::optional<long long>> linesWon;  // of the runs that tell
+    for (const Series& series : modeSeries) {
+      for (const RunResult* r : series.runs) {
+        if (r->linesAlive) linesWon.push_back(r->lineWon);
+      }
+    }
+    const std::string won = LinesWonText(linesWon, linesWon.size());
+    const std::string header = ModeName(mode) + ": " + std::to_string(worlds) + " worlds, seeds " +
+                               seedText + (won.empty() ? "" : "; " + won);
     svg << "<text x=\"20\" y=\"" << Number(top + 10) << "\" font-size=\"15\">" << Escaped(header)
         << "</text>\n";
     if (!settings.sweeps.empty()) {

@@ -196,6 +196,7 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::ordered_json& json, s
     r.variant = *variant;
     r.settings = std::move(*settings);
     for (const RunColumn& column : kRunColumns) {
+      if (column.mayBeMissing && !json.contains(std::string(column.name))) continue;
       std::visit(
           [&](auto member) { FromJson(json.at(std::string(column.name)), column.name, r.*member); },
           column.member);
