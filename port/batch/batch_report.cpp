@@ -358,15 +358,18 @@ std::string BatchReportSvg(const std::vector<RunResult>& runs) {
       }
     }
     const std::string won = LinesWonText(linesWon, linesWon.size());
-    const std::string header = ModeName(mode) + ": " + std::to_string(worlds) + " worlds, seeds " +
-                               seedText + (won.empty() ? "" : "; " + won);
+    const std::string header =
+        ModeName(mode) + ": " + std::to_string(worlds) + " worlds, seeds " + seedText;
     svg << "<text x=\"20\" y=\"" << Number(top + 10) << "\" font-size=\"15\">" << Escaped(header)
         << "</text>\n";
-    if (!settings.sweeps.empty()) {
-      // After the header, about as wide as its text in 15-pixel sans-serif.
-      DrawLegend(svg, modeSeries,
-                 std::max(460.0, 20 + 8.5 * static_cast<double>(header.size()) + 30), top + 10);
+    // After the header, about as wide as its text in 15-pixel sans-serif.
+    double after = 20 + 8.5 * static_cast<double>(header.size()) + 30;
+    if (!won.empty()) {
+      svg << "<text x=\"" << Number(after) << "\" y=\"" << Number(top + 10) << "\">" << Escaped(won)
+          << "</text>\n";
+      after += 7 * static_cast<double>(won.size()) + 30;
     }
+    if (!settings.sweeps.empty()) DrawLegend(svg, modeSeries, std::max(460.0, after), top + 10);
     const double panelTop = top + 50;
     double left = kMarginLeft;
     DrawPopulation(svg, modeSeries, left, panelTop, settings.frames);
