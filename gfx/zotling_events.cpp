@@ -5,7 +5,7 @@ namespace zot {
 ZotlingEvents* ZotlingListener = nullptr;
 
 const std::array<const char*, kZotlingFieldCount> kZotlingFieldNames = {
-    "PosX",    "PosY",      "BodyColour", "GroundColour", "SeenColour", "Sight", "Satiety",
-    "MateFound", "PreyFound", "FoodTargeted", "Age",        "FoodX",      "FoodY"};
+    "PosX",      "PosY",      "BodyColour",   "GroundColour", "SeenColour", "Sight", "Satiety",
+    "MateFound", "PreyFound", "FoodTargeted", "Age",          "FoodX",      "FoodY"};
 
 }  // namespace zot

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "port/outputs/dynasties.h"
 #include "port/outputs/file_at_end.h"
 #include "port/outputs/output_files.h"
 #include "port/outputs/recording.h"
@@ -43,6 +44,7 @@ void AddOutputs(Session& session, const Options& options, const Program& program
   atEnd(options.lineage, [&session](const std::string& path, std::string& error) {
     return WriteFileAtomically(path, session.LineageText(), error);
   });
+  if (!options.dynasties.empty()) session.AddOutput(std::make_unique<Dynasties>(options.dynasties));
   if (!options.zotlings.empty()) {
     session.AddOutput(std::make_unique<ZotlingRows>(options.zotlings, options.zotlingsEvery));
   }

@@ -48,7 +48,10 @@ void ZotlingBook::NumberWorld(ZotlingReader read) {
   live_.slots.clear();
   if (read != nullptr) read(live_);
   now_.slotIds.fill(0);
-  now_.liveCount = static_cast<std::int32_t>(std::min<std::size_t>(live_.slots.size(), kZotlingBookSlots));
+  now_.liveCount =
+      static_cast<std::int32_t>(std::min<std::size_t>(live_.slots.size(), kZotlingBookSlots));
+  now_.worldFirstId = now_.nextId;
+  now_.worldFounders = now_.liveCount;
   for (int slot = 1; slot <= now_.liveCount; ++slot) {
     const int id = now_.nextId++;
     ZotlingLife life;
@@ -57,20 +60,31 @@ void ZotlingBook::NumberWorld(ZotlingReader read) {
     life.founder = id;
     life.colour = live_.slots[static_cast<std::size_t>(slot - 1)][2];  // BodyColour
     life.born = now_.frame;
-    if (static_cast<std::size_t>(id) < lives_.size()) {
-      LifeOf(id) = life;
-    } else {
-      lives_.push_back(life);
-    }
+    Keep(id, life);
     now_.slotIds[static_cast<std::size_t>(slot)] = id;
   }
+}
+
+// A life of the kept future born again as it was, on the way to a frame gone to, keeps what
+// the book knows of it after the present (its death); another life of that number replaces it.
+void ZotlingBook::Keep(int id, const ZotlingLife& life) {
+  if (static_cast<std::size_t>(id) >= lives_.size()) {
+    lives_.push_back(life);
+    return;
+  }
+  ZotlingLife& kept = LifeOf(id);
+  if (kept.parent != life.parent || kept.world != life.world || kept.born != life.born) {
+    kept = life;
+  }
+  kept.children = 0;  // a child has a higher number: none is born yet
 }
 
 void ZotlingBook::Born(int parentSlot, int childSlot) {
   if (!IsBookSlot(childSlot)) return;
   const int id = now_.nextId++;
   ++now_.events;
-  const int parent = IsBookSlot(parentSlot) ? now_.slotIds[static_cast<std::size_t>(parentSlot)] : 0;
+  const int parent =
+      IsBookSlot(parentSlot) ? now_.slotIds[static_cast<std::size_t>(parentSlot)] : 0;
   ZotlingLife life;
   life.world = now_.world;
   life.born = now_.frame;
@@ -83,11 +97,7 @@ void ZotlingBook::Born(int parentSlot, int childSlot) {
     life.colour = of.colour;  // the line's colour; its own is drawn after the birth is told
     ++of.children;
   }
-  if (static_cast<std::size_t>(id) < lives_.size()) {
-    LifeOf(id) = life;
-  } else {
-    lives_.push_back(life);
-  }
+  Keep(id, life);
   now_.slotIds[static_cast<std::size_t>(childSlot)] = id;
   now_.liveCount = childSlot;
 }
@@ -99,7 +109,8 @@ void ZotlingBook::Removed(int slot, int lastSlot, RemovalCause cause) {
   // the live range, its fields copied into that stale slot.
   const bool live = IsBookSlot(slot) && slot <= lastSlot;
   const int dead = ids[static_cast<std::size_t>(live ? slot : lastSlot)];
-  if (IsBookSlot(slot)) ids[static_cast<std::size_t>(slot)] = ids[static_cast<std::size_t>(lastSlot)];
+  if (IsBookSlot(slot))
+    ids[static_cast<std::size_t>(slot)] = ids[static_cast<std::size_t>(lastSlot)];
   now_.liveCount = lastSlot - 1;
   ++now_.events;
   if (dead > 0) {
@@ -146,7 +157,8 @@ int ZotlingBook::SlotOfId(int id) const {
 }
 
 std::optional<ZotlingLife> ZotlingBook::Life(int id) const {
-  if (id < 1 || id >= now_.nextId || static_cast<std::size_t>(id) >= lives_.size()) return std::nullopt;
+  if (id < 1 || id >= now_.nextId || static_cast<std::size_t>(id) >= lives_.size())
+    return std::nullopt;
   ZotlingLife life = lives_[static_cast<std::size_t>(id)];
   if (life.diedAt > now_.events) {
     life.died = 0;

@@ -24,8 +24,8 @@ constexpr int kZotlingBookSlots = 500;
 constexpr std::int32_t kUnknownParent = -1;
 
 struct ZotlingLife {
-  std::int32_t parent = 0;  // 0 for a world's first, kUnknownParent for a loaded state's
-  std::int32_t world = 0;   // the session's worlds counted from 1
+  std::int32_t parent = 0;      // 0 for a world's first, kUnknownParent for a loaded state's
+  std::int32_t world = 0;       // the session's worlds counted from 1
   std::int32_t generation = 0;  // 0 for a world's first (or a loaded state's)
   std::int32_t founder = 0;     // the first of its line: itself for a world's first
   std::int32_t children = 0;    // as of the present
@@ -43,8 +43,10 @@ struct ZotlingBookMark {
   std::int32_t nextId = 1;
   std::uint64_t events = 0;
   std::int32_t world = 0;
+  std::int32_t worldFirstId = 0;  // the present world's founders: this number and on
+  std::int32_t worldFounders = 0;
   long long frame = 0;
-  bool worldPending = false;    // a world began and its Zotlings are not numbered yet
+  bool worldPending = false;      // a world began and its Zotlings are not numbered yet
   bool pendingFromState = false;  // that world is a loaded state's: parents unknown
 };
 
@@ -85,12 +87,16 @@ class ZotlingBook final : public ZotlingEvents {
   // The founder of the line of each live slot, slot 1 first.
   void FoundersOfLiveSlots(std::vector<std::int32_t>& founders) const;
   int World() const { return now_.world; }
+  // The present world's founders: the numbers FirstIdOfWorld() on, FoundersOfWorld() of them.
+  int FirstIdOfWorld() const { return now_.worldFirstId; }
+  int FoundersOfWorld() const { return now_.worldFounders; }
 
   // --lineage: one row a Zotling that lived, by number.
   std::string LineageCsv() const;
 
  private:
   void NumberWorld(ZotlingReader read);
+  void Keep(int id, const ZotlingLife& life);
   ZotlingLife& LifeOf(int id) { return lives_[static_cast<std::size_t>(id)]; }
   void CountChildren();
 

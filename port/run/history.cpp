@@ -71,9 +71,8 @@ void History::KeepKeyframe(const RunPoint& point) {
   // Freed, not only emptied: an emptied vector would keep the whole screen's block.
   std::vector<std::uint8_t>().swap(keyframe.state.screen.pixels);
   if (mark_) keyframe.zotlings = std::make_shared<const ZotlingBookMark>(mark_());
-  keyframe.bytes =
-      sizeof(Keyframe) + kKeyframeSlotBytes + keyframe.packedPixels.capacity() + kProgramBytes +
-      (keyframe.zotlings ? sizeof(ZotlingBookMark) : 0);
+  keyframe.bytes = sizeof(Keyframe) + kKeyframeSlotBytes + keyframe.packedPixels.capacity() +
+                   kProgramBytes + (keyframe.zotlings ? sizeof(ZotlingBookMark) : 0);
   keyframeBytes_ += keyframe.bytes;
   keyframes_.push_back(std::move(keyframe));
   if (BytesUsed() > budget_) Fit();

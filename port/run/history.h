@@ -32,7 +32,7 @@ struct Keyframe {
   SavedState state;  // its screen's pixels packed in packedPixels, the vector left empty
   std::vector<std::uint8_t> packedPixels;
   std::shared_ptr<const ZotlingBookMark> zotlings;  // the id book's, when it is kept
-  std::size_t bytes = 0;  // what the keyframe takes, roughly
+  std::size_t bytes = 0;                            // what the keyframe takes, roughly
 };
 
 class History {

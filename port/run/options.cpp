@@ -251,8 +251,8 @@ std::optional<int> ReadInputFiles(const CommandLine& line, const InputFiles& fil
 std::optional<int> CheckOutputFiles(const CommandLine& line, const Options& options) {
   for (const std::string* path :
        {&options.screenshot, &options.text, &options.dump, &options.record, &options.stats,
-        &options.plot, &options.saveReplay, &options.saveState, &options.lineage,
-        &options.zotlings, &options.dynasties}) {
+        &options.plot, &options.saveReplay, &options.saveState, &options.lineage, &options.zotlings,
+        &options.dynasties}) {
     if (!path->empty()) {
       if (auto problem = OutputProblem(*path)) {
         return line.Refuse("cannot write " + *path + ": " + *problem);

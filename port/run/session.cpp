@@ -91,6 +91,7 @@ int Session::Run() {
       std::cerr << "zotlings: --load-state " << options_.loadStatePath << ": " << error << "\n";
       return kExitUsage;
     }
+    ZotlingsOfLoadedState();
   }
   CatchStopSignals();
   // The world's rules: a replay's, or the loaded state's (the original's without one), with
@@ -393,6 +394,7 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
   std::string error;
   const auto state = ParseStateChunk(file.chunkText, file.width, file.height, file.pixels, error);
   if (state && PutWorldInPlace(*state, error)) {
+    ZotlingsOfLoadedState();
     stateLoadedByUser_ = true;
     outputsFrame_ = frames.Begun();  // the outputs are told of the loaded world's frames
     display_->ShowNotice("loaded " + file.name);
@@ -429,10 +431,17 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
     return false;
   }
   frames.SetBegun(state.frames);
-  if (zotlingBook_) zotlingBook_->StateLoaded();  // a keyframe's puts the book back after this
   for (const auto& output : outputs_) output->ModeOpened();
   if (display_) ShowCaption();  // the state's rules may be others
   return true;
+}
+
+// A state's world replaces the present: the book numbers its Zotlings afresh, and what it
+// kept of a future is not the world's any more.
+void Session::ZotlingsOfLoadedState() {
+  if (!zotlingBook_) return;
+  zotlingBook_->Cut();
+  zotlingBook_->StateLoaded();
 }
 
 void Session::KeyframeInPlace(const Keyframe& keyframe) {

@@ -138,6 +138,7 @@ class Session final : public Display,
   void ShowTimeline(const TimelineView& timeline) override { display_->ShowTimeline(timeline); }
   void WaitForUser() override;
   void KeyframeInPlace(const Keyframe& keyframe) override;
+  void ZotlingsOfLoadedState();
 
   void ShowCaption();
 
