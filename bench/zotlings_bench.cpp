@@ -16,7 +16,9 @@
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
 #include "gfx/svga256_start.h"
+#include "port/outputs/zotling_book.h"
 #include "shell/food_growth.h"
+#include "shell/live_zotlings.h"
 #include "shell/world_setup.h"
 #include "sim/occupancy.h"
 #include "sim/status_bar.h"
@@ -99,15 +101,24 @@ void Restore(const World& w) {
   RandSeed = w.seed;
 }
 
-void RunPasses(benchmark::State& state, bool straightforward, std::int16_t speed) {
+// With a book, the pass tells it its births and removals, and it keeps the numbers; it
+// numbers the world's Zotlings afresh before each pass, outside the timing.
+void RunPasses(benchmark::State& state, bool straightforward, std::int16_t speed,
+               ZotlingBook* book = nullptr) {
   const int n = static_cast<int>(state.range(0));
   const World world = Prepare(n);
   UseStraightforwardPass(straightforward);
   TickDelay = speed;
+  ZotlingListener = book;
   std::uint64_t draws = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Restore(world);
+    if (book != nullptr) {
+      *book = ZotlingBook{};
+      book->StateLoaded();
+      book->FrameBegins(1, ReadLiveZotlings);
+    }
     state.ResumeTiming();
     Tick();
     benchmark::ClobberMemory();
@@ -115,6 +126,7 @@ void RunPasses(benchmark::State& state, bool straightforward, std::int16_t speed
   }
   UseStraightforwardPass(false);
   TickDelay = 0;
+  ZotlingListener = nullptr;
   state.SetItemsProcessed(state.iterations() * n);  // items: Zotling updates
   state.counters["updates_per_pass"] = n;
   state.counters["draws_per_pass"] = static_cast<double>(draws);
@@ -154,11 +166,17 @@ void BM_PassVariant(benchmark::State& state) {
   Rules = WorldRules{};
 }
 void BM_PassStraightforward(benchmark::State& state) { RunPasses(state, true, 0); }
+// The pass with the port's id book listening, as --lineage, --zotlings and --dynasties keep it.
+void BM_PassKeepingNumbers(benchmark::State& state) {
+  ZotlingBook book;
+  RunPasses(state, false, 0, &book);
+}
 // Speed 5: the pass waits 5 ms for each Zotling it updates.
 void BM_PassAtSpeed5(benchmark::State& state) { RunPasses(state, false, 5); }
 
 BENCHMARK(BM_Pass)->Arg(6)->Arg(50)->Arg(200)->Arg(500);
 BENCHMARK(BM_PassVariant)->Arg(500);
+BENCHMARK(BM_PassKeepingNumbers)->Arg(200)->Arg(500);
 BENCHMARK(BM_PassFloor)->Arg(6)->Arg(50)->Arg(200)->Arg(500);
 BENCHMARK(BM_PassStraightforward)->Arg(6)->Arg(50)->Arg(200)->Arg(500);
 BENCHMARK(BM_PassAtSpeed5)->Arg(100)->UseRealTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -3,11 +3,13 @@
 #include <memory>
 #include <utility>
 
+#include "port/outputs/dynasties.h"
 #include "port/outputs/file_at_end.h"
 #include "port/outputs/output_files.h"
 #include "port/outputs/recording.h"
 #include "port/outputs/run_statistics.h"
 #include "port/outputs/screenshot.h"
+#include "port/outputs/zotling_rows.h"
 #include "port/states/state_keeping.h"
 
 namespace zot {
@@ -38,6 +40,14 @@ void AddOutputs(Session& session, const Options& options, const Program& program
   if (!options.stats.empty() || !options.plot.empty()) {
     session.AddOutput(std::make_unique<RunStatistics>(options.stats, options.plot));
   }
+  if (!options.lineage.empty()) session.KeepZotlingBook();
+  atEnd(options.lineage, [&session](const std::string& path, std::string& error) {
+    return WriteFileAtomically(path, session.LineageText(), error);
+  });
+  if (!options.dynasties.empty()) session.AddOutput(std::make_unique<Dynasties>(options.dynasties));
+  if (!options.zotlings.empty()) {
+    session.AddOutput(std::make_unique<ZotlingRows>(options.zotlings, options.zotlingsEvery));
+  }
 }
 }  // namespace
 
@@ -47,6 +57,7 @@ int RunSession(const Options& options, const Program& program) {
                     return headless ? MakeHeadlessDisplay() : MakeWindowDisplay(settings, error);
                   });
   AddOutputs(session, options, program);
+  if (!options.headless) session.KeepZotlingBook();  // the window's inspector follows its numbers
   return session.Run();
 }
 

@@ -10,11 +10,13 @@
 #include "port/desktop_session.h"
 #include "port/outputs/output_files.h"
 #include "port/run/options.h"
+#include "shell/live_zotlings.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
 #include "shell/world_figures.h"
 #include "sim/tick.h"
+#include "shell/zotling_looks.h"
 #include "sim/world_rules.h"
 #include "sim/zotling_table.h"
 
@@ -37,10 +39,17 @@ int main(int argc, char** argv) {
     if (const auto exitCode = zot::ParseOptions(argc, argv, options)) {
       return *exitCode;
     }
-    return zot::RunSession(options,
-                           {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
-                            zot::KeepProgramState, zot::LoadProgramState, zot::ResumeProgram,
-                            zot::SetWorldRules, zot::WorldRulesNow, PlayerSettingsNow});
+    return zot::RunSession(options, {zot::RunProgram,
+                                     zot::DumpProgramState,
+                                     zot::ReadWorldFigures,
+                                     zot::KeepProgramState,
+                                     zot::LoadProgramState,
+                                     zot::ResumeProgram,
+                                     zot::SetWorldRules,
+                                     zot::WorldRulesNow,
+ PlayerSettingsNow,
+                                     zot::ReadLiveZotlings,
+                                     {zot::CountLiveZotlings, zot::LookAtZotling}});
   } catch (const std::bad_alloc&) {
     std::cerr << (batch ? "zotlings batch: " : "zotlings: ") << zot::HeapErrorText() << "\n";
     return zot::kExitHeapFailure;

@@ -12,11 +12,13 @@
 #include "port/displays/web_display.h"
 #include "port/run/options.h"
 #include "port/run/session.h"
+#include "shell/live_zotlings.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
 #include "shell/world_figures.h"
 #include "sim/tick.h"
+#include "shell/zotling_looks.h"
 #include "sim/world_rules.h"
 #include "sim/zotling_table.h"
 
@@ -60,6 +62,12 @@ EMSCRIPTEN_KEEPALIVE const char* zotlings_rules() {
   answer += "]";
   return answer.c_str();
 }
+
+// Whether a Zotling of the number lived in the session: the inspector's answer at once.
+EMSCRIPTEN_KEEPALIVE int zotlings_zotling_lived(double number) {
+  return session != nullptr && number >= 1 && number < 1e15 &&
+         session->ZotlingLived(static_cast<long long>(number));
+}
 EMSCRIPTEN_KEEPALIVE double zotlings_frames_begun() {
   return session != nullptr ? static_cast<double>(session->frames.Begun()) : 0;
 }
@@ -75,10 +83,19 @@ int main(int argc, char** argv) {
       return *exitCode;
     }
     session = new zot::Session(std::move(options),
-                               {zot::RunProgram, zot::DumpProgramState, zot::ReadWorldFigures,
-                                zot::KeepProgramState, zot::LoadProgramState, zot::ResumeProgram,
-                                zot::SetWorldRules, zot::WorldRulesNow, PlayerSettingsNow},
+                               {zot::RunProgram,
+                                zot::DumpProgramState,
+                                zot::ReadWorldFigures,
+                                zot::KeepProgramState,
+                                zot::LoadProgramState,
+                                zot::ResumeProgram,
+                                zot::SetWorldRules,
+                                zot::WorldRulesNow,
+ PlayerSettingsNow,
+                                zot::ReadLiveZotlings,
+                                {zot::CountLiveZotlings, zot::LookAtZotling}},
                                [](std::string&) { return zot::MakeWebDisplay(); });
+    session->KeepZotlingBook();  // the page's inspector follows its numbers
     return session->Run();
   } catch (const std::bad_alloc&) {
     std::cerr << "zotlings: " << zot::HeapErrorText() << "\n";

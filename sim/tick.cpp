@@ -22,10 +22,10 @@ namespace {
 constexpr int kStatusBarHeight = 16;
 
 // A removal, counted under its cause when it took a Zotling out of the live range.
-void Remove(void (*removal)(), long& cause) {
+void Remove(void (*removal)(RemovalCause), RemovalCause cause, long& count) {
   const std::int16_t before = ZotlingCount;
-  removal();
-  if (ZotlingCount < before) ++cause;
+  removal(cause);
+  if (ZotlingCount < before) ++count;
 }
 
 // At most one horizontal and one vertical step towards the target.
@@ -67,9 +67,9 @@ void ApproachPrey(int i) {
     const std::int16_t own = Age[i];
     const std::int16_t prey = Age[p];
     if (own > prey) {
-      Remove(RemovePrey, PassCounts.lostFight);
+      Remove(RemovePrey, RemovalCause::Fight, PassCounts.lostFight);
     } else if (own < prey) {
-      Remove(RemoveCurrent, PassCounts.lostFight);
+      Remove(RemoveCurrent, RemovalCause::Fight, PassCounts.lostFight);
     }
   }
 }
@@ -95,10 +95,10 @@ void Jostle(int i) {
 
 void LeaveTheField(int i) {
   long& left = PassCounts.leftField;
-  if (PosX[i] < 1) Remove(RemoveCurrent, left);
-  if (PosX[i] > GetMaxX()) Remove(RemoveCurrent, left);
-  if (PosY[i] > GetMaxY() - kStatusBarHeight) Remove(RemoveCurrent, left);
-  if (PosY[i] < 1) Remove(RemoveCurrent, left);
+  if (PosX[i] < 1) Remove(RemoveCurrent, RemovalCause::Field, left);
+  if (PosX[i] > GetMaxX()) Remove(RemoveCurrent, RemovalCause::Field, left);
+  if (PosY[i] > GetMaxY() - kStatusBarHeight) Remove(RemoveCurrent, RemovalCause::Field, left);
+  if (PosY[i] < 1) Remove(RemoveCurrent, RemovalCause::Field, left);
 }
 
 void Update(int i) {
@@ -106,7 +106,7 @@ void Update(int i) {
   if (Satiety[i] < Rules.FoodScanBelow) ScanForFood();
   if (ZotlingCount < Rules.MaxZotlings && Satiety[i] > Rules.MateScanAbove) ScanForMate();
   if (FoodTargeted[i] == 0) ScanForPrey();
-  if (Satiety[i] == Rules.StarveAt) Remove(RemoveCurrent, PassCounts.hunger);
+  if (Satiety[i] == Rules.StarveAt) Remove(RemoveCurrent, RemovalCause::Hunger, PassCounts.hunger);
   Delay(static_cast<std::uint16_t>(TickDelay));
   ApproachMate(i);
   ApproachPrey(i);
@@ -118,7 +118,7 @@ void Update(int i) {
   Jostle(i);
   LeaveTheField(i);
   Age[i] = static_cast<std::int16_t>(Age[i] - Rules.AgePerPass);
-  if (Age[i] < 1) Remove(RemoveCurrent, PassCounts.age);
+  if (Age[i] < 1) Remove(RemoveCurrent, RemovalCause::Age, PassCounts.age);
   ClearStatusFields();
   PlotZotling(PosX[i], PosY[i], BodyColour[i]);
   DrawStatusFields();

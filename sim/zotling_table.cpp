@@ -57,11 +57,12 @@ bool SomeDrawnSlotOffersSight(std::uint16_t range, std::int16_t above) {
 }
 
 // Moves the six fields of the last live Zotling into slot k; the rest of slot k stays.
-void FillFromLast(int k) {
+void FillFromLast(int k, RemovalCause cause) {
   if (ZotlingCount < 1) {
     return;
   }
   const int n = ZotlingCount;
+  if (ZotlingListener != nullptr) ZotlingListener->Removed(k, n, cause);
   if (IsSlot(k)) {
     SetPosition(k, PosX[n], PosY[n]);
     BodyColour[k] = BodyColour[n];
@@ -100,11 +101,12 @@ void GiveBirth() {
   Satiety[n] = Satiety[5];
   Age[n] = static_cast<std::int16_t>(Random(Age[p] < 0 ? 0 : Age[p]) + Rules.ChildAgeBase);
   FoodTargeted[n] = 0;
+  if (ZotlingListener != nullptr) ZotlingListener->Born(p, n);
 }
 
-void RemovePrey() { FillFromLast(PreyIndex); }
+void RemovePrey(RemovalCause cause) { FillFromLast(PreyIndex, cause); }
 
-void RemoveCurrent() { FillFromLast(CurrentZotling); }
+void RemoveCurrent(RemovalCause cause) { FillFromLast(CurrentZotling, cause); }
 
 void ClearZotlingTable() {
   ForEachSlotField([](auto& field) { field.Clear(); });

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/zotling_events.h"
+
 namespace zot {
 
 constexpr std::int16_t MaxZotlings = 500;
@@ -92,12 +94,13 @@ extern std::int16_t PreyIndex;
 extern std::int16_t WatchedZotling;
 
 // Appends a child of slot CurrentZotling in slot ZotlingCount + 1. The caller makes sure
-// the table is not full.
+// the table is not full. Tells ZotlingListener of the birth.
 void GiveBirth();
-// Remove the Zotling in slot PreyIndex, or in slot CurrentZotling, by moving the last
-// live Zotling's own fields into it. With no live Zotling they do nothing.
-void RemovePrey();
-void RemoveCurrent();
+// Remove the Zotling in slot PreyIndex (lost a fight), or in slot CurrentZotling for the
+// cause, by moving the last live Zotling's own fields into it. With no live Zotling they do
+// nothing. Tell ZotlingListener of the removal.
+void RemovePrey(RemovalCause cause = RemovalCause::Fight);
+void RemoveCurrent(RemovalCause cause);
 
 // Every field and global back to 0, as at program start.
 void ClearZotlingTable();

@@ -15,6 +15,7 @@
 #include "port/batch/batch_runs.h"
 #include "port/batch/results_folder.h"
 #include "port/batch/run_launcher.h"
+#include "port/batch/run_lineage.h"
 #include "port/batch/shell_word.h"
 #include "port/batch/slurm_script.h"
 #include "port/outputs/output_files.h"
@@ -203,6 +204,7 @@ std::string FirstLine(const std::string& text) {
 void RemoveWorkFiles(const ResultsFolder& folder, const RunRequest& run) {
   std::error_code ec;
   std::filesystem::remove(folder.WorkFile(run.key, ".csv"), ec);
+  std::filesystem::remove(folder.WorkFile(run.key, ".lineage.csv"), ec);
   std::filesystem::remove(run.errorLog, ec);
 }
 
@@ -218,6 +220,13 @@ bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSet
     problem = "exit code " + std::to_string(end.exitCode);
   } else {
     auto result = SummarizeRun(ReadWhole(stats), run.key, settings, problem);
+    // A run of a program that writes no lineage leaves its columns empty.
+    const auto lines = SummarizeLineage(ReadWhole(folder.WorkFile(run.key, ".lineage.csv")));
+    if (result && lines) {
+      result->generationDepth = lines->generationDepth;
+      result->linesAlive = lines->linesAlive;
+      result->lineWon = lines->lineWon;
+    }
     if (result) {
       result->seconds = end.seconds;
       if (folder.Keep(*result, writeError)) {
@@ -253,7 +262,9 @@ std::vector<std::string> RunArguments(const RunKey& run, const BatchOptions& opt
                                      "--frames",
                                      std::to_string(options.frames),
                                      "--stats",
-                                     folder.WorkFile(run, ".csv")};
+                                     folder.WorkFile(run, ".csv"),
+                                     "--lineage",
+                                     folder.WorkFile(run, ".lineage.csv")};
   const std::vector<std::string> rules = RuleArguments(settings.rules, run.variant);
   arguments.insert(arguments.end(), rules.begin(), rules.end());
   return arguments;

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "port/batch/batch_options.h"
+#include "port/batch/run_lineage.h"
 #include "port/outputs/chart_scale.h"
+#include "port/outputs/svg_text.h"
 
 namespace zot {
 
@@ -61,27 +63,9 @@ std::string Stroke(const Series& series) {
   return stroke;
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        // Control codes have no place in XML text.
-        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-    }
-  }
-  return out;
-}
+std::string Escaped(const std::string& text) { return SvgEscaped(text); }
 
-std::string Number(double value) {
-  std::ostringstream text;
-  text << std::round(value * 10) / 10;
-  return text.str();
-}
+std::string Number(double value) { return SvgNumber(value); }
 
 // The value at quantile q of sorted values, between neighbours.
 double Quantile(const std::vector<long>& sorted, double q) {
@@ -402,16 +386,26 @@ std::string BatchReportSvg(const std::vector<RunResult>& runs) {
     seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
     std::string seedText = SeedListText(seeds);
     if (seedText.size() > 60) seedText = seedText.substr(0, 57) + "...";
+    std::vector<std::optional<long long>> linesWon;  // of the runs that tell
+    for (const Series& series : modeSeries) {
+      for (const RunResult* r : series.runs) {
+        if (r->linesAlive) linesWon.push_back(r->lineWon);
+      }
+    }
+    const std::string won = LinesWonText(linesWon, linesWon.size());
     const std::string header =
         ModeName(mode) + ": " + std::to_string(worlds) + " worlds, seeds " + seedText;
     svg << "<text x=\"20\" y=\"" << Number(top + 10) << "\" font-size=\"15\">" << Escaped(header)
         << "</text>\n";
     const bool variants = !settings.sweeps.empty() || settings.change.has_value();
-    if (variants) {
-      // After the header, about as wide as its text in 15-pixel sans-serif.
-      DrawLegend(svg, modeSeries,
-                 std::max(460.0, 20 + 8.5 * static_cast<double>(header.size()) + 30), top + 10);
+    // After the header, about as wide as its text in 15-pixel sans-serif.
+    double after = 20 + 8.5 * static_cast<double>(header.size()) + 30;
+    if (!won.empty()) {
+      svg << "<text x=\"" << Number(after) << "\" y=\"" << Number(top + 10) << "\">" << Escaped(won)
+          << "</text>\n";
+      after += 7 * static_cast<double>(won.size()) + 30;
     }
+    if (variants) DrawLegend(svg, modeSeries, std::max(460.0, after), top + 10);
     const double panelTop = top + 50;
     double left = kMarginLeft;
     DrawPopulation(svg, modeSeries, left, panelTop, settings.frames, settings.change);

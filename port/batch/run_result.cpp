@@ -190,8 +190,14 @@ nlohmann::ordered_json RunResultJson(const RunResult& r) {
   if (r.changedTo) json["changedTo"] = RuleSettingsJson({*r.changedTo});
   json["settings"] = BatchSettingsJson(r.settings);
   for (const RunColumn& column : kRunColumns) {
-    std::visit([&](auto member) { json[std::string(column.name)] = JsonOf(r.*member); },
-               column.member);
+    std::visit(
+        [&](auto member) {
+          // A figure that older batches did not keep is left out while it is not known, so
+          // that their runs' files are written again as they were.
+          const auto value = JsonOf(r.*member);
+          if (!(column.mayBeMissing && value.is_null())) json[std::string(column.name)] = value;
+        },
+        column.member);
   }
   nlohmann::ordered_json& population = json["population"] = nlohmann::ordered_json::array();
   for (const auto& [frame, count] : r.population) population.push_back({frame, count});
@@ -219,6 +225,7 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::ordered_json& json, s
     if (!changedTo->empty()) r.changedTo = changedTo->front();
     r.settings = std::move(*settings);
     for (const RunColumn& column : kRunColumns) {
+      if (column.mayBeMissing && !json.contains(std::string(column.name))) continue;
       std::visit(
           [&](auto member) { FromJson(json.at(std::string(column.name)), column.name, r.*member); },
           column.member);

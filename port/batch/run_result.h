@@ -60,6 +60,11 @@ struct RunResult {
   ZOT_POPULATION_CHANGES(ZOT_RUN_TOTAL)
 #undef ZOT_RUN_TOTAL
   long finalFood = 0;
+  // From the run's --lineage file (port/batch/run_lineage.h); empty in results made before
+  // batches kept it.
+  std::optional<long long> generationDepth;
+  std::optional<long long> linesAlive;
+  std::optional<long long> lineWon;
   double seconds = 0;
   std::vector<std::pair<long long, long>> population;  // (frame, population), sampled
   RunKey Key() const { return {mode, seed, variant, changedTo}; }
@@ -73,6 +78,7 @@ struct RunColumn {
   std::variant<long RunResult::*, long long RunResult::*, std::optional<long long> RunResult::*,
                double RunResult::*>
       member;
+  bool mayBeMissing = false;  // a run's file of an older batch may not hold it
 };
 
 inline constexpr RunColumn kRunColumns[] = {
@@ -85,6 +91,9 @@ inline constexpr RunColumn kRunColumns[] = {
     ZOT_POPULATION_CHANGES(ZOT_TOTAL_COLUMN)  // births and deaths by cause, all the frames'
 #undef ZOT_TOTAL_COLUMN
     {"final_food", &RunResult::finalFood},
+    {"generation_depth", &RunResult::generationDepth, true},
+    {"lines_alive", &RunResult::linesAlive, true},
+    {"line_won", &RunResult::lineWon, true},
     {"seconds", &RunResult::seconds},
 };
 

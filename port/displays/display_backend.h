@@ -12,6 +12,7 @@
 #include "gfx/keyboard.h"
 #include "port/displays/world_start.h"
 #include "gfx/rules.h"
+#include "port/displays/inspector_view.h"
 
 namespace zot {
 
@@ -78,6 +79,8 @@ class DisplayReports {
   // played by it. Like a key for the program, it cuts a new branch of the history. The name
   // is the table's (gfx/rules.h); a name or a value that the table refuses is ignored.
   virtual void UserChangedRule(const RuleSetting& /*setting*/) {}
+  // What the user asked of the inspector (port/displays/inspector_view.h).
+  virtual void UserInspects(const InspectorAsk& /*ask*/) {}
 };
 
 // How a display's status line names the ways on from a frame gone to: the window's keys or
@@ -128,6 +131,8 @@ class DisplayBackend {
   // The rules the world plays by from the next frame on: those in force, with the changes
   // asked for and not yet applied over them. Told at the start and after every change.
   virtual void ShowRules(const WorldRules& /*rules*/) {}
+  // The inspector's selected Zotling, handed over between the program's updates.
+  virtual void ShowInspection(const InspectionView& /*view*/) {}
   // The program has ended with this exit code.
   virtual void ProgramEnded(int /*exitCode*/) {}
 

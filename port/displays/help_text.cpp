@@ -25,11 +25,16 @@ constexpr HelpLine kWindowKeys[] = {
     {"F11", "a 4:3 picture or square pixels"},
     {"Shift+F11", "scale by whole numbers only, or not"},
     {"Alt+Enter", "full screen, or not"},
+    {"Tab", "with a Zotling selected: the next one near the pointer"},
+    {"Ctrl+Up Ctrl+Down", "the selected Zotling's parent, its eldest living child"},
+    {"Ctrl+Home", "the whole picture again, after a zoom"},
 };
 
 constexpr HelpLine kMouse[] = {
     {"click", "on the timeline: go to that frame and wait there"},
     {"drag", "along the timeline: go through the frames"},
+    {"click", "on the picture: select the Zotling there; a right click lets it go"},
+    {"wheel", "zoom the picture around the pointer; a drag on it pans"},
 };
 
 constexpr HelpLine kPageControls[] = {

@@ -84,7 +84,8 @@ bool SdlWindow::ShowRuleChangeTip(const std::string& text, int column) {
 }
 
 void SdlWindow::Draw(const ScreenPicture& shown, const WindowLayout& layout, bool integerScale,
-                     const TimelineView& timeline) {
+                     const TimelineView& timeline, const Area& part,
+                     const std::function<void(SDL_Renderer*)>& over) {
   SDL_RenderSetLogicalSize(renderer_, layout.width, layout.height);
   SDL_RenderSetIntegerScale(renderer_, integerScale ? SDL_TRUE : SDL_FALSE);
   shown.ToRgb(picture_);
@@ -102,8 +103,10 @@ void SdlWindow::Draw(const ScreenPicture& shown, const WindowLayout& layout, boo
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect pictureArea = RectOf(layout.picture);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &pictureArea);
+  const SDL_Rect source = RectOf(part);
+  SDL_RenderCopy(renderer_, texture_, &source, &pictureArea);
   if (layout.panel.w > 0) DrawTimeline(timeline, layout.panel);
+  if (over) over(renderer_);
   DrawNotices(layout.notices);
   if (helpShown_) DrawHelp(layout.picture);
   rulesOverlay_.Draw(renderer_, layout);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,11 @@ class SdlWindow {
   // Whether it changed.
   bool ShowRuleChangeTip(const std::string& text, int column);
   // The picture, and the timeline when the layout has a panel for it.
+  // part: the picture's pixels drawn into the layout's picture area; over: what the
+  // window draws over it all before it is shown.
   void Draw(const ScreenPicture& shown, const WindowLayout& layout, bool integerScale,
-            const TimelineView& timeline);
+            const TimelineView& timeline, const Area& part,
+            const std::function<void(SDL_Renderer*)>& over);
 
  private:
   bool OpenSdl(bool fullscreen, std::string& error);

@@ -16,6 +16,7 @@
 #include "port/displays/help_text.h"
 #include "port/displays/timeline_columns.h"
 #include "port/displays/web_rules.h"
+#include "port/displays/web_inspector.h"
 #include "port/outputs/screen_picture.h"
 
 // The page's side, in port/displays/web/page.js.
@@ -145,7 +146,7 @@ class WebDisplay final : public DisplayBackend {
   bool WaitForKey() override {
     Show();
     // A request left by one that went to a frame is taken at once, without a wait.
-    if (historyRequests.empty() && rulesAsked.empty()) zotlings_wait_for_key();
+    if (historyRequests.empty() && rulesAsked.empty() && !InspectorAsked()) zotlings_wait_for_key();
     lastHandBack_ = emscripten_get_now();
     TakeRequests();
     return true;
@@ -216,6 +217,11 @@ class WebDisplay final : public DisplayBackend {
   }
 
   void ShowRules(const WorldRules& /*rules*/) override { TellPageRulesChanged(); }
+  // Handed to the page with the next picture.
+  void ShowInspection(const InspectionView& view) override {
+    inspection_ = InspectionJson(view);
+    inspectionChanged_ = true;
+  }
 
   void ProgramEnded(int exitCode) override {
     Show();
@@ -236,6 +242,7 @@ class WebDisplay final : public DisplayBackend {
       rulesAsked.pop_front();
       Reports().UserChangedRule(asked);
     }
+    TakeInspectorAsks(Reports());
   }
 
   // Each request is taken off before it is reported: going to a frame goes on from there
@@ -279,6 +286,10 @@ class WebDisplay final : public DisplayBackend {
       captionChanged_ = false;
       zotlings_caption(captionDetail_.c_str());
     }
+    if (inspectionChanged_) {
+      inspectionChanged_ = false;
+      ShowInspectionInPage(inspection_);
+    }
     if (ScreenChanges == shown_) return;
     shown_ = ScreenChanges;
     const ScreenPicture picture = TakeScreenPicture();
@@ -301,6 +312,8 @@ class WebDisplay final : public DisplayBackend {
 
   std::string captionDetail_;
   bool captionChanged_ = false;
+  std::string inspection_;  // as JSON
+  bool inspectionChanged_ = false;
   std::uint64_t shown_ = 0;  // the screen's change count of the picture shown
   std::vector<std::uint32_t> rgba_;
   std::vector<double> worldStarts_;  // the timeline's, as the page's numbers

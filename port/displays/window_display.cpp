@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -75,13 +76,13 @@ class WindowDisplay final : public DisplayBackend {
     if (caption_.Due(now)) {
       UpdateCaption(now);
     }
-    if (ScreenChanges != handedOver_ && now - lastHandOver_ >= kHandOverInterval) {
+    if ((ScreenChanges != handedOver_ || inspection_) && now - lastHandOver_ >= kHandOverInterval) {
       HandOver();
     }
   }
 
   bool WaitForKey() override {
-    if (ScreenChanges != handedOver_) {
+    if (ScreenChanges != handedOver_ || inspection_) {
       HandOver();
     }
     // Wakes now and then: to drop a title's notice, and to see a stop signal.
@@ -105,7 +106,7 @@ class WindowDisplay final : public DisplayBackend {
         return;
       }
       auto wake = deadline;
-      if (ScreenChanges != handedOver_) {
+      if (ScreenChanges != handedOver_ || inspection_) {
         wake = std::min(wake, lastHandOver_ + kHandOverInterval);
       }
       std::this_thread::sleep_until(std::max(wake, now + std::chrono::microseconds(50)));
@@ -125,6 +126,8 @@ class WindowDisplay final : public DisplayBackend {
   }
 
   void ShowRules(const WorldRules& rules) override { handOff_.HandOverRules(rules); }
+  // Handed over with the next picture, the newest only.
+  void ShowInspection(const InspectionView& view) override { inspection_ = view; }
 
   void ShowNotice(const std::string& notice) override {
     caption_.ShowNotice(notice, Clock::now());
@@ -151,6 +154,8 @@ class WindowDisplay final : public DisplayBackend {
         Reports().UserWentTo(goneTo->frame);
       } else if (const auto* rule = std::get_if<RuleSetting>(&request)) {
         Reports().UserChangedRule(*rule);  // from the rules panel (F7)
+      } else if (const auto* ask = std::get_if<InspectorAsk>(&request)) {
+        Reports().UserInspects(*ask);
       } else {
         Reports().UserAsked(std::get<DisplayRequest>(request));
       }
@@ -171,6 +176,10 @@ class WindowDisplay final : public DisplayBackend {
   }
 
   void HandOver() {
+    if (inspection_) {
+      handOff_.HandOverInspection(*inspection_);
+      inspection_.reset();
+    }
     handOff_.HandOverPicture(TakeScreenPicture());
     handedOver_ = ScreenChanges;
     lastHandOver_ = Clock::now();
@@ -184,7 +193,8 @@ class WindowDisplay final : public DisplayBackend {
   std::string status_;
   NoticeLines handedNotices_;
   TimelineView handedTimeline_;
-  std::uint64_t handedOver_ = 0;  // the screen's change count at the last hand-over
+  std::optional<InspectionView> inspection_;  // not handed over yet
+  std::uint64_t handedOver_ = 0;              // the screen's change count at the last hand-over
   Clock::time_point lastHandOver_{};
   Clock::time_point lastEvents_{};
 };

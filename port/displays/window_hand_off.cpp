@@ -71,6 +71,7 @@ HandedOver WindowHandOff::TakeHandedOver(ScreenPicture& shown, TimelineView& tim
   handed.settings.swap(settings_);
   handed.notices.swap(notices_);
   handed.rules.swap(rules_);
+  handed.inspection.swap(inspection_);
   return handed;
 }
 
@@ -136,6 +137,14 @@ void WindowHandOff::HandOverRules(const WorldRules& rules) {
   {
     std::lock_guard lock(mutex_);
     rules_ = rules;
+  }
+  wakeMainThread_();
+}
+
+void WindowHandOff::HandOverInspection(const InspectionView& inspection) {
+  {
+    std::lock_guard lock(mutex_);
+    inspection_ = inspection;
   }
   wakeMainThread_();
 }

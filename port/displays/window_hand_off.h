@@ -28,7 +28,7 @@ struct FrameGoneTo {
   bool operator==(const FrameGoneTo&) const = default;
 };
 // What the user asked of the window besides keys for the program.
-using WindowRequest = std::variant<DisplayRequest, FrameGoneTo, RuleSetting>;
+using WindowRequest = std::variant<DisplayRequest, FrameGoneTo, RuleSetting, InspectorAsk>;
 
 // What the user did since the program's thread last looked.
 struct UserActions {
@@ -45,6 +45,7 @@ struct HandedOver {
   std::optional<WindowSettings> settings;
   std::optional<NoticeLines> notices;
   std::optional<WorldRules> rules;  // the rules in force, when they changed
+  std::optional<InspectionView> inspection;  // the inspector's newest
 };
 
 class WindowHandOff {
@@ -76,6 +77,7 @@ class WindowHandOff {
   void HandOverSettings(const WindowSettings& settings);
   void HandOverNotices(const NoticeLines& notices);
   void HandOverRules(const WorldRules& rules);
+  void HandOverInspection(const InspectionView& inspection);
   // The program has ended: the main thread stops showing the window.
   void Stop();
 
@@ -100,6 +102,7 @@ class WindowHandOff {
   std::optional<WindowSettings> settings_;
   std::optional<NoticeLines> notices_;
   std::optional<WorldRules> rules_;
+  std::optional<InspectionView> inspection_;
   // Switched by the main thread, read by the program's thread.
   std::atomic<bool> timelineShown_ = false;
 };

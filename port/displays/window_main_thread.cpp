@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 
+#include "port/displays/inspector_panel.h"
 #include "port/displays/sdl_dos_keys.h"
 #include "port/displays/timeline_panel.h"
 #include "port/displays/timeline_rule_marks.h"
@@ -34,6 +35,10 @@ void WindowMainThread::ShowUntilStopped() {
     const HandedOver handed = handOff_.TakeHandedOver(shown_, timeline_);
     if (handed.timeline) window_.TimelineChanged();
     if (handed.rules) rulesPanel_.RulesInForce(*handed.rules);
+    if (handed.inspection) {
+      inspector_.Take(*handed.inspection);
+      exposed_ = true;
+    }
     if (handed.settings) {
       Apply(*handed.settings);
     }
@@ -65,10 +70,16 @@ void WindowMainThread::Handle(const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_LEFT && handOff_.TimelineShown() &&
           layout_.panel.Holds(event.button.x, event.button.y)) {
         GoTo(drag_.Press(FrameUnder(event.button.x), now));
+      } else {
+        exposed_ |= inspector_.Press(event.button);
       }
       break;
     case SDL_MOUSEMOTION:
-      if (drag_.Dragging()) GoTo(drag_.Move(FrameUnder(event.motion.x), now));
+      if (drag_.Dragging()) {
+        GoTo(drag_.Move(FrameUnder(event.motion.x), now));
+      } else {
+        exposed_ |= inspector_.Move(event.motion);
+      }
       Point(handOff_.TimelineShown() && layout_.panel.Holds(event.motion.x, event.motion.y)
                 ? std::optional<int>(PanelColumnAt(layout_.panel, event.motion.x))
                 : std::nullopt);
@@ -77,8 +88,12 @@ void WindowMainThread::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT && drag_.Dragging()) {
         GoTo(drag_.Release(FrameUnder(event.button.x), now));
+      } else {
+        exposed_ |= inspector_.Release(event.button);
       }
       break;
+    case SDL_MOUSEWHEEL: exposed_ |= inspector_.Wheel(event.wheel); break;
+    case SDL_MULTIGESTURE: exposed_ |= inspector_.Pinch(event.mgesture); break;
     case SDL_KEYDOWN: KeyDown(event.key); break;
     case SDL_TEXTINPUT:
       for (const Keystroke& key : DosKeysOfText(event.text.text)) handOff_.Typed(key);
@@ -88,6 +103,10 @@ void WindowMainThread::Handle(const SDL_Event& event) {
 }
 
 void WindowMainThread::KeyDown(const SDL_KeyboardEvent& event) {
+  if (inspector_.Key(event)) {
+    exposed_ = true;
+    return;
+  }
   const WindowKey* own = WindowKeyOf(event.keysym);
   if (own == nullptr) {
     if (const auto key = DosKeyOf(event.keysym.sym)) handOff_.Typed(*key);
@@ -177,7 +196,10 @@ void WindowMainThread::Draw() {
   const bool timelineShown = handOff_.TimelineShown();
   layout_ = LayOutWindow(settings_, shown_.width, shown_.height, timelineShown);
   window_.ShowHelp(helpShown_);
-  window_.Draw(shown_, layout_, settings_.integerScale, timeline_);
+  inspector_.Showing(shown_, layout_);
+  if (inspector_.PanelShown()) AddInspectorPanel(layout_);
+  window_.Draw(shown_, layout_, settings_.integerScale, timeline_, inspector_.ShownPart(),
+               [this](SDL_Renderer* renderer) { inspector_.DrawOver(renderer, shown_, layout_); });
   exposed_ = false;
 }
 

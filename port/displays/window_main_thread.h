@@ -12,6 +12,7 @@
 #include "port/displays/sdl_window.h"
 #include "port/displays/timeline_drag.h"
 #include "port/displays/window_hand_off.h"
+#include "port/displays/window_inspector.h"
 #include "port/displays/window_layout.h"
 #include "port/outputs/screen_picture.h"
 
@@ -55,6 +56,7 @@ class WindowMainThread {
   bool helpShown_ = false;
   std::optional<SDL_Scancode> helpClosedBy_;  // held: the text it types goes nowhere
   RulesPanelWindow rulesPanel_{handOff_, window_.rulesOverlay()};
+  WindowInspector inspector_{handOff_};  // after window_: its texture goes before the renderer
 };
 
 }  // namespace zot

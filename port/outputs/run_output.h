@@ -4,8 +4,11 @@
 #include <string>
 
 #include "gfx/frame_figures.h"
+#include "gfx/zotling_events.h"
 
 namespace zot {
+
+class ZotlingBook;
 
 class RunOutput {
  public:
@@ -23,6 +26,12 @@ class RunOutput {
   virtual void FrameBegun(long long /*framesBegun*/) {}
   // Whether FrameEnded wants the world's figures, which cost a look over the screen.
   virtual bool WantsFigures() const { return false; }
+  // Whether FrameEnded is wanted without the figures.
+  virtual bool WantsFrameEnds() const { return false; }
+  // Whether the output reads the id book, which the session then keeps and hands over
+  // before the run starts, with the reader of the live Zotlings' fields.
+  virtual bool WantsZotlingBook() const { return false; }
+  virtual void UseZotlingBook(const ZotlingBook& /*book*/, ZotlingReader /*read*/) {}
   // A frame has ended; figures is null unless WantsFigures. Each frame of the session's
   // timeline ends once, in order: going back in the history and playing the kept future
   // again tells none of its frames again.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace zot {
 
@@ -69,8 +70,9 @@ void History::KeepKeyframe(const RunPoint& point) {
   keyframe.packedPixels = PackPixels(keyframe.state.screen.pixels);
   // Freed, not only emptied: an emptied vector would keep the whole screen's block.
   std::vector<std::uint8_t>().swap(keyframe.state.screen.pixels);
-  keyframe.bytes =
-      sizeof(Keyframe) + kKeyframeSlotBytes + keyframe.packedPixels.capacity() + kProgramBytes;
+  if (mark_) keyframe.zotlings = std::make_shared<const ZotlingBookMark>(mark_());
+  keyframe.bytes = sizeof(Keyframe) + kKeyframeSlotBytes + keyframe.packedPixels.capacity() +
+                   kProgramBytes + (keyframe.zotlings ? sizeof(ZotlingBookMark) : 0);
   keyframeBytes_ += keyframe.bytes;
   keyframes_.push_back(std::move(keyframe));
   if (BytesUsed() > budget_) Fit();

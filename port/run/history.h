@@ -13,11 +13,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "gfx/frame_figures.h"
 #include "port/displays/world_start.h"
+#include "port/outputs/zotling_book.h"
 #include "port/run/kept_figures.h"
 #include "port/run/replay.h"
 #include "port/states/state_text.h"
@@ -29,7 +32,8 @@ struct Keyframe {
   RunPoint point;
   SavedState state;  // its screen's pixels packed in packedPixels, the vector left empty
   std::vector<std::uint8_t> packedPixels;
-  std::size_t bytes = 0;  // what the keyframe takes, roughly
+  std::shared_ptr<const ZotlingBookMark> zotlings;  // the id book's, when it is kept
+  std::size_t bytes = 0;                            // what the keyframe takes, roughly
 };
 
 class History {
@@ -37,6 +41,8 @@ class History {
   // budgetBytes above 0; keepProgram takes the program's part of each keyframe.
   History(std::size_t budgetBytes, StateKeeper keepProgram);
 
+  // Each keyframe made from now on keeps the mark too.
+  void MarkKeyframesWith(std::function<ZotlingBookMark()> mark) { mark_ = std::move(mark); }
   // A frame boundary of the branch being played, at the point of the run.
   void FrameBoundary(const RunPoint& point);
   // A frame has ended, with the frames begun so far (the frame's own number).
@@ -77,6 +83,7 @@ class History {
 
   std::size_t budget_;
   StateKeeper keepProgram_;
+  std::function<ZotlingBookMark()> mark_;
   long long spacing_;  // frames between keyframes as they are made
   FigureSeries figures_;
   std::vector<long long> worldStarts_;

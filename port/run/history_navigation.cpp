@@ -26,6 +26,10 @@ void HistoryNavigation::KeepHistory(std::size_t budgetBytes, StateKeeper keepPro
   history_ = std::make_unique<History>(budgetBytes, keepProgram);
 }
 
+void HistoryNavigation::MarkKeyframesWith(std::function<ZotlingBookMark()> mark) {
+  if (history_) history_->MarkKeyframesWith(std::move(mark));
+}
+
 void HistoryNavigation::WorldBegan(long long framesBegun, WorldStartKind kind) {
   if (history_) history_->WorldBegan(framesBegun, kind);
 }
@@ -117,6 +121,7 @@ void HistoryNavigation::GoTo(long long frame) {
     host_.ShowNotice(error);
     return;
   }
+  host_.KeyframeInPlace(*keyframe);
   steps_.Set(at.step);
   playingKeptFuture_ = !future.empty() || !futureChanges.empty() || playingKeptFuture_;
   replayPlayer_.PlayFirst(std::move(future));

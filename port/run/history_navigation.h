@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,9 @@ class NavigationHost {
   // One wait of the display for the user at a frame gone to, and what the session does in
   // a wait (a stop asked for, a state to save); the run ends there when no key can come.
   virtual void WaitForUser() = 0;
+  // A keyframe's world was put in place to go to a frame: what the host keeps beside the
+  // world (the id book) goes back to the keyframe's too.
+  virtual void KeyframeInPlace(const Keyframe& /*keyframe*/) {}
 };
 
 class HistoryNavigation {
@@ -85,6 +89,8 @@ class HistoryNavigation {
   // The user loaded a state, which is in place: what the history kept after its frame was
   // another world's, and goes, as a new branch does; the timeline marks the load.
   void StateLoaded();
+  // With the history kept: each keyframe keeps the id book's mark too.
+  void MarkKeyframesWith(std::function<ZotlingBookMark()> mark);
   void FrameBoundary(const RunPoint& point);
   void FrameEnded(long long frame, const FrameFigures& figures);
   // At the start of the frame after this many: whether it is the one gone to, where running

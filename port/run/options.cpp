@@ -192,6 +192,18 @@ void AddOutputOptions(CLI::App& app, Options& options) {
   app.add_option("--stats", options.stats, "Write every frame's figures as CSV")->type_name("FILE");
   app.add_option("--plot", options.plot, "At the end, draw population and food over time (SVG)")
       ->type_name("FILE");
+  app.add_option("--lineage", options.lineage,
+                 "At the end, write every Zotling that lived, with its parent, as CSV")
+      ->type_name("FILE");
+  app.add_option("--zotlings", options.zotlings, "Write every live Zotling's fields as CSV")
+      ->type_name("FILE");
+  app.add_option("--zotlings-every", options.zotlingsEvery,
+                 "With --zotlings, the Zotlings of every Nth frame (default 1)")
+      ->check(WholeNumberIn(1LL, 1'000'000'000LL))
+      ->type_name("N");
+  app.add_option("--dynasties", options.dynasties,
+                 "At the end, draw the shares of the first Zotlings' lines over time (SVG)")
+      ->type_name("FILE");
 }
 
 void AddReplayAndStateOptions(CLI::App& app, Options& options, const WorldOptions& world,
@@ -241,7 +253,8 @@ std::optional<int> ReadInputFiles(const CommandLine& line, const InputFiles& fil
 std::optional<int> CheckOutputFiles(const CommandLine& line, const Options& options) {
   for (const std::string* path :
        {&options.screenshot, &options.text, &options.dump, &options.record, &options.stats,
-        &options.plot, &options.saveReplay, &options.saveState}) {
+        &options.plot, &options.saveReplay, &options.saveState, &options.lineage, &options.zotlings,
+        &options.dynasties}) {
     if (!path->empty()) {
       if (auto problem = OutputProblem(*path)) {
         return line.Refuse("cannot write " + *path + ": " + *problem);

@@ -26,6 +26,10 @@ struct Options {
   std::string stats;
   std::string plot;
   long long recordEvery = 1;
+  std::string lineage;   // --lineage: every Zotling that lived, at the end
+  std::string zotlings;  // --zotlings: every live Zotling at every Nth frame's end
+  long long zotlingsEvery = 1;
+  std::string dynasties;  // --dynasties: the founders' lines' shares over the run (SVG)
   std::string saveReplay;
   std::optional<Replay> replay;
   std::string saveState;

@@ -47,7 +47,10 @@ Session::Session(Options options, const Program& program, DisplayMaker makeDispl
   TakeScriptRuleChanges();
 }
 
-Session::~Session() { UseDevices(nullptr, nullptr, nullptr); }
+Session::~Session() {
+  UseDevices(nullptr, nullptr, nullptr);
+  if (zotlingBook_ && ZotlingListener == zotlingBook_.get()) ZotlingListener = nullptr;
+}
 
 bool Session::StartOutputs() {
   std::string error;
@@ -73,12 +76,25 @@ bool Session::FinishOutputs() {
 }
 
 int Session::Run() {
+  for (const auto& output : outputs_) {
+    outputsWantFrameEnds_ |= output->WantsFrameEnds();
+    keepZotlingBook_ |= output->WantsZotlingBook();
+  }
+  if (keepZotlingBook_) {
+    zotlingBook_ = std::make_unique<ZotlingBook>();
+    ZotlingListener = zotlingBook_.get();
+    bookNumbers_.Use(*zotlingBook_);
+    inspection_.FollowBy(bookNumbers_);
+    for (const auto& output : outputs_)
+      output->UseZotlingBook(*zotlingBook_, program_.readZotlings);
+  }
   if (options_.loadState) {
     std::string error;
     if (!PutWorldInPlace(*options_.loadState, error)) {
       std::cerr << "zotlings: --load-state " << options_.loadStatePath << ": " << error << "\n";
       return kExitUsage;
     }
+    ZotlingsOfLoadedState();
   }
   CatchStopSignals();
   // The world's rules: a replay's, or the loaded state's (the original's without one), with
@@ -106,6 +122,7 @@ int Session::Run() {
   if (options_.historyMemoryMib > 0) {
     navigation_.KeepHistory(static_cast<std::size_t>(options_.historyMemoryMib) << 20,
                             program_.keepState);
+    if (zotlingBook_) navigation_.MarkKeyframesWith([this] { return zotlingBook_->Mark(); });
     figuresWanted_ = program_.readFigures != nullptr;
   }
   for (const auto& output : outputs_) {
@@ -184,6 +201,7 @@ Replay Session::SavedReplay() const { return replayRecorder.Saved(SeedUsed()); }
 
 void Session::ModeOpened(int width, int height, int colours) {
   replayRecorder.ModeOpened(steps_.Now(), width, height, colours);
+  if (zotlingBook_) zotlingBook_->WorldOpened();
   if (navigation_.RunningUnseen()) return;  // the outputs and the history have seen it
   navigation_.WorldBegan(frames.Begun(), NewWorldKind(width));
   if (status_.On()) {
@@ -223,6 +241,7 @@ void Session::FrameBegins() {
     }
   }
   frames.Count();
+  if (zotlingBook_) zotlingBook_->FrameBegins(frames.Begun(), program_.readZotlings);
   steps_.FrameBegun();
   frameRunning_ = true;
 }
@@ -230,18 +249,19 @@ void Session::FrameBegins() {
 void Session::FrameEnded() {
   frameRunning_ = false;
   const long long frame = frames.Begun();
-  if (!figuresWanted_) return;
+  if (inspection_.Active() && !navigation_.RunningUnseen()) ShowInspection();
+  if (!figuresWanted_ && !outputsWantFrameEnds_) return;
   // A frame that the outputs were told of is one of the kept future, played again or run
   // again unseen on the way to a frame gone to: they have its figures.
   const bool toOutputs = frame > outputsFrame_;
   const bool unseen = navigation_.RunningUnseen();
-  if (unseen && !(toOutputs && outputsWantFigures_)) return;
-  const FrameFigures figures = program_.readFigures();
-  if (!unseen) navigation_.FrameEnded(frame, figures);
-  if (!unseen && status_.On()) StatusAtFrameEnd(frame, figures);
+  if (unseen && !(toOutputs && (outputsWantFigures_ || outputsWantFrameEnds_))) return;
+  const FrameFigures figures = figuresWanted_ ? program_.readFigures() : FrameFigures{};
+  if (!unseen && figuresWanted_) navigation_.FrameEnded(frame, figures);
+  if (!unseen && figuresWanted_ && status_.On()) StatusAtFrameEnd(frame, figures);
   if (toOutputs) {
     for (const auto& output : outputs_) {
-      output->FrameEnded(frame, &figures);
+      output->FrameEnded(frame, figuresWanted_ ? &figures : nullptr);
       outputFailed_ |= output->Failed();
     }
     outputsFrame_ = frame;
@@ -249,11 +269,13 @@ void Session::FrameEnded() {
 }
 
 long long Session::LastFrameToldToOutputs() const {
-  return outputsWantFigures_ ? outputsFrame_ : std::numeric_limits<long long>::max();
+  return outputsWantFigures_ || outputsWantFrameEnds_ ? outputsFrame_
+                                                      : std::numeric_limits<long long>::max();
 }
 
 // The session's timeline holds no more the frames after this many, which the outputs drop.
 void Session::DropOutputFramesAfter(long long framesBegun) {
+  if (zotlingBook_) zotlingBook_->Cut();  // a new branch, or the run's end: the present stays
   if (framesBegun >= outputsFrame_) return;
   for (const auto& output : outputs_) {
     output->DropFramesAfter(framesBegun);
@@ -320,7 +342,7 @@ bool Session::AwaitKeys() {
     status_.KeyWaitBegins(Graphics().open);  // in a world, the only key wait is the pause
     ShowStatus();
   }
-  return display_->WaitForKey();
+  return WaitForKeyInDisplay();
 }
 
 void Session::KeyTyped(const Keystroke& key) {
@@ -407,6 +429,7 @@ void Session::UserOpenedState(const OpenedStateFile& file) {
   std::string error;
   const auto state = ParseStateChunk(file.chunkText, file.width, file.height, file.pixels, error);
   if (state && PutWorldInPlace(*state, error)) {
+    ZotlingsOfLoadedState();
     stateLoadedByUser_ = true;
     outputsFrame_ = frames.Begun();  // the outputs are told of the loaded world's frames
     navigation_.StateLoaded();
@@ -422,6 +445,27 @@ void Session::UserWentTo(long long frame) {
   navigation_.GoTo(frame);
 }
 
+// Answered at once while the program waits for a key, between its updates, else at the
+// frame's end: a display's look may come in the middle of an update, in its Delay.
+void Session::UserInspects(const InspectorAsk& ask) {
+  inspection_.Ask(ask);
+  if (waitingForKey_) ShowInspection();
+}
+
+// The display's wait, which a loaded state may leave by throwing.
+bool Session::WaitForKeyInDisplay() {
+  struct Waiting {
+    bool& flag;
+    explicit Waiting(bool& waiting) : flag(waiting) { flag = true; }
+    ~Waiting() { flag = false; }
+  } waiting(waitingForKey_);
+  return display_->WaitForKey();
+}
+
+void Session::ShowInspection() {
+  if (const auto view = inspection_.Look(frames.Begun())) display_->ShowInspection(*view);
+}
+
 bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
   if (!PutStateInPlace(state, program_.loadState, error)) {
     return false;
@@ -434,10 +478,23 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
   return true;
 }
 
+// A state's world replaces the present: the book numbers its Zotlings afresh, and what it
+// kept of a future is not the world's any more.
+void Session::ZotlingsOfLoadedState() {
+  if (!zotlingBook_) return;
+  zotlingBook_->Cut();
+  zotlingBook_->StateLoaded();
+}
+
+void Session::KeyframeInPlace(const Keyframe& keyframe) {
+  if (zotlingBook_ && keyframe.zotlings) zotlingBook_->PutBack(*keyframe.zotlings);
+}
+
 // One wait at a frame gone to: a stop, a state asked for, and the run's end when no key can
 // come.
 void Session::WaitForUser() {
-  if (!display_->WaitForKey()) {
+  if (inspection_.Active()) ShowInspection();  // the frame gone to
+  if (!WaitForKeyInDisplay()) {
     StopFromOutsideAndHalt(kExitOk);
   }
   StopIfAsked();

@@ -12,12 +12,16 @@
 
 #include "gfx/devices.h"
 #include "gfx/rules.h"
+#include "gfx/zotling_events.h"
 #include "port/displays/display_backend.h"
 #include "port/outputs/dump.h"
 #include "port/outputs/run_output.h"
+#include "port/outputs/zotling_book.h"
+#include "port/run/book_numbers.h"
 #include "port/run/frames.h"
 #include "port/run/history.h"
 #include "port/run/history_navigation.h"
+#include "port/run/inspection.h"
 #include "port/run/key_script_player.h"
 #include "port/run/options.h"
 #include "port/run/replay.h"
@@ -43,6 +47,8 @@ struct Program {
   WorldRules (*readRules)() = nullptr;
   // What the player set in the world, which the status line names when going back changes it.
   PlayerSettings (*readSettings)() = nullptr;
+  ZotlingReader readZotlings = nullptr;  // for the id book and --zotlings
+  ZotlingReaders zotlings{};             // for the inspector of a display
 };
 
 // Opens the session's display, or gives null with the reason in error.
@@ -87,8 +93,16 @@ class Session final : public Display,
   // Whether the user loaded a state in the display during the session, which its replay
   // cannot tell.
   bool StateLoadedByUser() const { return stateLoadedByUser_; }
+  // Keeps the id book of the run's Zotlings (port/outputs/zotling_book.h); asked before Run.
+  void KeepZotlingBook() { keepZotlingBook_ = true; }
+  // The id book, or null when it is not kept; the session owns it.
+  const ZotlingBook* zotlingBook() const { return zotlingBook_.get(); }
+  // The --lineage text of the run so far; empty when the book is not kept.
+  std::string LineageText() const { return zotlingBook_ ? zotlingBook_->LineageCsv() : ""; }
   // The session's history, or null when it is off.
   const History* history() const { return navigation_.history(); }
+  // Whether a Zotling of the number lived in the session, for a display's inspector.
+  bool ZotlingLived(long long number) const { return inspection_.Lived(number); }
 
   // The run's parts.
   FrameCounter frames;
@@ -115,6 +129,9 @@ class Session final : public Display,
   void UserOpenedState(const OpenedStateFile& file) override;
   void UserWentTo(long long frame) override;
   void UserChangedRule(const RuleSetting& setting) override { RuleChangeAsked(setting); }
+  void UserInspects(const InspectorAsk& ask) override;
+  void ShowInspection();
+  bool WaitForKeyInDisplay();
 
   // What the history's navigation needs.
   long long FramesDone() const override {
@@ -128,6 +145,8 @@ class Session final : public Display,
   bool WantsTimeline() const override { return display_->WantsTimeline(); }
   void ShowTimeline(const TimelineView& timeline) override { display_->ShowTimeline(timeline); }
   void WaitForUser() override;
+  void KeyframeInPlace(const Keyframe& keyframe) override;
+  void ZotlingsOfLoadedState();
 
   void ShowCaption();
   // The display's status line, when its facts changed (session_status.cpp).
@@ -173,12 +192,19 @@ class Session final : public Display,
   bool figuresWanted_ = false;
   bool outputFailed_ = false;  // an output written as the run goes failed: the run ends
   bool outputsWantFigures_ = false;
+  bool outputsWantFrameEnds_ = false;
+  bool keepZotlingBook_ = false;
+  std::unique_ptr<ZotlingBook> zotlingBook_;
   long long outputsFrame_ = 0;  // the last frame of the timeline whose end the outputs were told of
   bool stateSaveAsked_ = false;
   bool stateLoadedByUser_ = false;
-  bool frameRunning_ = false;  // between a frame's start and its end
+  bool frameRunning_ = false;   // between a frame's start and its end
+  bool waitingForKey_ = false;  // in the display's wait for a key, between updates
   RunStatus status_;
   std::vector<RuleSetting> rulesAsked_;  // for the next frame's start, in the order asked
+  SlotsAsNumbers slotNumbers_{program_.zotlings};  // without the id book
+  BookNumbers bookNumbers_;
+  Inspection inspection_{program_.zotlings, slotNumbers_};
   HistoryNavigation navigation_{*this, steps_, keyScript, replayPlayer, replayRecorder};
 };
 

@@ -34,6 +34,7 @@ void Session::LoadNewestState() {
   std::string error;
   if (const auto state = ReadStateFile(*newest, error)) {
     if (PutWorldInPlace(*state, error)) {
+      ZotlingsOfLoadedState();
       outputsFrame_ = frames.Begun();  // the outputs are told of the loaded world's frames
       navigation_.StateLoaded();
       status_.WorldLoaded();

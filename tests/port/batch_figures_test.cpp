@@ -99,7 +99,7 @@ TEST(RunSummaryTest, ReadsBackTheStatisticsWritten) {
   ASSERT_TRUE(run) << error;
   // seed, mode, frames, extinct_frame, peak_population, peak_frame, final_population, births,
   // deaths_hunger, deaths_age, deaths_fight, deaths_field, final_food, seconds
-  EXPECT_EQ(RowOf(*run), "5,1,4,3,4,2,0,5,2,1,3,4,47,0.000\n");
+  EXPECT_EQ(RowOf(*run), "5,1,4,3,4,2,0,5,2,1,3,4,47,,,,0.000\n");
   using Sample = std::pair<long long, long>;
   EXPECT_EQ(run->population, (std::vector<Sample>{{1, 3}, {2, 4}, {3, 0}, {4, 0}}));
 }
@@ -119,12 +119,13 @@ TEST(RunTablesTest, RunFileAndRowKeepTheirLayout) {
   EXPECT_EQ(JsonText(RunResultJson(*run)), file);
   EXPECT_EQ(RunsCsv({*run}, {}),
             "seed,mode,frames,extinct_frame,peak_population,peak_frame,final_population,births,"
-            "deaths_hunger,deaths_age,deaths_fight,deaths_field,final_food,seconds\n"
-            "1,2,300,240,7,51,0,2,4,4,0,1,1673,0.066\n");
+            "deaths_hunger,deaths_age,deaths_fight,deaths_field,final_food,generation_depth,lines_"
+            "alive,line_won,seconds\n"
+            "1,2,300,240,7,51,0,2,4,4,0,1,1673,,,,0.066\n");
 
   run->extinctFrame.reset();
   EXPECT_NE(JsonText(RunResultJson(*run)).find("\"extinct_frame\": null, "), std::string::npos);
-  EXPECT_EQ(RowOf(*run), "1,2,300,,7,51,0,2,4,4,0,1,1673,0.066\n");
+  EXPECT_EQ(RowOf(*run), "1,2,300,,7,51,0,2,4,4,0,1,1673,,,,0.066\n");
   const auto again = RunResultFromJson(nlohmann::json::parse(JsonText(RunResultJson(*run))), error);
   ASSERT_TRUE(again) << error;
   EXPECT_FALSE(again->extinctFrame);

@@ -118,8 +118,8 @@ TEST(BatchRunsTest, ASweptRunNamesItsRulesInItsFileAndRows) {
   EXPECT_EQ(RunsCsv({*run}, sweeps),
             "seed,mode,FoodColumns,frames,extinct_frame,peak_population,peak_frame,"
             "final_population,births,deaths_hunger,deaths_age,deaths_fight,deaths_field,"
-            "final_food,seconds\n"
-            "5,2,640,300,,7,51,3,2,4,4,0,1,1673,0.066\n");
+            "final_food,generation_depth,lines_alive,line_won,seconds\n"
+            "5,2,640,300,,7,51,3,2,4,4,0,1,1673,,,,0.066\n");
   EXPECT_EQ(PopulationCsv({*run}, sweeps),
             "mode,seed,FoodColumns,frame,population\n2,5,640,1,5\n2,5,640,100,4\n");
 

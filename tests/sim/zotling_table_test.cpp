@@ -103,7 +103,7 @@ TEST_F(ZotlingTableTest, RemovalsMoveTheLastZotlingsOwnFieldsIn) {
     }
     ZotlingCount = 4;
     (c.prey ? PreyIndex : CurrentZotling) = static_cast<std::int16_t>(c.slot);
-    c.prey ? RemovePrey() : RemoveCurrent();
+    c.prey ? RemovePrey() : RemoveCurrent(RemovalCause::Age);
     EXPECT_EQ(ZotlingCount, 3) << c.name;
     for (int s = 1; s <= 7; ++s) {
       const int from = s == c.slot ? 4 : s;  // the six moved fields
@@ -124,7 +124,7 @@ TEST_F(ZotlingTableTest, RemovalWithNoLiveZotlingDoesNothing) {
   Put(1, {.x = 9});
   ZotlingCount = 0;
   CurrentZotling = 1;
-  RemoveCurrent();
+  RemoveCurrent(RemovalCause::Age);
   PreyIndex = 1;
   RemovePrey();
   EXPECT_EQ(ZotlingCount, 0);
@@ -137,7 +137,7 @@ TEST_F(ZotlingTableTest, NoOperationTouchesTheScreen) {
   const auto before = Graphics().pixels;
   CurrentZotling = 1;
   GiveBirth();
-  RemoveCurrent();
+  RemoveCurrent(RemovalCause::Age);
   PreyIndex = 1;
   RemovePrey();
   EXPECT_EQ(Graphics().pixels, before);

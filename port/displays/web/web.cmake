@@ -61,7 +61,8 @@ set(WAIT_PATH
   # The session runs the program on the display, which calls it through std::function.
   "zot::Session::Run()"
   "zot::DisplayBackend::Run(std::__2::function<int ()> const&)"
-  "std::__2::__function::__func<zot::Session::Run()::$_0, std::__2::allocator<zot::Session::Run()::$_0>, int ()>::operator()()"
+  # (any of Session::Run's lambdas: their numbers are their places in it, which change)
+  "std::__2::__function::__func<zot::Session::Run()::$_*, std::__2::allocator<zot::Session::Run()::$_*>, int ()>::operator()()"
   # The program, down to the platform's calls that wait.
   "zot::RunProgram()"
   "zot::ResumeProgram()"
@@ -73,6 +74,7 @@ set(WAIT_PATH
   "zot::Session::Sleep(unsigned short)"
   "zot::Session::Poll()"
   "zot::Session::AwaitKeys()"
+  "zot::Session::WaitForKeyInDisplay()"
   "non-virtual thunk to zot::Session::Sleep(unsigned short)"
   "non-virtual thunk to zot::Session::Poll()"
   "non-virtual thunk to zot::Session::AwaitKeys()"
@@ -114,10 +116,10 @@ function(add_page target folder)
   target_link_options(${target} PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${WAIT_PATH_FILE}"
     -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
-    -sEXPORTED_FUNCTIONS=_main,_zotlings_dump,_zotlings_frames_begun,_zotlings_ask_to_save_state,_zotlings_replay,_zotlings_go_to,_zotlings_ask_history,_zotlings_set_rule,_zotlings_rules
+    -sEXPORTED_FUNCTIONS=_main,_zotlings_dump,_zotlings_frames_begun,_zotlings_ask_to_save_state,_zotlings_replay,_zotlings_go_to,_zotlings_ask_history,_zotlings_set_rule,_zotlings_rules,_zotlings_inspector_ask,_zotlings_zotling_lived
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     "--embed-file=${ZOTLINGS_NATIVE_DRIVE_C}@/drive_c")
-  foreach(page_file IN ITEMS index.html page.js page.css rules_form.js rules_form.css)
+  foreach(page_file IN ITEMS index.html page.js page.css rules_form.js rules_form.css inspector.js inspector.css)
     configure_file("${CMAKE_SOURCE_DIR}/port/displays/web/${page_file}" "${folder}/${page_file}" COPYONLY)
   endforeach()
   add_custom_command(

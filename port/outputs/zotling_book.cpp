@@ -1,0 +1,223 @@
+#include "port/outputs/zotling_book.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+namespace zot {
+
+namespace {
+bool IsBookSlot(int slot) { return slot >= 1 && slot <= kZotlingBookSlots; }
+
+void Append(std::string& text, long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, end);
+}
+}  // namespace
+
+const char* CauseWord(RemovalCause cause) {
+  switch (cause) {
+    case RemovalCause::Hunger: return "hunger";
+    case RemovalCause::Age: return "age";
+    case RemovalCause::Fight: return "fight";
+    case RemovalCause::Field: return "field";
+  }
+  return "";
+}
+
+void ZotlingBook::WorldOpened() {
+  now_.worldPending = true;
+  now_.pendingFromState = false;
+}
+
+void ZotlingBook::StateLoaded() {
+  now_.worldPending = true;
+  now_.pendingFromState = true;
+}
+
+void ZotlingBook::FrameBegins(long long frame, ZotlingReader read) {
+  now_.frame = frame;
+  if (now_.worldPending) NumberWorld(read);
+}
+
+void ZotlingBook::NumberWorld(ZotlingReader read) {
+  now_.worldPending = false;
+  ++now_.world;
+  ++now_.events;
+  live_.slots.clear();
+  if (read != nullptr) read(live_);
+  now_.slotIds.fill(0);
+  now_.liveCount =
+      static_cast<std::int32_t>(std::min<std::size_t>(live_.slots.size(), kZotlingBookSlots));
+  now_.worldFirstId = now_.nextId;
+  now_.worldFounders = now_.liveCount;
+  for (int slot = 1; slot <= now_.liveCount; ++slot) {
+    const int id = now_.nextId++;
+    ZotlingLife life;
+    life.parent = now_.pendingFromState ? kUnknownParent : 0;
+    life.world = now_.world;
+    life.founder = id;
+    life.colour = live_.slots[static_cast<std::size_t>(slot - 1)][2];  // BodyColour
+    life.born = now_.frame;
+    Keep(id, life);
+    now_.slotIds[static_cast<std::size_t>(slot)] = id;
+  }
+}
+
+// A life of the kept future born again as it was, on the way to a frame gone to, keeps what
+// the book knows of it after the present (its death); another life of that number replaces it.
+void ZotlingBook::Keep(int id, const ZotlingLife& life) {
+  if (static_cast<std::size_t>(id) >= lives_.size()) {
+    lives_.push_back(life);
+    return;
+  }
+  ZotlingLife& kept = LifeOf(id);
+  if (kept.parent != life.parent || kept.world != life.world || kept.born != life.born) {
+    kept = life;
+  }
+  kept.children = 0;  // a child has a higher number: none is born yet
+}
+
+void ZotlingBook::Born(int parentSlot, int childSlot) {
+  if (!IsBookSlot(childSlot)) return;
+  const int id = now_.nextId++;
+  ++now_.events;
+  const int parent =
+      IsBookSlot(parentSlot) ? now_.slotIds[static_cast<std::size_t>(parentSlot)] : 0;
+  ZotlingLife life;
+  life.world = now_.world;
+  life.born = now_.frame;
+  life.founder = id;
+  if (parent > 0) {
+    ZotlingLife& of = LifeOf(parent);
+    life.parent = parent;
+    life.generation = of.generation + 1;
+    life.founder = of.founder;
+    life.colour = of.colour;  // the line's colour; its own is drawn after the birth is told
+    ++of.children;
+  }
+  Keep(id, life);
+  now_.slotIds[static_cast<std::size_t>(childSlot)] = id;
+  now_.liveCount = childSlot;
+}
+
+void ZotlingBook::Removed(int slot, int lastSlot, RemovalCause cause) {
+  if (!IsBookSlot(lastSlot)) return;
+  auto& ids = now_.slotIds;
+  // A slot of the live range loses its Zotling; any other removal takes the last one out of
+  // the live range, its fields copied into that stale slot.
+  const bool live = IsBookSlot(slot) && slot <= lastSlot;
+  const int dead = ids[static_cast<std::size_t>(live ? slot : lastSlot)];
+  if (IsBookSlot(slot))
+    ids[static_cast<std::size_t>(slot)] = ids[static_cast<std::size_t>(lastSlot)];
+  now_.liveCount = lastSlot - 1;
+  ++now_.events;
+  if (dead > 0) {
+    ZotlingLife& life = LifeOf(dead);
+    life.died = now_.frame;
+    life.cause = cause;
+    life.diedAt = now_.events;
+  }
+}
+
+void ZotlingBook::PutBack(const ZotlingBookMark& mark) {
+  now_ = mark;
+  CountChildren();
+}
+
+void ZotlingBook::CountChildren() {
+  const auto end = std::min<std::size_t>(static_cast<std::size_t>(now_.nextId), lives_.size());
+  for (std::size_t id = 1; id < end; ++id) lives_[id].children = 0;
+  for (std::size_t id = 1; id < end; ++id) {
+    if (lives_[id].parent > 0) ++lives_[static_cast<std::size_t>(lives_[id].parent)].children;
+  }
+}
+
+void ZotlingBook::Cut() {
+  lives_.resize(std::min<std::size_t>(static_cast<std::size_t>(now_.nextId), lives_.size()));
+  for (ZotlingLife& life : lives_) {
+    if (life.diedAt > now_.events) {
+      life.died = 0;
+      life.diedAt = 0;
+    }
+  }
+}
+
+int ZotlingBook::IdOfSlot(int slot) const {
+  return slot >= 1 && slot <= now_.liveCount ? now_.slotIds[static_cast<std::size_t>(slot)] : 0;
+}
+
+int ZotlingBook::SlotOfId(int id) const {
+  if (id < 1) return 0;
+  for (int slot = 1; slot <= now_.liveCount; ++slot) {
+    if (now_.slotIds[static_cast<std::size_t>(slot)] == id) return slot;
+  }
+  return 0;
+}
+
+std::optional<ZotlingLife> ZotlingBook::Life(int id) const {
+  if (id < 1 || id >= now_.nextId || static_cast<std::size_t>(id) >= lives_.size())
+    return std::nullopt;
+  ZotlingLife life = lives_[static_cast<std::size_t>(id)];
+  if (life.diedAt > now_.events) {
+    life.died = 0;
+    life.diedAt = 0;
+  }
+  return life;
+}
+
+std::vector<int> ZotlingBook::Children(int id) const {
+  std::vector<int> children;
+  const auto end = std::min<std::size_t>(static_cast<std::size_t>(now_.nextId), lives_.size());
+  for (std::size_t child = static_cast<std::size_t>(std::max(id, 0)) + 1; child < end; ++child) {
+    if (lives_[child].parent == id) children.push_back(static_cast<int>(child));
+  }
+  return children;
+}
+
+int ZotlingBook::GenerationDepth() const {
+  int depth = 0;
+  const auto end = std::min<std::size_t>(static_cast<std::size_t>(now_.nextId), lives_.size());
+  for (std::size_t id = 1; id < end; ++id) depth = std::max(depth, lives_[id].generation);
+  return depth;
+}
+
+void ZotlingBook::FoundersOfLiveSlots(std::vector<std::int32_t>& founders) const {
+  founders.clear();
+  for (int slot = 1; slot <= now_.liveCount; ++slot) {
+    const int id = now_.slotIds[static_cast<std::size_t>(slot)];
+    founders.push_back(id > 0 ? lives_[static_cast<std::size_t>(id)].founder : 0);
+  }
+}
+
+int ZotlingBook::LinesAlive() const {
+  std::vector<std::int32_t> founders;
+  FoundersOfLiveSlots(founders);
+  return static_cast<int>(std::set<std::int32_t>(founders.begin(), founders.end()).size());
+}
+
+std::string ZotlingBook::LineageCsv() const {
+  std::string text = "id,parent,world,born,died,cause,children\n";
+  for (int id = 1; id < now_.nextId; ++id) {
+    const std::optional<ZotlingLife> life = Life(id);
+    if (!life) break;
+    Append(text, id);
+    text += ',';
+    if (life->parent != kUnknownParent) Append(text, life->parent);
+    text += ',';
+    Append(text, life->world);
+    text += ',';
+    Append(text, life->born);
+    text += ',';
+    if (life->died != 0) Append(text, life->died);
+    text += ',';
+    if (life->died != 0) text += CauseWord(life->cause);
+    text += ',';
+    Append(text, life->children);
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace zot

@@ -1,0 +1,112 @@
+#pragma once
+// The id book: a number for the life of every Zotling of a session, kept from the births and
+// removals the creature operations tell (gfx/zotling_events.h). A world's live Zotlings take
+// the next free numbers in slot order at the world's first frame, each child the next number
+// at its birth; a removal that moves the last slot into another moves its number with it.
+//
+// The book follows the session's timeline, the kept future included: a mark taken at a
+// keyframe puts the book back where it was there (going back, or on into the kept future),
+// and playing the frames again tells the same births and removals again, which give the same
+// numbers. What the book answers is as of the present; a new branch forgets the kept future
+// (Cut), so that the numbers of a branch are the branch's.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/zotling_events.h"
+
+namespace zot {
+
+constexpr int kZotlingBookSlots = 500;
+// The parent of a Zotling of a loaded state, which the state does not tell.
+constexpr std::int32_t kUnknownParent = -1;
+
+struct ZotlingLife {
+  std::int32_t parent = 0;      // 0 for a world's first, kUnknownParent for a loaded state's
+  std::int32_t world = 0;       // the session's worlds counted from 1
+  std::int32_t generation = 0;  // 0 for a world's first (or a loaded state's)
+  std::int32_t founder = 0;     // the first of its line: itself for a world's first
+  std::int32_t children = 0;    // as of the present
+  std::int16_t colour = 0;      // its line's colour: the founder's BodyColour
+  long long born = 0;           // the frame of its birth; a world's first frame for its first
+  long long died = 0;           // 0 while alive (as of the present)
+  RemovalCause cause = RemovalCause::Hunger;
+  std::uint64_t diedAt = 0;  // the book's event count at its death; 0 while alive
+};
+
+// Where the book stands: enough to put it back there over its records.
+struct ZotlingBookMark {
+  std::array<std::int32_t, kZotlingBookSlots + 1> slotIds{};
+  std::int32_t liveCount = 0;
+  std::int32_t nextId = 1;
+  std::uint64_t events = 0;
+  std::int32_t world = 0;
+  std::int32_t worldFirstId = 0;  // the present world's founders: this number and on
+  std::int32_t worldFounders = 0;
+  long long frame = 0;
+  bool worldPending = false;      // a world began and its Zotlings are not numbered yet
+  bool pendingFromState = false;  // that world is a loaded state's: parents unknown
+};
+
+class ZotlingBook final : public ZotlingEvents {
+ public:
+  // A world began: its live Zotlings are numbered as it runs its first frame.
+  void WorldOpened();
+  // A state was loaded: its live Zotlings are numbered in slot order, parents unknown.
+  void StateLoaded();
+  // A frame begins, with its number; a world that began is numbered now from live.
+  void FrameBegins(long long frame, ZotlingReader read);
+
+  void Born(int parentSlot, int childSlot) override;
+  void Removed(int slot, int lastSlot, RemovalCause cause) override;
+
+  ZotlingBookMark Mark() const { return now_; }
+  // The present moves to a mark of the timeline (a keyframe's).
+  void PutBack(const ZotlingBookMark& mark);
+  // A new branch from the present: the kept future is forgotten.
+  void Cut();
+
+  // As of the present.
+  int LiveCount() const { return now_.liveCount; }
+  // The number of the Zotling in a live slot (1 to LiveCount()), 0 for another slot.
+  int IdOfSlot(int slot) const;
+  // The slot of a live Zotling, 0 when it is not alive (or never lived).
+  int SlotOfId(int id) const;
+  // The highest number given so far.
+  int LastId() const { return now_.nextId - 1; }
+  // A Zotling that lived, nothing for a number not given so far.
+  std::optional<ZotlingLife> Life(int id) const;
+  // Its children in the order of birth.
+  std::vector<int> Children(int id) const;
+  // The deepest generation of the session so far.
+  int GenerationDepth() const;
+  // How many of the present world's lines have a live Zotling.
+  int LinesAlive() const;
+  // The founder of the line of each live slot, slot 1 first.
+  void FoundersOfLiveSlots(std::vector<std::int32_t>& founders) const;
+  int World() const { return now_.world; }
+  // The present world's founders: the numbers FirstIdOfWorld() on, FoundersOfWorld() of them.
+  int FirstIdOfWorld() const { return now_.worldFirstId; }
+  int FoundersOfWorld() const { return now_.worldFounders; }
+
+  // --lineage: one row a Zotling that lived, by number.
+  std::string LineageCsv() const;
+
+ private:
+  void NumberWorld(ZotlingReader read);
+  void Keep(int id, const ZotlingLife& life);
+  ZotlingLife& LifeOf(int id) { return lives_[static_cast<std::size_t>(id)]; }
+  void CountChildren();
+
+  ZotlingBookMark now_;
+  // By number, index 0 unused; may run past the present into the kept future.
+  std::vector<ZotlingLife> lives_{1};
+  LiveZotlings live_;
+};
+
+// The word of a cause in --lineage: hunger, age, fight, field.
+const char* CauseWord(RemovalCause cause);
+
+}  // namespace zot

@@ -1,0 +1,117 @@
+#include "port/outputs/zotling_rows.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "port/outputs/output_files.h"
+#include "port/outputs/zotling_book.h"
+
+namespace zot {
+
+namespace {
+constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+
+void Append(std::string& text, long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, end);
+}
+}  // namespace
+
+ZotlingRows::ZotlingRows(std::string path, long long every)
+    : target_(std::move(path)), every_(every < 1 ? 1 : every) {}
+
+ZotlingRows::~ZotlingRows() {
+  if (fd_ >= 0) {
+    close(fd_);
+    std::remove(temporary_.c_str());
+  }
+}
+
+bool ZotlingRows::Start(std::string& error) {
+  temporary_ = TemporaryPathFor(target_);
+  fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd_ < 0) {
+    error = "cannot write " + target_ + ": " + std::strerror(errno);
+    return false;
+  }
+  buffer_ = "frame,id,slot";
+  for (const char* name : kZotlingFieldNames) {
+    buffer_ += ',';
+    buffer_ += name;
+  }
+  buffer_ += '\n';
+  written_ = static_cast<long long>(buffer_.size());
+  return true;
+}
+
+void ZotlingRows::Flush() {
+  if (fd_ < 0 || fault_ != 0) return;
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    errno = 0;
+    const ssize_t wrote = write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (wrote <= 0) {
+      if (wrote < 0 && errno == EINTR) continue;
+      fault_ = WriteFault();
+      return;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  buffer_.clear();
+}
+
+void ZotlingRows::FrameEnded(long long framesBegun, const FrameFigures* /*figures*/) {
+  if (fd_ < 0 || fault_ != 0 || book_ == nullptr || framesBegun % every_ != 0) return;
+  frameStarts_.emplace_back(framesBegun, written_);
+  live_.slots.clear();
+  if (read_ != nullptr) read_(live_);
+  const std::size_t before = buffer_.size();
+  for (std::size_t i = 0; i < live_.slots.size(); ++i) {
+    const int slot = static_cast<int>(i) + 1;
+    Append(buffer_, framesBegun);
+    buffer_ += ',';
+    Append(buffer_, book_->IdOfSlot(slot));
+    buffer_ += ',';
+    Append(buffer_, slot);
+    for (const std::int16_t value : live_.slots[i]) {
+      buffer_ += ',';
+      Append(buffer_, value);
+    }
+    buffer_ += '\n';
+  }
+  written_ += static_cast<long long>(buffer_.size() - before);
+  if (buffer_.size() >= kFlushBytes) Flush();
+}
+
+void ZotlingRows::DropFramesAfter(long long framesBegun) {
+  std::size_t keep = frameStarts_.size();
+  while (keep > 0 && frameStarts_[keep - 1].first > framesBegun) --keep;
+  if (keep == frameStarts_.size() || fd_ < 0 || fault_ != 0) return;
+  const long long end = frameStarts_[keep].second;
+  frameStarts_.resize(keep);
+  Flush();
+  if (fault_ != 0) return;
+  errno = 0;
+  if (ftruncate(fd_, end) != 0 || lseek(fd_, end, SEEK_SET) != end) {
+    fault_ = WriteFault();
+    return;
+  }
+  written_ = end;
+}
+
+bool ZotlingRows::Finish(std::string& error) {
+  if (fd_ < 0) return true;
+  Flush();
+  errno = 0;
+  if (close(fd_) != 0 && fault_ == 0) fault_ = WriteFault();
+  fd_ = -1;
+  return PutInPlace(temporary_, target_, fault_, error);
+}
+
+}  // namespace zot

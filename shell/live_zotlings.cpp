@@ -1,0 +1,19 @@
+#include "shell/live_zotlings.h"
+
+#include "sim/zotling_table.h"
+
+namespace zot {
+
+void ReadLiveZotlings(LiveZotlings& live) {
+  const int count =
+      ZotlingCount < 0 ? 0 : (ZotlingCount > MaxZotlings ? MaxZotlings : ZotlingCount);
+  live.slots.resize(static_cast<std::size_t>(count));
+  for (int slot = 1; slot <= count; ++slot) {
+    ZotlingFields& fields = live.slots[static_cast<std::size_t>(slot - 1)];
+    std::size_t field = 0;
+    ForEachSlotField(
+        [&](const auto& values) { fields[field++] = static_cast<std::int16_t>(values[slot]); });
+  }
+}
+
+}  // namespace zot

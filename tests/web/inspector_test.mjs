@@ -1,0 +1,219 @@
+// The page's inspector in Debian's Chromium, headless: a click (and a tap) on a Zotling
+// selects the one under the pointer, the ring follows it by its number through the frames
+// while others die, window.zotlings.selected() gives the values that --zotlings writes of
+// it, and the world stays the native run's; a number that never lived gets a clear answer.
+//
+//   ZOTLINGS_SITE=build-web/site ZOTLINGS_BINARY=build/zotlings node --test tests/web
+// With ZOTLINGS_INSPECTOR_SHOTS=FOLDER it leaves screenshots of the inspector there.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const root = path.resolve(import.meta.dirname, "../..");
+const site = path.resolve(process.env.ZOTLINGS_SITE || path.join(root, "build-web/site"));
+const binary = path.resolve(process.env.ZOTLINGS_BINARY || path.join(root, "build/zotlings"));
+const shots = process.env.ZOTLINGS_INSPECTOR_SHOTS;
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
+  ".wasm": "application/wasm" };
+// A world where Zotling 329, alive from frame 515 to 833, moves from slot 56 to slot 23 while
+// 36 others die between frames 600 and 700.
+const SEED = 5;
+const WORLD_FRAMES = 800;
+const START = 600;
+const FOLLOWED = 329;
+
+let server;
+let address;
+let browser;
+let profile;
+
+function chromium() {
+  if (process.env.ZOTLINGS_CHROMIUM) return process.env.ZOTLINGS_CHROMIUM;
+  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(folder, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error("no chromium on PATH (set ZOTLINGS_CHROMIUM)");
+}
+
+before(async () => {
+  server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(site, name === "/" ? "index.html" : name);
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  address = `http://127.0.0.1:${server.address().port}/`;
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), "zotlings-chromium-"));
+  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  browser = await puppeteer.launch({ executablePath: chromium(), headless: true, userDataDir: profile, args });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+async function openAt(width, height, query, mobile = false) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, isMobile: mobile, hasTouch: mobile });
+  await page.goto(address + "?" + new URLSearchParams(query));
+  return page;
+}
+
+function native(args) {
+  execFileSync(binary, ["--headless", "--seed", String(SEED), ...args]);
+}
+
+// The --zotlings rows of the world, by frame and number.
+function zotlingRows() {
+  const file = path.join(profile, "zotlings.csv");
+  native(["--keys", "1", "--frames", String(WORLD_FRAMES), "--zotlings", file]);
+  const [header, ...lines] = fs.readFileSync(file, "utf8").trim().split("\n");
+  const names = header.split(",");
+  const rows = new Map();
+  for (const line of lines) {
+    const row = Object.fromEntries(line.split(",").map((value, i) => [names[i], Number(value)]));
+    rows.set(`${row.frame}:${row.id}`, row);
+  }
+  return rows;
+}
+
+async function waitsAt(page, frame) {
+  await page.waitForFunction((f) => {
+    const view = window.zotlings.timeline();
+    return view && view.goneBack && view.shownFrame === f && window.zotlings.framesBegun() === f;
+  }, { polling: 20, timeout: 30000 }, frame);
+}
+
+// The page's point at the middle of a world's pixel, as the frame shows the world whole.
+async function pointOf(page, x, y) {
+  return page.evaluate((px, py) => {
+    const box = document.getElementById("frame").getBoundingClientRect();
+    const screen = document.getElementById("screen");
+    return { x: box.left + (px + 0.5) / screen.width * box.width, y: box.top + (py + 0.5) / screen.height * box.height };
+  }, x, y);
+}
+
+// Whether the ring's layer has the ring's colour around this point of the page.
+async function ringAround(page, point) {
+  return page.evaluate(({ x, y }) => {
+    const ring = document.getElementById("inspector-ring");
+    const box = ring.getBoundingClientRect();
+    const scale = ring.width / box.width;
+    const g = ring.getContext("2d");
+    const cx = (x - box.left) * scale;
+    const cy = (y - box.top) * scale;
+    const reach = Math.ceil(40 * scale);
+    const pixels = g.getImageData(cx - reach, cy - reach, 2 * reach, 2 * reach).data;
+    let ringPixels = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      if (pixels[i] < 60 && pixels[i + 1] > 200 && pixels[i + 2] > 150 && pixels[i + 3] > 200) ++ringPixels;
+    }
+    const centre = g.getImageData(cx - 1, cy - 1, 3, 3).data;  // the pixel itself stays clear
+    return { ringPixels, centreClear: centre.every((value, i) => i % 4 !== 3 || value === 0) };
+  }, point);
+}
+
+for (const { name, mobile } of [{ name: "a click", mobile: false }, { name: "a tap", mobile: true }]) {
+  test(`${name} selects the Zotling under it, followed by its number with the values --zotlings writes`, async () => {
+    const rows = zotlingRows();
+    const page = await openAt(mobile ? 390 : 1280, mobile ? 844 : 800,
+      { seed: SEED, keys: `1 wait:${WORLD_FRAMES} goto:${START}` }, mobile);
+    await waitsAt(page, START);
+    assert.equal(await page.evaluate(() => window.zotlings.selected()), null);
+    const start = rows.get(`${START}:${FOLLOWED}`);
+    const at = await pointOf(page, start.PosX, start.PosY);
+    if (mobile) await page.touchscreen.tap(at.x, at.y);
+    else await page.mouse.click(at.x, at.y);
+
+    const frames = [0, 1, 2, 3, 4].map((k) => START + 30 * k);
+    const slots = new Set();
+    for (const frame of frames) {
+      if (frame !== START) {
+        await page.evaluate((f) => window.zotlings.goTo(f), frame);
+        await waitsAt(page, frame);
+      }
+      await page.waitForFunction((f) => window.zotlings.selected()?.frame === f, { polling: 20, timeout: 30000 }, frame);
+      const selected = await page.evaluate(() => window.zotlings.selected());
+      const row = rows.get(`${frame}:${FOLLOWED}`);
+      assert.equal(selected.number, FOLLOWED, `frame ${frame}`);
+      assert.ok(selected.alive);
+      for (const column of ["slot", "PosX", "PosY", "Age", "Satiety", "Sight", "FoodX", "FoodY", "FoodTargeted",
+        "MateFound", "PreyFound", "BodyColour"]) {
+        assert.equal(selected[column], row[column], `frame ${frame}: ${column}`);
+      }
+      assert.equal(selected.parent, 327);
+      slots.add(selected.slot);
+      // The panel says it, and the ring is around it.
+      assert.equal(await page.$eval('#inspector [data-field="age"]', (e) => e.textContent), String(row.Age));
+      const ring = await ringAround(page, await pointOf(page, row.PosX, row.PosY));
+      assert.ok(ring.ringPixels > 20 && ring.centreClear, `frame ${frame}: ring ${JSON.stringify(ring)}`);
+    }
+    assert.ok(slots.size > 1, "others died before it in the table: its slot changed");
+    // The world is the native run's: selecting never reached the program.
+    const dump = path.join(profile, "native.json");
+    native(["--keys", "1", "--frames", String(frames.at(-1)), "--dump", dump]);
+    assert.equal(await page.evaluate(() => window.zotlings.dump()), fs.readFileSync(dump, "utf8"));
+
+    if (shots) {
+      fs.mkdirSync(shots, { recursive: true });
+      await page.screenshot({ path: path.join(shots, `inspector-page-${mobile ? "phone" : "wide"}.png`) });
+    }
+    await page.close();
+  });
+}
+
+test("inspect() selects a number that lived, answers one that never did, and the wheel zooms around the pointer", async () => {
+  const page = await openAt(1280, 800, { seed: SEED, keys: `1 wait:${WORLD_FRAMES} goto:${START}` });
+  await waitsAt(page, START);
+  const never = await page.evaluate(() => window.zotlings.inspect(99999));
+  assert.deepEqual(never, { selected: false, answer: "no Zotling 99999 has lived in this session" });
+  assert.equal(await page.$eval("#message", (e) => e.textContent), "no Zotling 99999 has lived in this session");
+  assert.equal((await page.evaluate(() => window.zotlings.inspect("bogus"))).selected, false);
+  assert.equal(await page.evaluate(() => window.zotlings.selected()), null);
+
+  assert.deepEqual(await page.evaluate((n) => window.zotlings.inspect(n), FOLLOWED), { selected: true, answer: "" });
+  await page.waitForFunction((n) => window.zotlings.selected()?.number === n, { polling: 20 }, FOLLOWED);
+  const { PosX, PosY } = await page.evaluate(() => window.zotlings.selected());
+  const at = await pointOf(page, PosX, PosY);
+  await page.mouse.move(at.x, at.y);
+  for (let step = 0; step < 3; ++step) {
+    await page.mouse.wheel({ deltaY: -100 });
+    await page.waitForFunction((z) => window.zotlings.zoom().zoom === z, { polling: 20 }, step + 2);
+  }
+  // The world's pixel under the pointer stays under it, within one.
+  const zoom = await page.evaluate(() => window.zotlings.zoom());
+  const box = await (await page.$("#frame")).boundingBox();
+  const under = {
+    x: zoom.part.x + Math.floor((at.x - box.x) / box.width * zoom.part.w),
+    y: zoom.part.y + Math.floor((at.y - box.y) / box.height * zoom.part.h),
+  };
+  assert.ok(Math.abs(under.x - PosX) <= 1 && Math.abs(under.y - PosY) <= 1, JSON.stringify({ under, PosX, PosY }));
+  const ring = await ringAround(page, at);
+  assert.ok(ring.ringPixels > 20, JSON.stringify(ring));
+  if (shots) await page.screenshot({ path: path.join(shots, "inspector-page-zoomed.png") });
+  // The screenshot button's picture is the world's pixels: the canvas is only scaled.
+  const canvasSize = await page.$eval("#screen", (c) => [c.width, c.height]);
+  assert.deepEqual(canvasSize, [320, 200]);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("Home");
+  await page.keyboard.up("Control");
+  assert.equal((await page.evaluate(() => window.zotlings.zoom())).zoom, 1);
+  await page.close();
+});
