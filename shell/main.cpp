@@ -15,8 +15,8 @@
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
 #include "shell/world_figures.h"
-#include "sim/tick.h"
 #include "shell/zotling_looks.h"
+#include "sim/tick.h"
 #include "sim/world_rules.h"
 #include "sim/zotling_table.h"
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                                      zot::ResumeProgram,
                                      zot::SetWorldRules,
                                      zot::WorldRulesNow,
- PlayerSettingsNow,
+                                     PlayerSettingsNow,
                                      zot::ReadLiveZotlings,
                                      {zot::CountLiveZotlings, zot::LookAtZotling}});
   } catch (const std::bad_alloc&) {

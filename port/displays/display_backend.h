@@ -10,9 +10,9 @@
 
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
-#include "port/displays/world_start.h"
 #include "gfx/rules.h"
 #include "port/displays/inspector_view.h"
+#include "port/displays/world_start.h"
 
 namespace zot {
 
@@ -49,8 +49,8 @@ struct TimelineView {
   std::vector<WorldStartKind> worldStartKinds;  // one for each world start
   std::vector<std::uint16_t> population;        // each column's highest
   std::vector<std::uint32_t> food;
-  std::vector<std::uint32_t> births;  // each column's, added up
-  std::vector<std::uint32_t> deaths;  // of every cause
+  std::vector<std::uint32_t> births;            // each column's, added up
+  std::vector<std::uint32_t> deaths;            // of every cause
   std::vector<TimelineRuleChange> ruleChanges;  // in order, the kept future's among them
   bool operator==(const TimelineView&) const = default;
 };

@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -15,8 +15,8 @@
 #include "gfx/keyboard.h"
 #include "port/displays/help_text.h"
 #include "port/displays/timeline_columns.h"
-#include "port/displays/web_rules.h"
 #include "port/displays/web_inspector.h"
+#include "port/displays/web_rules.h"
 #include "port/outputs/screen_picture.h"
 
 // The page's side, in port/displays/web/page.js.

@@ -44,7 +44,7 @@ struct HandedOver {
   std::string caption;    // a new caption, or empty
   std::optional<WindowSettings> settings;
   std::optional<NoticeLines> notices;
-  std::optional<WorldRules> rules;  // the rules in force, when they changed
+  std::optional<WorldRules> rules;           // the rules in force, when they changed
   std::optional<InspectionView> inspection;  // the inspector's newest
 };
 

@@ -19,7 +19,7 @@ struct WindowLayout {
   int width = 0;  // the logical size of all that is drawn
   int height = 0;
   Area picture;
-  Area panel;      // empty when the timeline is hidden
+  Area panel;  // empty when the timeline is hidden
   Area notices;
   Area inspector;  // beside the picture; empty when the inspector's panel is hidden
 };

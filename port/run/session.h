@@ -201,7 +201,7 @@ class Session final : public Display,
   bool frameRunning_ = false;   // between a frame's start and its end
   bool waitingForKey_ = false;  // in the display's wait for a key, between updates
   RunStatus status_;
-  std::vector<RuleSetting> rulesAsked_;  // for the next frame's start, in the order asked
+  std::vector<RuleSetting> rulesAsked_;            // for the next frame's start, in the order asked
   SlotsAsNumbers slotNumbers_{program_.zotlings};  // without the id book
   BookNumbers bookNumbers_;
   Inspection inspection_{program_.zotlings, slotNumbers_};

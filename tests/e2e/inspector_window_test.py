@@ -21,10 +21,12 @@ RING = (0x00, 0xFF, 0xC8)
 # The panel's text (port/displays/inspector_panel.h): lines in the 8 x 8 font.
 TEXT_LEFT, LINE_TOP, LINE_STEP = 8, 22, 11
 # With --integer-scale, the window's 960 x 720 shows its logical pixels one to one, in the
-# middle: a 4:3 picture of 640 x 480, and with the panel 240 more beside it.
+# middle: a 4:3 picture of 640 x 480 over the line of notices, and with the panel 240 more
+# beside it.
 WINDOW = (960, 720)
 PICTURE = (640, 480)
 PANEL_WIDTH = 240
+NOTICES_HEIGHT = 34  # the line of notices under the picture (port/displays/notice_strip.h)
 # A world where Zotling 329, alive from frame 515 to 833, moves from slot 56 to slot 23 while
 # 36 others die between frames 600 and 700.
 SEED, WORLD_FRAMES, START, FOLLOWED = "5", 800, 600, 329
@@ -70,7 +72,7 @@ def fields(lines):
 def point_of(pixel, panel_shown):
     """The window's pixel at the middle of a world's pixel, as the window lays it out."""
     width = PICTURE[0] + (PANEL_WIDTH if panel_shown else 0)
-    left, top = (WINDOW[0] - width) // 2, (WINDOW[1] - PICTURE[1]) // 2
+    left, top = (WINDOW[0] - width) // 2, (WINDOW[1] - PICTURE[1] - NOTICES_HEIGHT) // 2
     return (left + (2 * pixel[0] + 1) * PICTURE[0] // (2 * LOW[0]),
             top + (2 * pixel[1] + 1) * PICTURE[1] // (2 * LOW[1]))
 
