@@ -131,6 +131,8 @@ class Session final : public Display,
   void WaitForUser() override;
   void KeyframeInPlace(const Keyframe& keyframe) override;
   void ZotlingsOfLoadedState();
+  void StartZotlingBook();
+  void MarkKeyframesWithTheBook();
 
   void ShowCaption();
 
