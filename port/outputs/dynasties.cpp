@@ -14,7 +14,7 @@ namespace zot {
 
 namespace {
 // Beyond this many samples, every other one goes and the frames between samples double.
-constexpr std::size_t kMostSamples = 4096;
+constexpr std::size_t kMostSamples = 1024;
 constexpr double kWidth = 900, kHeight = 480, kLeft = 80, kRight = 150, kTop = 60, kBottom = 60;
 // Beyond this many founders in a world (a loaded state's), the legend names the first ones.
 constexpr std::size_t kLegendRows = 12;

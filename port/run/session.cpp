@@ -76,18 +76,7 @@ bool Session::FinishOutputs() {
 }
 
 int Session::Run() {
-  for (const auto& output : outputs_) {
-    outputsWantFrameEnds_ |= output->WantsFrameEnds();
-    keepZotlingBook_ |= output->WantsZotlingBook();
-  }
-  if (keepZotlingBook_) {
-    zotlingBook_ = std::make_unique<ZotlingBook>();
-    ZotlingListener = zotlingBook_.get();
-    bookNumbers_.Use(*zotlingBook_);
-    inspection_.FollowBy(bookNumbers_);
-    for (const auto& output : outputs_)
-      output->UseZotlingBook(*zotlingBook_, program_.readZotlings);
-  }
+  StartZotlingBook();
   if (options_.loadState) {
     std::string error;
     if (!PutWorldInPlace(*options_.loadState, error)) {
@@ -122,7 +111,7 @@ int Session::Run() {
   if (options_.historyMemoryMib > 0) {
     navigation_.KeepHistory(static_cast<std::size_t>(options_.historyMemoryMib) << 20,
                             program_.keepState);
-    if (zotlingBook_) navigation_.MarkKeyframesWith([this] { return zotlingBook_->Mark(); });
+    MarkKeyframesWithTheBook();
     figuresWanted_ = program_.readFigures != nullptr;
   }
   for (const auto& output : outputs_) {
@@ -476,6 +465,25 @@ bool Session::PutWorldInPlace(const SavedState& state, std::string& error) {
   if (display_) ShowCaption();  // the state's rules may be others
   ShowRules();
   return true;
+}
+
+// The id book, when an output or the display asks for it, listening to the simulation.
+// (Outside Run: the page's list of the functions on its wait path names Run's lambda.)
+void Session::StartZotlingBook() {
+  for (const auto& output : outputs_) {
+    outputsWantFrameEnds_ |= output->WantsFrameEnds();
+    keepZotlingBook_ |= output->WantsZotlingBook();
+  }
+  if (!keepZotlingBook_) return;
+  zotlingBook_ = std::make_unique<ZotlingBook>();
+  ZotlingListener = zotlingBook_.get();
+  bookNumbers_.Use(*zotlingBook_);
+  inspection_.FollowBy(bookNumbers_);  // the inspector follows the book's numbers
+  for (const auto& output : outputs_) output->UseZotlingBook(*zotlingBook_, program_.readZotlings);
+}
+
+void Session::MarkKeyframesWithTheBook() {
+  if (zotlingBook_) navigation_.MarkKeyframesWith([this] { return zotlingBook_->Mark(); });
 }
 
 // A state's world replaces the present: the book numbers its Zotlings afresh, and what it

@@ -147,6 +147,8 @@ class Session final : public Display,
   void WaitForUser() override;
   void KeyframeInPlace(const Keyframe& keyframe) override;
   void ZotlingsOfLoadedState();
+  void StartZotlingBook();
+  void MarkKeyframesWithTheBook();
 
   void ShowCaption();
   // The display's status line, when its facts changed (session_status.cpp).

@@ -6,6 +6,7 @@ birth in the same world, and every count of children is the count of the rows na
 parent. Going back, a branch and the window give the numbers a run without them gives."""
 import csv
 import os
+import xml.etree.ElementTree as ElementTree
 import sys
 import unittest
 from collections import Counter, defaultdict
@@ -200,6 +201,24 @@ class LineageTest(unittest.TestCase):
         played = self.files("played", "--replay", replay)
         self.assertEqual(branch, played)
         self.check_book("branch-book", "--seed", "7", "--keys", keys, "--frames", "700")
+
+    def test_the_dynasties_chart_stacks_each_first_zotlings_line(self):
+        charts = []
+        for name, keys, frames in (("gone", "1 wait:600 goto:400", []), ("fresh", "1", ["--frames", "400"])):
+            path = self.scratch.file(name + ".svg")
+            code, _, err = run(BINARY, "--headless", "--seed", "12", "--keys", keys, *frames,
+                               "--dynasties", path, timeout=120)
+            self.assertEqual(code, 0, err)
+            with open(path) as f:
+                charts.append(f.read())
+        # Going back, the chart is that of the run that never went on.
+        self.assertEqual(charts[0], charts[1])
+        svg = "{http://www.w3.org/2000/svg}"
+        root = ElementTree.fromstring(charts[1])
+        lines = {p.find(svg + "title").text for p in root.iter(svg + "polygon")}
+        self.assertEqual(lines, {f"world 1, line of Zotling {n}" for n in range(1, 7)})
+        legend = [t.text for t in root.iter(svg + "text") if t.text and t.text.startswith("Zotling ")]
+        self.assertEqual(legend, [f"Zotling {n}" for n in range(1, 7)])
 
     def test_bad_inputs_are_refused_with_code_2(self):
         for args, message in (
