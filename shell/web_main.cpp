@@ -40,6 +40,11 @@ EMSCRIPTEN_KEEPALIVE const char* zotlings_dump() {
   answer = session != nullptr ? session->DumpText() : "";
   return answer.c_str();
 }
+// The --lineage text of the session so far: every Zotling that lived, with its parent.
+EMSCRIPTEN_KEEPALIVE const char* zotlings_lineage() {
+  answer = session != nullptr ? session->LineageText() : "";
+  return answer.c_str();
+}
 // The replay of the session so far, or nothing when a state was loaded in it.
 EMSCRIPTEN_KEEPALIVE const char* zotlings_replay() {
   answer = session == nullptr || session->StateLoadedByUser()

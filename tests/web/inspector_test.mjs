@@ -217,3 +217,16 @@ test("inspect() selects a number that lived, answers one that never did, and the
   assert.equal((await page.evaluate(() => window.zotlings.zoom())).zoom, 1);
   await page.close();
 });
+
+test("the page's lineage is the native run's, through a new world and a going back", async () => {
+  const keys = "1 wait:400 esc 2 wait:300 back:120 wait:200";
+  const frames = 800;
+  const file = path.join(profile, "lineage.csv");
+  native(["--keys", keys, "--frames", String(frames), "--lineage", file]);
+  const page = await openAt(1280, 800, { seed: SEED, keys, frames });
+  await page.waitForFunction(() => window.zotlings.ended, { polling: 50, timeout: 60000 });
+  const expected = fs.readFileSync(file, "utf8");
+  assert.ok(expected.split("\n").length > 20, "the run had births and both worlds' first six");
+  assert.equal(await page.evaluate(() => window.zotlings.lineage()), expected);
+  await page.close();
+});

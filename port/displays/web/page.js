@@ -625,6 +625,8 @@ window.zotlings = {
   exitCode: null,
   // Called straight, not through ccall, which gives a promise while the program sleeps.
   dump: () => Module.UTF8ToString(Module._zotlings_dump()),
+  // Every Zotling that lived in the session so far, as --lineage writes it.
+  lineage: () => Module.UTF8ToString(Module._zotlings_lineage()),
   framesBegun: () => Module._zotlings_frames_begun(),
   typeKey,
   // The status line under the screen, and whether the help is shown.
