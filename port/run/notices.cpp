@@ -95,5 +95,9 @@ std::string NothingToLoadNotice(const std::string& file) { return "no " + file +
 std::string NotLoadedNotice(const std::string& file, const std::string& reason) {
   return file + ": " + reason;
 }
+std::string RulesChangedNotice(long long frame, const std::string& rulesInForce) {
+  return "from frame " + std::to_string(frame) + ": " +
+         (rulesInForce.empty() ? "the original rules" : rulesInForce);
+}
 
 }  // namespace zot

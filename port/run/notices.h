@@ -53,5 +53,8 @@ std::string LoadedNotice(const std::string& file);
 std::string NothingToLoadNotice(const std::string& file);
 // A file that could not be loaded, and why.
 std::string NotLoadedNotice(const std::string& file, const std::string& reason);
+// A rule changed while the world runs: the frame first played by it and the rules in force
+// (their text, empty for the original's).
+std::string RulesChangedNotice(long long frame, const std::string& rulesInForce);
 
 }  // namespace zot

@@ -72,9 +72,7 @@ void Session::ApplyRuleChange(const RuleSetting& setting, const RunPoint& point,
   SetRules(rules);
   if (replayed || !display_) return;
   // The notice names the rules in force, as the caption does.
-  const std::string inForce = RulesText(rules);
-  display_->ShowNotice("from frame " + std::to_string(point.frame + 1) + ": " +
-                       (inForce.empty() ? "the original rules" : inForce));
+  display_->ShowNotice(RulesChangedNotice(point.frame + 1, RulesText(rules)));
   navigation_.ShowTimeline(true);  // which marks the change
 }
 

@@ -136,3 +136,13 @@ test("a world that died out says at which frame and of what, on a phone too", as
   await shoot(page, "page-390-help.png");
   await page.close();
 });
+
+test("the line names the rules in force as a change sets them and going back before it unsets them", async () => {
+  const page = await openAt(1280, 800, { seed: 21, keys: "1 wait:100 rule:MealSatiety=60 wait:50 space" });
+  assert.equal(await statusIncludes(page, "paused"), "paused: the next key goes on; rules: MealSatiety=60");
+  await page.evaluate(() => window.zotlings.goTo(60));
+  await statusIncludes(page, "gone back to frame 60");
+  assert.ok(!(await page.evaluate(() => window.zotlings.status())).includes("rules:"),
+    "frame 60 plays by the original rules");
+  await page.close();
+});
