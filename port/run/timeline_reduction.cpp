@@ -39,6 +39,7 @@ void TimelineReduction::Follow(const FigureSeries& series) {
     return;
   }
   Put(*newest);
+  BringUpToDate();
   lastFrame_ = last;
   entries_ = entries;
   ++changes_;
@@ -55,6 +56,8 @@ void TimelineReduction::Rebuild(const FigureSeries& series) {
   deaths_.clear();
   Resize(static_cast<std::size_t>((lastFrame_ + span_ - 1) / span_));
   series.ForEachSpan([&](const FigureSpan& span) { Put(span); });
+  changedFrom_ = 0;
+  BringUpToDate();
   ++changes_;
 }
 
@@ -69,7 +72,9 @@ void TimelineReduction::Put(const FigureSpan& span) {
   while (span.last > kBuckets * span_) Widen();
   const auto needed = static_cast<std::size_t>((span.last + span_ - 1) / span_);
   if (population_.size() < needed) Resize(needed);
-  for (auto b = static_cast<std::size_t>((span.first - 1) / span_); b < needed; ++b) {
+  const auto first = static_cast<std::size_t>((span.first - 1) / span_);
+  changedFrom_ = std::min(changedFrom_, first);
+  for (auto b = first; b < needed; ++b) {
     population_[b] = std::max(population_[b], span.figures.population);
     food_[b] = std::max(food_[b], span.figures.food);
   }
@@ -90,6 +95,54 @@ void TimelineReduction::Widen() {
   }
   Resize(halved);
   span_ *= 2;
+  changedFrom_ = 0;
+}
+
+void TimelineReduction::BringUpToDate() {
+  const std::size_t buckets = population_.size();
+  pairPopulation_.resize(buckets);
+  pairFood_.resize(buckets);
+  fourPopulation_.resize(buckets);
+  fourFood_.resize(buckets);
+  birthsBefore_.resize(buckets + 1);
+  deathsBefore_.resize(buckets + 1);
+  const std::size_t from = std::min(changedFrom_, buckets);
+  for (std::size_t b = from > 0 ? from - 1 : 0; b < buckets; ++b) {
+    const std::size_t next = std::min(b + 1, buckets - 1);
+    pairPopulation_[b] = std::max(population_[b], population_[next]);
+    pairFood_[b] = std::max(food_[b], food_[next]);
+  }
+  for (std::size_t b = from > 3 ? from - 3 : 0; b < buckets; ++b) {
+    const std::size_t third = std::min(b + 2, buckets - 1);
+    fourPopulation_[b] = std::max(pairPopulation_[b], pairPopulation_[third]);
+    fourFood_[b] = std::max(pairFood_[b], pairFood_[third]);
+  }
+  for (std::size_t b = from; b < buckets; ++b) {
+    birthsBefore_[b + 1] = birthsBefore_[b] + births_[b];
+    deathsBefore_[b + 1] = deathsBefore_[b] + deaths_[b];
+  }
+  changedFrom_ = buckets;
+}
+
+// Over fours from the first bucket, the last four ending at the last bucket; over two pairs
+// likewise below four buckets.
+template <typename Figure>
+static Figure Highest(const std::vector<Figure>& single, const std::vector<Figure>& pairs,
+                      const std::vector<Figure>& fours, std::size_t first, std::size_t last) {
+  const std::size_t count = last - first + 1;
+  if (count == 1) return single[first];
+  if (count < 4) return std::max(pairs[first], pairs[last - 1]);
+  Figure highest = fours[last - 3];
+  for (std::size_t b = first; b + 3 < last; b += 4) highest = std::max(highest, fours[b]);
+  return highest;
+}
+
+std::uint16_t TimelineReduction::HighestPopulation(std::size_t first, std::size_t last) const {
+  return Highest(population_, pairPopulation_, fourPopulation_, first, last);
+}
+
+std::uint32_t TimelineReduction::HighestFood(std::size_t first, std::size_t last) const {
+  return Highest(food_, pairFood_, fourFood_, first, last);
 }
 
 void TimelineReduction::FillColumns(std::size_t columns, std::vector<std::uint16_t>& population,
@@ -122,29 +175,20 @@ void TimelineReduction::Fill(std::size_t columns, std::vector<std::uint16_t>& po
   for (std::size_t c = 0; c < columns; ++c) {
     const long long through = layout.FramesBefore(c + 1);
     if (through > before) {
-      const long long lastBucket = std::min((through - 1) / span_, buckets - 1);
-      std::uint16_t highestPopulation = 0;
-      std::uint32_t highestFood = 0;
-      for (long long b = before / span_; b <= lastBucket; ++b) {
-        const auto at = static_cast<std::size_t>(b);
-        highestPopulation = std::max(highestPopulation, population_[at]);
-        highestFood = std::max(highestFood, food_[at]);
-      }
+      const auto first = static_cast<std::size_t>(before / span_);
+      const auto last = static_cast<std::size_t>(std::min((through - 1) / span_, buckets - 1));
+      population[c] = HighestPopulation(first, last);
+      food[c] = HighestFood(first, last);
       // The buckets that end in the column: those whose span ends by `through`, and the
       // last, which ends at the last frame.
-      std::uint32_t born = 0;
-      std::uint32_t died = 0;
       if (births && deaths) {
         const long long endsBy = through == lastFrame_ ? buckets - 1 : through / span_ - 1;
-        for (long long b = before / span_; b <= endsBy; ++b) {
-          born = Added(born, births_[static_cast<std::size_t>(b)]);
-          died = Added(died, deaths_[static_cast<std::size_t>(b)]);
+        if (endsBy >= static_cast<long long>(first)) {
+          const auto end = static_cast<std::size_t>(endsBy) + 1;
+          (*births)[c] = Added(0, birthsBefore_[end] - birthsBefore_[first]);
+          (*deaths)[c] = Added(0, deathsBefore_[end] - deathsBefore_[first]);
         }
       }
-      population[c] = highestPopulation;
-      food[c] = highestFood;
-      if (births) (*births)[c] = born;
-      if (deaths) (*deaths)[c] = died;
     }
     before = through;
   }

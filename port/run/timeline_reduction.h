@@ -10,7 +10,10 @@
 // stretches themselves; beyond, a column may take in the figures of a bucket's frames past its
 // ends, fewer than half a column's. The births and deaths are added up instead, each
 // stretch's in the bucket of its last frame and each bucket's in the column of its last
-// frame, so that every birth and death is counted once.
+// frame, so that every birth and death is counted once. So that a column costs the same
+// however many buckets it takes in, each bucket also keeps the highest figures of the two and
+// the four buckets from it on and the births and deaths of the buckets before it, brought up
+// to date from the first bucket a change touched.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -48,6 +51,11 @@ class TimelineReduction {
   void Put(const FigureSpan& span);
   void Widen();
   void Resize(std::size_t buckets);
+  // The pairs', fours' and sums' entries from the first bucket changed on.
+  void BringUpToDate();
+  // The highest figures of buckets first to last.
+  std::uint16_t HighestPopulation(std::size_t first, std::size_t last) const;
+  std::uint32_t HighestFood(std::size_t first, std::size_t last) const;
   void Fill(std::size_t columns, std::vector<std::uint16_t>& population,
             std::vector<std::uint32_t>& food, std::vector<std::uint32_t>* births,
             std::vector<std::uint32_t>* deaths) const;
@@ -57,6 +65,12 @@ class TimelineReduction {
   std::vector<std::uint32_t> food_;
   std::vector<std::uint32_t> births_;
   std::vector<std::uint32_t> deaths_;
+  // Bucket b's pair holds the highest of buckets b and b + 1, its four those of b to b + 3
+  // (fewer at the end); the sums, one more than the buckets, the births and deaths before b.
+  std::vector<std::uint16_t> pairPopulation_, fourPopulation_;
+  std::vector<std::uint32_t> pairFood_, fourFood_;
+  std::vector<std::uint64_t> birthsBefore_, deathsBefore_;
+  std::size_t changedFrom_ = 0;  // the first bucket changed since BringUpToDate
   long long lastFrame_ = 0;
   std::size_t entries_ = 0;  // the series' entries taken in
   std::uint64_t changes_ = 0;
