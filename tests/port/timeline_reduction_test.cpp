@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "port/displays/timeline_columns.h"
@@ -183,6 +184,50 @@ TEST(TimelineReductionTest, ALongSessionsColumnsHoldTheirOwnFramesFiguresAndLitt
   for (std::size_t c = 0; c < kColumns; ++c) {
     EXPECT_GE(filled.population[c], own.population[c]);
     EXPECT_GE(filled.food[c], own.food[c]);
+  }
+}
+
+// Beyond as many frames as buckets, each column holds the highest figures of every bucket its
+// frames meet, a bucket those of every stretch it meets: worked out here bucket by bucket,
+// for columns that take in from one bucket to hundreds.
+TEST(TimelineReductionTest, ALongSessionsColumnsHoldTheHighestOfTheBucketsTheyMeet) {
+  for (const long long frames : {3'000LL, 10'001LL, 200'000LL}) {
+    FigureSeries series;
+    TimelineReduction followed;
+    for (long long frame = 1; frame <= frames; ++frame) {
+      series.Add(frame, FiguresOf(frame));
+      followed.Follow(series);
+    }
+    const long long span = followed.FramesPerBucket();
+    const auto buckets = static_cast<std::size_t>((frames + span - 1) / span);
+    Columns inBuckets{std::vector<std::uint16_t>(buckets, 0),
+                      std::vector<std::uint32_t>(buckets, 0)};
+    series.ForEachSpan([&](const FigureSpan& stretch) {
+      for (auto b = static_cast<std::size_t>((stretch.first - 1) / span);
+           b <= static_cast<std::size_t>((stretch.last - 1) / span); ++b) {
+        inBuckets.population[b] = std::max(inBuckets.population[b], stretch.figures.population);
+        inBuckets.food[b] = std::max(inBuckets.food[b], stretch.figures.food);
+      }
+    });
+    for (const std::size_t columns : {kColumns, std::size_t{100}, std::size_t{7}, std::size_t{1}}) {
+      SCOPED_TRACE(std::to_string(frames) + " frames in " + std::to_string(columns) + " columns");
+      const TimelineColumns layout(columns, frames);
+      Columns expected{std::vector<std::uint16_t>(columns, 0),
+                       std::vector<std::uint32_t>(columns, 0)};
+      for (std::size_t c = 0; c < columns; ++c) {
+        const long long first = layout.FramesBefore(c) + 1;
+        const long long last = layout.FramesBefore(c + 1);
+        if (last < first) continue;
+        for (auto b = static_cast<std::size_t>((first - 1) / span);
+             b <= static_cast<std::size_t>((last - 1) / span); ++b) {
+          expected.population[c] = std::max(expected.population[c], inBuckets.population[b]);
+          expected.food[c] = std::max(expected.food[c], inBuckets.food[b]);
+        }
+      }
+      Columns filled;
+      followed.FillColumns(columns, filled.population, filled.food);
+      EXPECT_EQ(filled, expected);
+    }
   }
 }
 
