@@ -8,8 +8,9 @@ The layers, each seeing only itself and what lies below it:
     shell  the game shell: the simulation and the platform
     port   what the port adds around the program: the platform
 
-shell/main.cpp and shell/web_main.cpp, the program entries (desktop and web page), are the
-files that join the shell to the port.
+shell/main.cpp and shell/web_main.cpp, the program entries (desktop and web page), and
+shell/this_program.h, the program they both hand over, are the files that join the shell to
+the port.
 
 Inside the port, each folder is a library that sees only the folders below it (PORT_SEES),
 and only some may use a desktop library: SDL2 the displays, libpng, zlib and giflib the outputs,
@@ -31,7 +32,7 @@ SEES = {
     "shell": {"gfx", "sim", "shell"},
     "port": {"gfx", "port"},
 }
-PROGRAM_ENTRIES = {"shell/main.cpp", "shell/web_main.cpp"}
+PROGRAM_ENTRIES = {"shell/main.cpp", "shell/web_main.cpp", "shell/this_program.h"}
 # The port's folders, each with the port's folders it may include from.
 PORT_SEES = {
     "text": {"text"},

@@ -10,20 +10,7 @@
 #include "port/desktop_session.h"
 #include "port/outputs/output_files.h"
 #include "port/run/options.h"
-#include "shell/live_zotlings.h"
-#include "shell/main_loop.h"
-#include "shell/program_state.h"
-#include "shell/state_dump.h"
-#include "shell/world_figures.h"
-#include "shell/zotling_looks.h"
-#include "sim/tick.h"
-#include "sim/world_rules.h"
-#include "sim/zotling_table.h"
-
-namespace {
-// The speed and the watched Zotling, which the status line names when going back changes them.
-zot::PlayerSettings PlayerSettingsNow() { return {zot::TickDelay, zot::WatchedZotling}; }
-}  // namespace
+#include "shell/this_program.h"
 
 // Memory that cannot be had outside the run itself (reading the files that the command line
 // names, writing the outputs at the end) ends the program as a heap block that the program
@@ -39,17 +26,7 @@ int main(int argc, char** argv) {
     if (const auto exitCode = zot::ParseOptions(argc, argv, options)) {
       return *exitCode;
     }
-    return zot::RunSession(options, {zot::RunProgram,
-                                     zot::DumpProgramState,
-                                     zot::ReadWorldFigures,
-                                     zot::KeepProgramState,
-                                     zot::LoadProgramState,
-                                     zot::ResumeProgram,
-                                     zot::SetWorldRules,
-                                     zot::WorldRulesNow,
-                                     PlayerSettingsNow,
-                                     zot::ReadLiveZotlings,
-                                     {zot::CountLiveZotlings, zot::LookAtZotling}});
+    return zot::RunSession(options, zot::ThisProgram());
   } catch (const std::bad_alloc&) {
     std::cerr << (batch ? "zotlings batch: " : "zotlings: ") << zot::HeapErrorText() << "\n";
     return zot::kExitHeapFailure;

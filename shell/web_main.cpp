@@ -12,15 +12,8 @@
 #include "port/displays/web_display.h"
 #include "port/run/options.h"
 #include "port/run/session.h"
-#include "shell/live_zotlings.h"
-#include "shell/main_loop.h"
-#include "shell/program_state.h"
-#include "shell/state_dump.h"
-#include "shell/world_figures.h"
-#include "shell/zotling_looks.h"
-#include "sim/tick.h"
+#include "shell/this_program.h"
 #include "sim/world_rules.h"
-#include "sim/zotling_table.h"
 
 namespace {
 
@@ -28,9 +21,6 @@ namespace {
 // ended: it lives as long as the page.
 zot::Session* session = nullptr;
 std::string answer;
-
-// The speed and the watched Zotling, which the status line names when going back changes them.
-zot::PlayerSettings PlayerSettingsNow() { return {zot::TickDelay, zot::WatchedZotling}; }
 
 }  // namespace
 
@@ -87,18 +77,7 @@ int main(int argc, char** argv) {
       zot::MakeWebDisplay()->ProgramEnded(*exitCode);
       return *exitCode;
     }
-    session = new zot::Session(std::move(options),
-                               {zot::RunProgram,
-                                zot::DumpProgramState,
-                                zot::ReadWorldFigures,
-                                zot::KeepProgramState,
-                                zot::LoadProgramState,
-                                zot::ResumeProgram,
-                                zot::SetWorldRules,
-                                zot::WorldRulesNow,
-                                PlayerSettingsNow,
-                                zot::ReadLiveZotlings,
-                                {zot::CountLiveZotlings, zot::LookAtZotling}},
+    session = new zot::Session(std::move(options), zot::ThisProgram(),
                                [](std::string&) { return zot::MakeWebDisplay(); });
     session->KeepZotlingBook();  // the page's inspector follows its numbers
     return session->Run();

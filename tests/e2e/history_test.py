@@ -3,7 +3,7 @@ playing on from it gives the world that never went back, and a branch's replay p
 import sys
 import unittest
 
-from support import Scratch, read_json, read_state, run, write_state
+from support import ProgramTestCase, read_json, read_state, run, write_state
 
 BINARY = None
 
@@ -16,21 +16,8 @@ SESSIONS = [
 ]
 
 
-class HistoryTest(unittest.TestCase):
-    def setUp(self):
-        self.scratch = Scratch()
-
-    def tearDown(self):
-        self.scratch.cleanup()
-
-    def outputs(self, name, *args):
-        """Runs the program headless to its dump and screenshot, and gives their bytes."""
-        dump, png = self.scratch.file(name + ".json"), self.scratch.file(name + ".png")
-        code, _, err = run(BINARY, "--headless", *args, "--dump", dump, "--screenshot", png,
-                           timeout=120)
-        self.assertEqual(code, 0, err)
-        with open(dump, "rb") as d, open(png, "rb") as p:
-            return d.read(), p.read()
+class HistoryTest(ProgramTestCase):
+    timeout = 120
 
     def test_going_back_gives_the_world_of_that_frame(self):
         for seed, keys, frames in SESSIONS:
@@ -167,5 +154,5 @@ class HistoryTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = sys.argv.pop(1)
+    BINARY = ProgramTestCase.binary = sys.argv.pop(1)
     unittest.main()

@@ -7,10 +7,8 @@ import re
 import subprocess
 import sys
 import time
-import unittest
 
-from support import Scratch
-from window import VirtualScreen, Window, missing_tools
+from window import Window, WindowTestCase, run_window_tests
 
 BINARY = None
 CLOSE_WINDOW = None
@@ -77,15 +75,7 @@ def point_of(pixel, panel_shown):
             top + (2 * pixel[1] + 1) * PICTURE[1] // (2 * LOW[1]))
 
 
-class InspectorWindowTest(unittest.TestCase):
-    def setUp(self):
-        self.scratch = Scratch()
-        self.screen = VirtualScreen()
-
-    def tearDown(self):
-        self.screen.close()
-        self.scratch.cleanup()
-
+class InspectorWindowTest(WindowTestCase):
     def headless(self, *args):
         done = subprocess.run([BINARY, "--headless", "--seed", SEED, *args], capture_output=True, timeout=120,
                               stdin=subprocess.DEVNULL)
@@ -161,8 +151,4 @@ class InspectorWindowTest(unittest.TestCase):
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv.pop(1))
     CLOSE_WINDOW = os.path.abspath(sys.argv.pop(1))
-    missing = missing_tools()
-    if missing:
-        print(f"SKIPPED: the window tests need {', '.join(missing)} (run scripts/install-deps.sh)")
-        sys.exit(77)
-    unittest.main(verbosity=2)
+    run_window_tests()

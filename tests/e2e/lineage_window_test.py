@@ -3,24 +3,14 @@ through Escape and a new world, going back in the history and playing on."""
 import os
 import subprocess
 import sys
-import unittest
 
-from support import Scratch
-from window import VirtualScreen, missing_tools
+from window import WindowTestCase, run_window_tests
 
 BINARY = None
 KEYS = "1 wait:300 esc wait:1 2 wait:400 goto:500 wait:0"
 
 
-class LineageWindowTest(unittest.TestCase):
-    def setUp(self):
-        self.screen = VirtualScreen()
-        self.scratch = Scratch()
-
-    def tearDown(self):
-        self.screen.close()
-        self.scratch.cleanup()
-
+class LineageWindowTest(WindowTestCase):
     def files(self, name, *display):
         lineage, rows = self.scratch.file(name + ".lineage.csv"), self.scratch.file(name + ".rows.csv")
         done = subprocess.run([BINARY, *display, "--seed", "7", "--keys", KEYS, "--frames", "900",
@@ -40,8 +30,4 @@ class LineageWindowTest(unittest.TestCase):
 
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv.pop(1))
-    missing = missing_tools()
-    if missing:
-        print(f"SKIPPED: the window tests need {', '.join(missing)} (run scripts/install-deps.sh)")
-        sys.exit(77)
-    unittest.main(verbosity=2)
+    run_window_tests()

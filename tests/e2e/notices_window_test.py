@@ -5,10 +5,8 @@ import os
 import subprocess
 import sys
 import time
-import unittest
 
-from support import Scratch
-from window import VirtualScreen, Window, missing_tools
+from window import Window, WindowTestCase, run_window_tests
 
 BINARY = None
 CLOSE_WINDOW = None
@@ -30,15 +28,7 @@ def status_length(window, picture):
     return round((bounds[2] - bounds[0]) / (8 * scale))
 
 
-class NoticesWindowTest(unittest.TestCase):
-    def setUp(self):
-        self.screen = VirtualScreen()
-        self.scratch = Scratch()
-
-    def tearDown(self):
-        self.screen.close()
-        self.scratch.cleanup()
-
+class NoticesWindowTest(WindowTestCase):
     def headless_screenshot(self, keys):
         shot = self.scratch.file("headless.png")
         done = subprocess.run([BINARY, "--headless", "--seed", "21", "--keys", keys, "--screenshot", shot],
@@ -86,8 +76,4 @@ class NoticesWindowTest(unittest.TestCase):
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv.pop(1))
     CLOSE_WINDOW = os.path.abspath(sys.argv.pop(1))
-    missing = missing_tools()
-    if missing:
-        print(f"SKIPPED: the window tests need {', '.join(missing)} (run scripts/install-deps.sh)")
-        sys.exit(77)
-    unittest.main(verbosity=2)
+    run_window_tests()

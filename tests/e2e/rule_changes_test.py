@@ -4,7 +4,7 @@ with another change saved as a replay plays to the same world; and bad changes a
 import sys
 import unittest
 
-from support import Scratch, read_json, run
+from support import ProgramTestCase, read_json, run
 
 BINARY = None
 
@@ -18,21 +18,8 @@ CHANGES = [
 ]
 
 
-class RuleChangesTest(unittest.TestCase):
-    def setUp(self):
-        self.scratch = Scratch()
-
-    def tearDown(self):
-        self.scratch.cleanup()
-
-    def outputs(self, name, *args):
-        """Runs the program headless to its dump and screenshot, and gives their bytes."""
-        dump, png = self.scratch.file(name + ".json"), self.scratch.file(name + ".png")
-        code, _, err = run(BINARY, "--headless", *args, "--dump", dump, "--screenshot", png,
-                           timeout=120)
-        self.assertEqual(code, 0, err)
-        with open(dump, "rb") as d, open(png, "rb") as p:
-            return d.read(), p.read()
+class RuleChangesTest(ProgramTestCase):
+    timeout = 120
 
     @staticmethod
     def script(keys, frame, setting, waited):
@@ -155,5 +142,5 @@ class RuleChangesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = sys.argv.pop(1)
+    BINARY = ProgramTestCase.binary = sys.argv.pop(1)
     unittest.main()

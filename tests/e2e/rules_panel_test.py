@@ -5,10 +5,8 @@ import os
 import subprocess
 import sys
 import time
-import unittest
 
-from support import Scratch
-from window import VirtualScreen, Window, missing_tools
+from window import Window, WindowTestCase, run_window_tests
 
 BINARY = None
 CLOSE_WINDOW = None
@@ -20,15 +18,7 @@ RULE_CHANGE_MARK = (255, 112, 80)  # the timeline's mark of a change
 MEAL_SATIETY_ROW = 8  # in the table's order, from 0
 
 
-class RulesPanelTest(unittest.TestCase):
-    def setUp(self):
-        self.screen = VirtualScreen()
-        self.scratch = Scratch()
-
-    def tearDown(self):
-        self.screen.close()
-        self.scratch.cleanup()
-
+class RulesPanelTest(WindowTestCase):
     def test_keys_of_the_panel_change_a_rule_as_the_key_script_token_does(self):
         frames = "4000"
         window_dump = self.scratch.file("window.json")
@@ -109,8 +99,4 @@ class RulesPanelTest(unittest.TestCase):
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv.pop(1))
     CLOSE_WINDOW = os.path.abspath(sys.argv.pop(1))
-    missing = missing_tools()
-    if missing:
-        print(f"SKIPPED: the window tests need {', '.join(missing)} (run scripts/install-deps.sh)")
-        sys.exit(77)
-    unittest.main(verbosity=2)
+    run_window_tests()

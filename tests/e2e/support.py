@@ -100,6 +100,7 @@ class ProgramTestCase(unittest.TestCase):
     """Runs of the headless program, binary, in a scratch folder of their own."""
 
     binary = None
+    timeout = 60  # seconds a run may take
 
     def setUp(self):
         self.scratch = Scratch()
@@ -108,7 +109,7 @@ class ProgramTestCase(unittest.TestCase):
         self.scratch.cleanup()
 
     def run_program(self, *args):
-        return run(self.binary, "--headless", *args)
+        return run(self.binary, "--headless", *args, timeout=self.timeout)
 
     def outputs(self, name, *args):
         """Runs the program to its dump and screenshot and gives their bytes."""

@@ -8,11 +8,10 @@ import struct
 import subprocess
 import sys
 import time
-import unittest
 import zlib
 
-from support import Scratch, run
-from window import VirtualScreen, Window, missing_tools
+from support import run
+from window import Window, WindowTestCase, run_window_tests
 
 BINARY = None
 FONT_TABLES = None  # the build's generated font_tables.cpp
@@ -72,15 +71,10 @@ def frame_at(x, last_frame):
     return min(max((x * last_frame + (PANEL_WIDTH - 1) // 2) // (PANEL_WIDTH - 1), 1), last_frame)
 
 
-class TimelineReadoutTest(unittest.TestCase):
+class TimelineReadoutTest(WindowTestCase):
     def setUp(self):
-        self.screen = VirtualScreen()
-        self.scratch = Scratch()
+        super().setUp()
         self.glyphs = glyphs()
-
-    def tearDown(self):
-        self.screen.close()
-        self.scratch.cleanup()
 
     def keep(self, picture, name):
         if SHOTS:
@@ -172,8 +166,4 @@ if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv.pop(1))
     FONT_TABLES = os.path.abspath(sys.argv.pop(1))
     SHOTS = os.environ.get("ZOTLINGS_SHOTS")
-    missing = missing_tools()
-    if missing:
-        print(f"SKIPPED: the window tests need {', '.join(missing)} (run scripts/install-deps.sh)")
-        sys.exit(77)
-    unittest.main(verbosity=2)
+    run_window_tests()

@@ -8,12 +8,24 @@ import struct
 import sys
 import subprocess
 import time
+import unittest
+
+from support import Scratch
 
 TOOLS = ("Xvfb", "xdotool", "xwd")
 
 
 def missing_tools():
     return [tool for tool in TOOLS if shutil.which(tool) is None]
+
+
+def run_window_tests():
+    """Runs the calling file's tests, or skips them (exit code 77) without the tools."""
+    missing = missing_tools()
+    if missing:
+        print(f"SKIPPED: the window tests need {', '.join(missing)} (run scripts/install-deps.sh)")
+        sys.exit(77)
+    unittest.main(verbosity=2)
 
 
 class VirtualScreen:
@@ -35,6 +47,18 @@ class VirtualScreen:
     def close(self):
         self.server.terminate()
         self.server.wait(timeout=10)
+
+
+class WindowTestCase(unittest.TestCase):
+    """Tests of the window, each on a virtual screen of its own, with a scratch folder."""
+
+    def setUp(self):
+        self.screen = VirtualScreen()
+        self.scratch = Scratch()
+
+    def tearDown(self):
+        self.screen.close()
+        self.scratch.cleanup()
 
 
 class Window:

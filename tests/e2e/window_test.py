@@ -4,10 +4,9 @@ import random
 import subprocess
 import sys
 import time
-import unittest
 
-from support import Scratch, read_json, read_png, read_state
-from window import VirtualScreen, Window, missing_tools
+from support import read_json, read_png, read_state
+from window import Window, WindowTestCase, run_window_tests
 
 BINARY = None
 CLOSE_WINDOW = None
@@ -49,15 +48,7 @@ def size_above(picture, panel):
     return right - left, top - (picture.height - bottom - round((right - left) * NOTICES_HEIGHT))
 
 
-class WindowTest(unittest.TestCase):
-    def setUp(self):
-        self.screen = VirtualScreen()
-        self.scratch = Scratch()
-
-    def tearDown(self):
-        self.screen.close()
-        self.scratch.cleanup()
-
+class WindowTest(WindowTestCase):
     def test_title_then_a_world_then_the_title_and_the_end(self):
         dump = self.scratch.file("dump.json")
         window = Window(self.screen, BINARY, "--dump", dump)
@@ -455,8 +446,4 @@ class WindowTest(unittest.TestCase):
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv.pop(1))
     CLOSE_WINDOW = os.path.abspath(sys.argv.pop(1))
-    missing = missing_tools()
-    if missing:
-        print(f"SKIPPED: the window tests need {', '.join(missing)} (run scripts/install-deps.sh)")
-        sys.exit(77)
-    unittest.main(verbosity=2)
+    run_window_tests()

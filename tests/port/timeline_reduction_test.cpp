@@ -65,6 +65,25 @@ struct Session {
   long long jumpAt;     // 0: never; the frames after it jump 1000 on
 };
 
+// Plays the session into the series, the reduction following it after every frame.
+void Play(const Session& session, FigureSeries& series, TimelineReduction& followed) {
+  long long frame = 0;
+  bool cut = false;
+  while (frame < session.frames) {
+    frame = frame == session.jumpAt && session.jumpAt > 0 ? frame + 1000 : frame + 1;
+    series.Add(frame, FiguresOf(frame));
+    if (frame == session.coarsenAt) {
+      ASSERT_TRUE(series.Coarsen());
+    }
+    if (frame == session.frames && session.cutAt > 0 && !cut) {
+      cut = true;
+      series.CutAfter(session.cutAt);
+      frame = session.cutAt;
+    }
+    followed.Follow(series);
+  }
+}
+
 TEST(TimelineReductionTest, FollowingFrameByFrameEqualsTheWholeReduction) {
   for (const Session& session : {
            Session{"fewer frames than columns", 300, 0, 0, 0},
@@ -78,21 +97,7 @@ TEST(TimelineReductionTest, FollowingFrameByFrameEqualsTheWholeReduction) {
     SCOPED_TRACE(session.name);
     FigureSeries series;
     TimelineReduction followed;
-    long long frame = 0;
-    bool cut = false;
-    while (frame < session.frames) {
-      frame = frame == session.jumpAt && session.jumpAt > 0 ? frame + 1000 : frame + 1;
-      series.Add(frame, FiguresOf(frame));
-      if (frame == session.coarsenAt) {
-        ASSERT_TRUE(series.Coarsen());
-      }
-      if (frame == session.frames && session.cutAt > 0 && !cut) {
-        cut = true;
-        series.CutAfter(session.cutAt);
-        frame = session.cutAt;
-      }
-      followed.Follow(series);
-    }
+    ASSERT_NO_FATAL_FAILURE(Play(session, series, followed));
     TimelineReduction whole;
     whole.Rebuild(series);
     EXPECT_EQ(followed.LastFrame(), series.LastFrame());
@@ -120,21 +125,7 @@ TEST(TimelineReductionTest, BirthsAndDeathsAreEachCountedOnceInTheColumnOfTheirB
     SCOPED_TRACE(session.name);
     FigureSeries series;
     TimelineReduction followed;
-    long long frame = 0;
-    bool cut = false;
-    while (frame < session.frames) {
-      frame = frame == session.jumpAt && session.jumpAt > 0 ? frame + 1000 : frame + 1;
-      series.Add(frame, FiguresOf(frame));
-      if (frame == session.coarsenAt) {
-        ASSERT_TRUE(series.Coarsen());
-      }
-      if (frame == session.frames && session.cutAt > 0 && !cut) {
-        cut = true;
-        series.CutAfter(session.cutAt);
-        frame = session.cutAt;
-      }
-      followed.Follow(series);
-    }
+    ASSERT_NO_FATAL_FAILURE(Play(session, series, followed));
     TimelineView view;
     followed.FillColumns(kColumns, view);
     ASSERT_EQ(view.births.size(), kColumns);

@@ -3,68 +3,15 @@
 // the screen without its keys reaching the program.
 //
 //   ZOTLINGS_SITE=build-web/site node --test tests/web/notices_test.mjs
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import http from "node:http";
-import os from "node:os";
 import path from "node:path";
-import puppeteer from "puppeteer-core";
 
-const root = path.resolve(import.meta.dirname, "../..");
-const site = path.resolve(process.env.ZOTLINGS_SITE || path.join(root, "build-web/site"));
+import { openAt, usePage } from "./support/page_harness.mjs";
+
 const shots = process.env.ZOTLINGS_SHOTS;  // a folder for the screenshots, to look at them
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
-  ".wasm": "application/wasm" };
 
-let server;
-let address;
-let browser;
-let profile;
-
-function chromium() {
-  if (process.env.ZOTLINGS_CHROMIUM) return process.env.ZOTLINGS_CHROMIUM;
-  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = path.join(folder, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  }
-  throw new Error("no chromium on PATH (set ZOTLINGS_CHROMIUM)");
-}
-
-before(async () => {
-  server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = path.join(site, name === "/" ? "index.html" : name);
-    if (!file.startsWith(site) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  address = `http://127.0.0.1:${server.address().port}/`;
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), "zotlings-chromium-"));
-  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  browser = await puppeteer.launch({ executablePath: chromium(), headless: true, userDataDir: profile, args });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
-});
-
-async function openAt(width, height, query, mobile = false) {
-  const page = await browser.newPage();
-  await page.setViewport({ width, height, isMobile: mobile, hasTouch: mobile });
-  await page.goto(address + "?" + new URLSearchParams(query));
-  return page;
-}
+usePage();
 
 async function statusIncludes(page, text) {
   await page.waitForFunction((text) => window.zotlings.status().includes(text), { polling: 20, timeout: 30000 },
