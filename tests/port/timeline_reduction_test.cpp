@@ -65,6 +65,18 @@ struct Session {
   long long jumpAt;     // 0: never; the frames after it jump 1000 on
 };
 
+// The sessions both tests of following play.
+const Session kSessions[] = {
+    {"one frame", 1, 0, 0, 0},
+    {"fewer frames than columns", 300, 0, 0, 0},
+    {"exactly as many frames as columns", 640, 0, 0, 0},
+    {"as many frames as buckets", TimelineReduction::kBuckets, 0, 0, 0},
+    {"many more frames", 200'000, 0, 0, 0},
+    {"kept coarser on the way", 50'000, 30'000, 0, 0},
+    {"a branch cut", 40'000, 0, 25'000, 0},
+    {"frames jumped over", 20'000, 0, 0, 9'000},
+};
+
 // Plays the session into the series, the reduction following it after every frame.
 void Play(const Session& session, FigureSeries& series, TimelineReduction& followed) {
   long long frame = 0;
@@ -85,15 +97,7 @@ void Play(const Session& session, FigureSeries& series, TimelineReduction& follo
 }
 
 TEST(TimelineReductionTest, FollowingFrameByFrameEqualsTheWholeReduction) {
-  for (const Session& session : {
-           Session{"fewer frames than columns", 300, 0, 0, 0},
-           Session{"exactly as many frames as columns", 640, 0, 0, 0},
-           Session{"as many frames as buckets", TimelineReduction::kBuckets, 0, 0, 0},
-           Session{"many more frames", 200'000, 0, 0, 0},
-           Session{"kept coarser on the way", 50'000, 30'000, 0, 0},
-           Session{"a branch cut", 40'000, 0, 25'000, 0},
-           Session{"frames jumped over", 20'000, 0, 0, 9'000},
-       }) {
+  for (const Session& session : kSessions) {
     SCOPED_TRACE(session.name);
     FigureSeries series;
     TimelineReduction followed;
@@ -113,15 +117,7 @@ TEST(TimelineReductionTest, FollowingFrameByFrameEqualsTheWholeReduction) {
 // Every birth and death once: each stretch's in the column that holds the last frame of its
 // bucket, added up stretch by stretch from the series, whatever the session did.
 TEST(TimelineReductionTest, BirthsAndDeathsAreEachCountedOnceInTheColumnOfTheirBucket) {
-  for (const Session& session : {
-           Session{"one frame", 1, 0, 0, 0},
-           Session{"fewer frames than columns", 300, 0, 0, 0},
-           Session{"as many frames as buckets", TimelineReduction::kBuckets, 0, 0, 0},
-           Session{"many more frames", 200'000, 0, 0, 0},
-           Session{"kept coarser on the way", 50'000, 30'000, 0, 0},
-           Session{"a branch cut", 40'000, 0, 25'000, 0},
-           Session{"frames jumped over", 20'000, 0, 0, 9'000},
-       }) {
+  for (const Session& session : kSessions) {
     SCOPED_TRACE(session.name);
     FigureSeries series;
     TimelineReduction followed;
