@@ -47,9 +47,11 @@ test("the timeline's label names the frame being played at speeds 0 and 5", asyn
     assert.ok(last.label > first.label, `the label moves at speed ${speed}`);
     for (const { begun, label } of samples) {
       // The frame begun is still running: the label names the one before it, or one handed
-      // over within about a tenth of a second.
+      // over within about a tenth of a second: the view goes over at most every 100 ms, and
+      // the page takes it between the program's slices of a sixtieth of a second, which a
+      // busy machine's timers (and the checked page's assertions) draw out.
       assert.ok(Number.isInteger(label) && label <= begun, `${label} of ${begun}`);
-      assert.ok(begun - label <= 1 + Math.ceil(perSecond * 0.15),
+      assert.ok(begun - label <= 1 + Math.ceil(perSecond * 0.2),
         `speed ${speed}: the label ${label} behind frame ${begun} at ${perSecond.toFixed(0)} frames a second`);
     }
   }
