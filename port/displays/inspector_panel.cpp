@@ -2,49 +2,23 @@
 
 #include <string_view>
 
-#include "gfx/fonts.h"
+#include "port/displays/pixel_text.h"
 
 namespace zot {
 
 namespace {
 namespace colours = inspector_colours;
-constexpr int kGlyph = 8;
 constexpr int kTitleTop = 6;
 constexpr int kSurroundingsTop = 226;
 constexpr int kEnlarged = 9;  // the panel's pixels across of a pixel of the surroundings
 constexpr int kSurroundingsLeft = (kInspectorPanelWidth - kSurroundings * kEnlarged) / 2;
 constexpr int kHintsTop = kSurroundingsTop + kSurroundings * kEnlarged + 8;
 
-class Pixels {
+// The panel's pixels, on its background.
+class Pixels : public PixelCanvas {
  public:
-  explicit Pixels(std::vector<std::uint32_t>& pixels) : pixels_(pixels) {
-    pixels_.assign(static_cast<std::size_t>(kInspectorPanelWidth) * kInspectorPanelHeight,
-                   colours::kBackground);
-  }
-  void Set(int x, int y, std::uint32_t colour) {
-    if (x < 0 || x >= kInspectorPanelWidth || y < 0 || y >= kInspectorPanelHeight) return;
-    pixels_[static_cast<std::size_t>(y) * kInspectorPanelWidth + static_cast<std::size_t>(x)] =
-        colour;
-  }
-  void Box(int x, int y, int w, int h, std::uint32_t colour) {
-    for (int row = y; row < y + h; ++row) {
-      for (int column = x; column < x + w; ++column) Set(column, row, colour);
-    }
-  }
-  void Text(int x, int y, std::string_view text, std::uint32_t colour) {
-    for (const char ch : text) {
-      const std::uint8_t* glyph = kFont8x8[static_cast<std::uint8_t>(ch)];
-      for (int row = 0; row < kGlyph; ++row) {
-        for (int column = 0; column < kGlyph; ++column) {
-          if ((glyph[row] & (0x80 >> column)) != 0) Set(x + column, y + row, colour);
-        }
-      }
-      x += kGlyph;
-    }
-  }
-
- private:
-  std::vector<std::uint32_t>& pixels_;
+  explicit Pixels(std::vector<std::uint32_t>& pixels)
+      : PixelCanvas(pixels, kInspectorPanelWidth, kInspectorPanelHeight, colours::kBackground) {}
 };
 
 std::string Line(std::string_view label, const std::string& value) {

@@ -14,15 +14,26 @@ constexpr int kGlyphSize = 8;
 
 class PixelCanvas {
  public:
+  // A picture of one colour.
   PixelCanvas(std::vector<std::uint32_t>& pixels, int width, int height, std::uint32_t background)
       : pixels_(pixels), width_(width), height_(height) {
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background);
   }
+  // Over a picture drawn already, of width x height pixels.
+  PixelCanvas(std::vector<std::uint32_t>& pixels, int width, int height)
+      : pixels_(pixels), width_(width), height_(height) {}
 
   void Set(int x, int y, std::uint32_t colour) {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
     pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
             static_cast<std::size_t>(x)] = colour;
+  }
+
+  // width x height pixels from left, top; what falls outside the picture is left out.
+  void Box(int left, int top, int width, int height, std::uint32_t colour) {
+    for (int y = top; y < top + height; ++y) {
+      for (int x = left; x < left + width; ++x) Set(x, y, colour);
+    }
   }
 
   // The text's top left corner at x, y; gives the x after it.
@@ -38,6 +49,8 @@ class PixelCanvas {
     }
     return x;
   }
+
+  static int TextWidth(std::string_view text) { return static_cast<int>(text.size()) * kGlyphSize; }
 
  private:
   std::vector<std::uint32_t>& pixels_;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "gfx/fonts.h"
+#include "port/displays/pixel_text.h"
 
 namespace zot {
 
@@ -84,7 +84,7 @@ std::optional<RuleSetting> RulesPanel::DragTo(int x, bool shift) {
 // The picture.
 
 namespace {
-constexpr int kGlyph = 8;
+constexpr int kGlyph = kGlyphSize;
 constexpr int kMargin = 6;
 constexpr int kTitleTop = 5;
 constexpr int kHeadingsTop = 17;
@@ -108,47 +108,22 @@ constexpr std::uint32_t kChanged = 0xFFF0C040;  // a value other than the origin
 constexpr std::uint32_t kWaiting = 0xFF50DCFF;  // asked for, not yet in force
 }  // namespace colours
 
-class Canvas {
+// The panel's pixels, on its background.
+class Canvas : public PixelCanvas {
  public:
-  explicit Canvas(std::vector<std::uint32_t>& pixels) : pixels_(pixels) {
-    pixels_.assign(static_cast<std::size_t>(kRulesPanelWidth) * kRulesPanelHeight,
-                   colours::kBackground);
-  }
-
-  void Fill(int left, int top, int width, int height, std::uint32_t colour) {
-    for (int y = std::max(0, top); y < std::min(kRulesPanelHeight, top + height); ++y) {
-      for (int x = std::max(0, left); x < std::min(kRulesPanelWidth, left + width); ++x) {
-        pixels_[static_cast<std::size_t>(y) * kRulesPanelWidth + static_cast<std::size_t>(x)] =
-            colour;
-      }
-    }
-  }
-
-  void Text(int x, int y, std::string_view text, std::uint32_t colour) {
-    for (const char ch : text) {
-      const std::uint8_t* glyph = kFont8x8[static_cast<std::uint8_t>(ch)];
-      for (int row = 0; row < kGlyph; ++row) {
-        for (int column = 0; column < kGlyph; ++column) {
-          if ((glyph[row] & (0x80 >> column)) != 0) Fill(x + column, y + row, 1, 1, colour);
-        }
-      }
-      x += kGlyph;
-    }
-  }
+  explicit Canvas(std::vector<std::uint32_t>& pixels)
+      : PixelCanvas(pixels, kRulesPanelWidth, kRulesPanelHeight, colours::kBackground) {}
 
   void TextEndingAt(int right, int y, std::string_view text, std::uint32_t colour) {
-    Text(right - static_cast<int>(text.size()) * kGlyph, y, text, colour);
+    Text(right - TextWidth(text), y, text, colour);
   }
-
- private:
-  std::vector<std::uint32_t>& pixels_;
 };
 
 void DrawRow(const RulesPanel& panel, int row, Canvas& canvas) {
   const WorldRule& rule = RuleOf(row);
   const int top = kListTop + row * kRowHeight;
   if (row == panel.Chosen()) {
-    canvas.Fill(1, top - 1, kRulesPanelWidth - 2, kRowHeight, colours::kChosen);
+    canvas.Box(1, top - 1, kRulesPanelWidth - 2, kRowHeight, colours::kChosen);
     canvas.Text(kLessLeft, top, "<", colours::kText);
     canvas.Text(kMoreLeft, top, ">", colours::kText);
   }
@@ -166,10 +141,10 @@ void DrawRow(const RulesPanel& panel, int row, Canvas& canvas) {
 
 void DrawRulesPanel(const RulesPanel& panel, std::vector<std::uint32_t>& pixels) {
   Canvas canvas(pixels);
-  canvas.Fill(0, 0, kRulesPanelWidth, 1, colours::kBorder);
-  canvas.Fill(0, kRulesPanelHeight - 1, kRulesPanelWidth, 1, colours::kBorder);
-  canvas.Fill(0, 0, 1, kRulesPanelHeight, colours::kBorder);
-  canvas.Fill(kRulesPanelWidth - 1, 0, 1, kRulesPanelHeight, colours::kBorder);
+  canvas.Box(0, 0, kRulesPanelWidth, 1, colours::kBorder);
+  canvas.Box(0, kRulesPanelHeight - 1, kRulesPanelWidth, 1, colours::kBorder);
+  canvas.Box(0, 0, 1, kRulesPanelHeight, colours::kBorder);
+  canvas.Box(kRulesPanelWidth - 1, 0, 1, kRulesPanelHeight, colours::kBorder);
   canvas.Text(kMargin, kTitleTop, "Rules of the world (F7 hides)", colours::kText);
   canvas.Text(kMargin, kHeadingsTop, "rule", colours::kDim);
   canvas.TextEndingAt(kValueRight, kHeadingsTop, "value", colours::kDim);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "gfx/fonts.h"
+#include "port/displays/pixel_text.h"
 #include "port/displays/timeline_axes.h"
 #include "port/displays/timeline_rule_marks.h"
 
@@ -23,49 +23,33 @@ constexpr int kBandMiddle = 104;  // births rise above it, deaths hang under it
 constexpr int kBandReach = 5;
 constexpr int kTickTop = 111;
 constexpr int kTickNumbersTop = 116;
-constexpr int kGlyphWidth = 8;
-constexpr int kGlyphHeight = 8;
+constexpr int kGlyphWidth = kGlyphSize;
+constexpr int kGlyphHeight = kGlyphSize;
 constexpr int kMargin = 4;
 constexpr int kFrameTicksMost = kTimelinePanelWidth / 64;  // room for "9.5M" and a gap
 constexpr int kValueTicksMost = 3;
 
+// The panel's pixels: lines, boxes and labels over the platform's text.
 class PanelPixels {
  public:
-  explicit PanelPixels(std::vector<std::uint32_t>& pixels) : pixels_(pixels) {
-    pixels_.assign(static_cast<std::size_t>(kTimelinePanelWidth) * kTimelinePanelHeight,
-                   colours::kBackground);
-  }
-
-  void Set(int x, int y, std::uint32_t colour) {
-    if (x < 0 || x >= kTimelinePanelWidth || y < 0 || y >= kTimelinePanelHeight) return;
-    pixels_[static_cast<std::size_t>(y) * kTimelinePanelWidth + static_cast<std::size_t>(x)] =
-        colour;
-  }
+  explicit PanelPixels(std::vector<std::uint32_t>& pixels)
+      : canvas_(pixels, kTimelinePanelWidth, kTimelinePanelHeight, colours::kBackground) {}
 
   void Column(int x, int top, int bottom, std::uint32_t colour) {
-    for (int y = top; y <= bottom; ++y) Set(x, y, colour);
+    canvas_.Box(x, top, 1, bottom - top + 1, colour);
   }
 
   void Row(int y, int left, int right, std::uint32_t colour) {
-    for (int x = left; x <= right; ++x) Set(x, y, colour);
+    canvas_.Box(left, y, right - left + 1, 1, colour);
   }
 
   void Box(int left, int top, int right, int bottom, std::uint32_t colour) {
-    for (int y = top; y <= bottom; ++y) Row(y, left, right, colour);
+    canvas_.Box(left, top, right - left + 1, bottom - top + 1, colour);
   }
 
   // Text in the platform's 8 x 8 font, its top left corner at x, y; gives the x after it.
   int Text(int x, int y, std::string_view text, std::uint32_t colour) {
-    for (const char ch : text) {
-      const std::uint8_t* glyph = kFont8x8[static_cast<std::uint8_t>(ch)];
-      for (int row = 0; row < kGlyphHeight; ++row) {
-        for (int column = 0; column < kGlyphWidth; ++column) {
-          if ((glyph[row] & (0x80 >> column)) != 0) Set(x + column, y + row, colour);
-        }
-      }
-      x += kGlyphWidth;
-    }
-    return x;
+    return canvas_.Text(x, y, text, colour);
   }
 
   // Text on a box of the readout's colour, so that it reads over the graph.
@@ -74,12 +58,10 @@ class PanelPixels {
     Text(x, y, text, colour);
   }
 
-  static int TextWidth(std::string_view text) {
-    return static_cast<int>(text.size()) * kGlyphWidth;
-  }
+  static int TextWidth(std::string_view text) { return PixelCanvas::TextWidth(text); }
 
  private:
-  std::vector<std::uint32_t>& pixels_;
+  PixelCanvas canvas_;
 };
 
 // The row of the graph that shows value, scaled so that top reaches the graph's top.

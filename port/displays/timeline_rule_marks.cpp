@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "gfx/fonts.h"
+#include "port/displays/pixel_text.h"
 #include "port/displays/timeline_panel.h"
 
 namespace zot {
@@ -16,7 +16,7 @@ constexpr int kFlagWidth = 4;
 constexpr int kLineTop = 16;
 constexpr int kNear = 4;  // columns either side of the pointer that count as on a mark
 
-constexpr int kGlyph = 8;
+constexpr int kGlyph = kGlyphSize;
 constexpr int kTipTop = 2;
 constexpr int kTipHeight = 12;
 constexpr std::uint32_t kTipBackground = 0x1A1A2A;
@@ -56,17 +56,8 @@ void DrawRuleChangeTip(const std::string& text, int x, std::vector<std::uint32_t
       Set(pixels, left + dx, y, edge ? kRuleChangeColour : kTipBackground);
     }
   }
-  int at = left + 3;
-  for (const char ch : text) {
-    const std::uint8_t* glyph = kFont8x8[static_cast<std::uint8_t>(ch)];
-    for (int row = 0; row < kGlyph; ++row) {
-      for (int column = 0; column < kGlyph; ++column) {
-        if ((glyph[row] & (0x80 >> column)) != 0)
-          Set(pixels, at + column, kTipTop + 2 + row, kTipText);
-      }
-    }
-    at += kGlyph;
-  }
+  PixelCanvas(pixels, kTimelinePanelWidth, kTimelinePanelHeight)
+      .Text(left + 3, kTipTop + 2, text, kTipText);
 }
 
 std::string RuleChangesTextAt(const TimelineView& timeline, int x) {
