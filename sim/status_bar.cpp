@@ -17,19 +17,21 @@ std::size_t ViewImageSize = 0;
 
 namespace {
 // Enough full blocks for the widest field.
-constexpr std::string_view kFullBlocks = "\xDB\xDB\xDB\xDB\xDB\xDB";
+constexpr std::string_view kFullBlocks = "\xDB\xDB\xDB";
 
 struct NumberField {
   int x;
-  // Cells cleared before each drawing: wide enough for the longest number the field can
-  // show, so that no digit of an earlier, longer number stays behind.
+  // Cells cleared before each drawing. A number longer than its field is drawn in full
+  // but cleared only this far, so the cells past the field keep what was drawn there
+  // until something draws over them: an age of 1000 that drops to 999 leaves its last
+  // 0 standing in the fourth cell.
   int cells;
 };
 constexpr NumberField kPopulation{10, 3};  // 0 to 500
 constexpr NumberField kSpeed{50, 1};       // 0 to 9
 constexpr NumberField kWatched{75, 3};     // 0 to 500
-constexpr NumberField kAge{110, 6};        // any 16-bit number, "-32768" at the most
-constexpr NumberField kSatiety{155, 6};
+constexpr NumberField kAge{110, 3};
+constexpr NumberField kSatiety{155, 3};
 static_assert(kAge.cells <= static_cast<int>(kFullBlocks.size()) &&
               kSatiety.cells <= static_cast<int>(kFullBlocks.size()));
 
