@@ -5,6 +5,7 @@
 
 #include "port/outputs/dynasties.h"
 #include "port/outputs/file_at_end.h"
+#include "port/outputs/lineage_file.h"
 #include "port/outputs/output_files.h"
 #include "port/outputs/recording.h"
 #include "port/outputs/run_statistics.h"
@@ -42,7 +43,7 @@ void AddOutputs(Session& session, const Options& options, const Program& program
   }
   if (!options.lineage.empty()) session.KeepZotlingBook();
   atEnd(options.lineage, [&session](const std::string& path, std::string& error) {
-    return WriteFileAtomically(path, session.LineageText(), error);
+    return WriteLineageFile(session.zotlingBook(), path, error);
   });
   if (!options.dynasties.empty()) session.AddOutput(std::make_unique<Dynasties>(options.dynasties));
   if (!options.zotlings.empty()) {

@@ -43,17 +43,21 @@ namespace {
 // The Sight that a draw offers: a slot outside 1 to 500 holds nothing, so 0.
 std::int16_t SightOfDrawnSlot(int slot) { return IsSlot(slot) ? Sight[slot] : 0; }
 
+// The lowest slot other than `child` that holds a Sight above `above`, 0 when none does.
+int LowestOtherSlotOfferingSight(int child, std::int16_t above) {
+  for (int slot = 1; slot <= MaxZotlings; ++slot) {
+    if (slot != child && Sight[slot] > above) return slot;
+  }
+  return 0;
+}
+
 // Whether a slot drawn from 0 to range - 1 (0 alone for range 0) can hold a Sight above
-// the child's least, `above`. Slot 0 is always among the draws, and offers 0.
-bool SomeDrawnSlotOffersSight(std::uint16_t range, std::int16_t above) {
+// the child's least, `above`. Slot 0 is always among the draws, and offers 0. Of the slots,
+// only the child's own Sight changes from draw to draw: the others' are found once a birth.
+bool SomeDrawnSlotOffersSight(std::uint16_t range, std::int16_t above, int child, int lowestOther) {
   if (above < 0) return true;
   const int last = range == 0 ? 0 : std::min<int>(range - 1, MaxZotlings);
-  for (int slot = 1; slot <= last; ++slot) {
-    if (Sight[slot] > above) {
-      return true;
-    }
-  }
-  return false;
+  return (lowestOther != 0 && lowestOther <= last) || (child <= last && Sight[child] > above);
 }
 
 // Moves the six fields of the last live Zotling into slot k; the rest of slot k stays.
@@ -86,10 +90,11 @@ void GiveBirth() {
     BodyColour[n] = static_cast<std::int16_t>(Random(16));
   } while (BodyColour[n] <= 1);
   const std::int16_t above = Rules.ChildSightAbove;
+  const int lowestOther = LowestOtherSlotOfferingSight(n, above);
   do {
     const auto range =
         static_cast<std::uint16_t>(static_cast<std::int16_t>(Sight[p] + Rules.ChildSightSlots));
-    if (!SomeDrawnSlotOffersSight(range, above)) {
+    if (!SomeDrawnSlotOffersSight(range, above, n, lowestOther)) {
       // No draw could ever stand, and the draw would not end: the child takes the least
       // Sight a Zotling may have. The original's play never gets here, as slots 1 to 6
       // always offer more.

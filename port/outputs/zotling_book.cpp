@@ -16,6 +16,23 @@ void Append(std::string& text, long long value) {
 }
 }  // namespace
 
+void LifeBlocks::push_back(const ZotlingLife& life) {
+  if (size_ == blocks_.size() * kLives) blocks_.push_back(std::make_unique<ZotlingLife[]>(kLives));
+  (*this)[size_++] = life;
+}
+
+void LifeBlocks::shrink(std::size_t size) {
+  if (size >= size_) return;
+  size_ = size;
+  blocks_.resize((size + kLives - 1) / kLives);
+}
+
+LifeBlocks ZotlingBook::OneUnusedLife() {
+  LifeBlocks lives;
+  lives.push_back(ZotlingLife{});
+  return lives;
+}
+
 const char* CauseWord(RemovalCause cause) {
   switch (cause) {
     case RemovalCause::Hunger: return "hunger";
@@ -135,8 +152,9 @@ void ZotlingBook::CountChildren() {
 }
 
 void ZotlingBook::Cut() {
-  lives_.resize(std::min<std::size_t>(static_cast<std::size_t>(now_.nextId), lives_.size()));
-  for (ZotlingLife& life : lives_) {
+  lives_.shrink(static_cast<std::size_t>(now_.nextId));
+  for (std::size_t id = 1; id < lives_.size(); ++id) {
+    ZotlingLife& life = lives_[id];
     if (life.diedAt > now_.events) {
       life.died = 0;
       life.diedAt = 0;
@@ -198,8 +216,14 @@ int ZotlingBook::LinesAlive() const {
 }
 
 std::string ZotlingBook::LineageCsv() const {
-  std::string text = "id,parent,world,born,died,cause,children\n";
-  for (int id = 1; id < now_.nextId; ++id) {
+  std::string text(kLineageHeader);
+  AppendLineageRows(text, 1, std::string::npos);
+  return text;
+}
+
+int ZotlingBook::AppendLineageRows(std::string& text, int first, std::size_t bytes) const {
+  for (int id = std::max(first, 1); id < now_.nextId; ++id) {
+    if (text.size() >= bytes) return id;
     const std::optional<ZotlingLife> life = Life(id);
     if (!life) break;
     Append(text, id);
@@ -217,7 +241,7 @@ std::string ZotlingBook::LineageCsv() const {
     Append(text, life->children);
     text += '\n';
   }
-  return text;
+  return 0;
 }
 
 }  // namespace zot

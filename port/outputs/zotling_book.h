@@ -11,8 +11,10 @@
 // (Cut), so that the numbers of a branch are the branch's.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/zotling_events.h"
@@ -23,17 +25,37 @@ constexpr int kZotlingBookSlots = 500;
 // The parent of a Zotling of a loaded state, which the state does not tell.
 constexpr std::int32_t kUnknownParent = -1;
 
+// Its fields ordered widest first, which leaves no padding but the last byte: 48 bytes a
+// life, the book's cost for every Zotling of the session.
 struct ZotlingLife {
+  long long born = 0;           // the frame of its birth; a world's first frame for its first
+  long long died = 0;           // 0 while alive (as of the present)
+  std::uint64_t diedAt = 0;     // the book's event count at its death; 0 while alive
   std::int32_t parent = 0;      // 0 for a world's first, kUnknownParent for a loaded state's
   std::int32_t world = 0;       // the session's worlds counted from 1
   std::int32_t generation = 0;  // 0 for a world's first (or a loaded state's)
   std::int32_t founder = 0;     // the first of its line: itself for a world's first
   std::int32_t children = 0;    // as of the present
   std::int16_t colour = 0;      // its line's colour: the founder's BodyColour
-  long long born = 0;           // the frame of its birth; a world's first frame for its first
-  long long died = 0;           // 0 while alive (as of the present)
   RemovalCause cause = RemovalCause::Hunger;
-  std::uint64_t diedAt = 0;  // the book's event count at its death; 0 while alive
+};
+static_assert(sizeof(ZotlingLife) == 48);
+
+// The lives by number in blocks of a fixed size: growing never copies them nor holds twice
+// their room, as a vector's growth does.
+class LifeBlocks {
+ public:
+  std::size_t size() const { return size_; }
+  void push_back(const ZotlingLife& life);
+  // Drops the lives from number `size` on.
+  void shrink(std::size_t size);
+  ZotlingLife& operator[](std::size_t id) { return blocks_[id / kLives][id % kLives]; }
+  const ZotlingLife& operator[](std::size_t id) const { return blocks_[id / kLives][id % kLives]; }
+
+ private:
+  static constexpr std::size_t kLives = std::size_t{1} << 14;  // 768 KiB a block
+  std::vector<std::unique_ptr<ZotlingLife[]>> blocks_;
+  std::size_t size_ = 0;
 };
 
 // Where the book stands: enough to put it back there over its records.
@@ -91,8 +113,11 @@ class ZotlingBook final : public ZotlingEvents {
   int FirstIdOfWorld() const { return now_.worldFirstId; }
   int FoundersOfWorld() const { return now_.worldFounders; }
 
-  // --lineage: one row a Zotling that lived, by number.
+  // --lineage: one row a Zotling that lived, by number, after kLineageHeader.
   std::string LineageCsv() const;
+  // Appends the rows from number `first` on until text holds `bytes` or more, or every row
+  // is in: the number of the next row, 0 once all are in.
+  int AppendLineageRows(std::string& text, int first, std::size_t bytes) const;
 
  private:
   void NumberWorld(ZotlingReader read);
@@ -102,9 +127,13 @@ class ZotlingBook final : public ZotlingEvents {
 
   ZotlingBookMark now_;
   // By number, index 0 unused; may run past the present into the kept future.
-  std::vector<ZotlingLife> lives_{1};
+  LifeBlocks lives_ = OneUnusedLife();
+  static LifeBlocks OneUnusedLife();
   LiveZotlings live_;
 };
+
+// The first line of --lineage.
+constexpr std::string_view kLineageHeader = "id,parent,world,born,died,cause,children\n";
 
 // The word of a cause in --lineage: hunger, age, fight, field.
 const char* CauseWord(RemovalCause cause);

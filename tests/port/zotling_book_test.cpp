@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
 #include <vector>
+
+#include "port/outputs/lineage_file.h"
 
 namespace zot {
 namespace {
@@ -182,6 +187,37 @@ TEST(ZotlingBookTest, GoingBackToAMarkAndOnGivesTheSameNumbersAndABranchItsOwn) 
   unused.Start(gLiveAtStart);
   Play(fresh, unused, branchEvents, 0, branchEvents.size());
   EXPECT_EQ(book.LineageCsv(), fresh.LineageCsv());
+}
+
+// Lives over several of the book's blocks: a branch cut back into an earlier block and
+// played again gives the same text, and the file, written a piece at a time, is that text.
+TEST(ZotlingBookTest, ManyLivesCutAcrossBlocksAndWrittenInPieces) {
+  const std::vector<Event> events = RandomEvents(11, 120000);
+  ZotlingBook book;
+  Reference ref;
+  book.WorldOpened();
+  ref.Start(gLiveAtStart);
+  Play(book, ref, events, 0, 20000);
+  const ZotlingBookMark mark = book.Mark();
+  Reference again = ref;
+  Play(book, ref, events, 20000, events.size());
+  ASSERT_GT(book.LastId(), 2 * 16384);  // three blocks
+  const std::string whole = book.LineageCsv();
+  book.PutBack(mark);
+  book.Cut();
+  Play(book, again, events, 20000, events.size());
+  ExpectSame(book, again);
+  EXPECT_EQ(book.LineageCsv(), whole);
+
+  std::string pieces(kLineageHeader);
+  for (int next = 1; next != 0;) next = book.AppendLineageRows(pieces, next, pieces.size() + 100);
+  EXPECT_EQ(pieces, whole);
+  const std::string path = ::testing::TempDir() + "zotling-book-lineage.csv";
+  std::string error;
+  ASSERT_TRUE(WriteLineageFile(&book, path, error)) << error;
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), whole);
+  std::remove(path.c_str());
 }
 
 TEST(ZotlingBookTest, ALoadedStatesZotlingsHaveUnknownParents) {
