@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "port/outputs/screen_picture.h"
 
@@ -82,74 +84,110 @@ void NoWarnings(png_structp, png_const_charp) {}
 // Faults are told by the caller in its own words.
 [[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
-// Calls chunk(kind, data) for every chunk up to the end chunk; false when a chunk's length
-// claims more than the bytes hold or there is no end chunk: a damaged file, which libpng
-// would otherwise take memory for before it finds out.
+// Calls chunk(kind, data, crc) for every chunk up to the end chunk; false when a chunk's
+// length claims more than the bytes hold or there is no end chunk: a damaged file, which
+// libpng would otherwise take memory for before it finds out.
 template <typename ChunkVisitor>
 bool VisitChunks(std::string_view bytes, ChunkVisitor chunk) {
   std::size_t at = 8;
   while (bytes.size() - at >= 12) {
-    const auto byte = [&](std::size_t i) {
-      return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    const auto word = [&](std::size_t from) {
+      const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[from + i]));
+      };
+      return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
     };
-    const std::uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    const std::uint32_t length = word(at);
     if (length > bytes.size() - at - 12) return false;
     const std::string_view kind = bytes.substr(at + 4, 4);
     if (kind == "IEND") return true;
-    chunk(kind, bytes.substr(at + 8, length));
+    chunk(kind, bytes.substr(at + 8, length), word(at + 8 + length));
     at += 12 + length;
   }
   return false;
 }
 
-// Whether the zlib stream inflates to more than limit bytes, which are counted, not kept.
-bool InflatesToMoreThan(std::string_view compressed, std::size_t limit) {
+enum class Inflated { Whole, TooLarge, Damaged };
+struct Inflation {
+  Inflated how = Inflated::Damaged;
+  std::size_t bytes = 0;  // that came out, up to the one past limit
+};
+// Inflates the pieces, one zlib stream in all, into out (or only counts, out null): TooLarge
+// as soon as more than limit bytes come out; Damaged when the stream is not deflate data,
+// ends before the pieces do or goes on after them.
+Inflation InflateAtMost(std::span<const std::string_view> pieces, std::size_t limit,
+                        std::string* out) {
   z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return false;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-  stream.avail_in = static_cast<uInt>(compressed.size());
-  std::vector<Bytef> out(64 * 1024);
+  if (inflateInit(&stream) != Z_OK) return {};
+  std::vector<Bytef> buffer(64 * 1024);
   std::size_t total = 0;
   int result = Z_OK;
-  while (result == Z_OK && total <= limit) {
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    result = inflate(&stream, Z_NO_FLUSH);
-    total += out.size() - stream.avail_out;
+  std::size_t piece = 0;
+  for (; result == Z_OK && total <= limit && piece < pieces.size(); ++piece) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pieces[piece].data()));
+    stream.avail_in = static_cast<uInt>(pieces[piece].size());
+    do {
+      stream.next_out = buffer.data();
+      stream.avail_out = static_cast<uInt>(buffer.size());
+      result = inflate(&stream, Z_NO_FLUSH);
+      const std::size_t made = buffer.size() - stream.avail_out;
+      if (out != nullptr && total + made <= limit) {
+        out->append(reinterpret_cast<char*>(buffer.data()), made);
+      }
+      total += made;
+      if (result == Z_BUF_ERROR) result = Z_OK;  // no progress: the piece is all taken
+    } while (result == Z_OK && total <= limit && (stream.avail_in > 0 || stream.avail_out == 0));
   }
+  const bool after = stream.avail_in > 0 ||
+                     std::any_of(pieces.begin() + static_cast<std::ptrdiff_t>(piece), pieces.end(),
+                                 [](std::string_view rest) { return !rest.empty(); });
   inflateEnd(&stream);
-  return total > limit;
+  if (total > limit) return {Inflated::TooLarge, total};
+  return {result == Z_STREAM_END && !after ? Inflated::Whole : Inflated::Damaged, total};
 }
 
-// The text chunks of the bytes that libpng did not give in texts, which holds the others in
-// the order of the file.
-std::vector<UnreadPngText> UnreadTexts(std::string_view bytes, const std::vector<PngText>& texts) {
-  std::vector<UnreadPngText> unread;
-  std::size_t next = 0;
-  VisitChunks(bytes, [&](std::string_view kind, std::string_view data) {
-    if (kind != "tEXt" && kind != "zTXt" && kind != "iTXt") return;
-    const std::string keyword(data.substr(0, data.find('\0')));
-    if (next < texts.size() && texts[next].keyword == keyword) {
-      ++next;
-      return;
+// Whether the picture's data, in IDAT chunks one after another, inflates to exactly the rows
+// that the header of an indexed picture of 8 bits a pixel gives (a filter byte and a byte a
+// pixel each): libpng would inflate data past them to its end, a gigabyte or more, and only
+// warn. Other headers are left to libpng and to the checks after it.
+bool PictureDataFits(std::string_view bytes) {
+  if (bytes.substr(12, 4) != "IHDR" || bytes.substr(8, 4) != std::string_view("\0\0\0\15", 4)) {
+    return true;
+  }
+  const auto field = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[16 + at]));
+  };
+  const std::uint32_t width = field(0) << 24 | field(1) << 16 | field(2) << 8 | field(3);
+  const std::uint32_t height = field(4) << 24 | field(5) << 16 | field(6) << 8 | field(7);
+  if (width == 0 || height == 0 || width > kMaxIndexedPngSide || height > kMaxIndexedPngSide ||
+      field(8) != 8 || field(9) != PNG_COLOR_TYPE_PALETTE || field(12) != PNG_INTERLACE_NONE) {
+    return true;
+  }
+  std::vector<std::string_view> data;
+  bool runEnded = false, apart = false;
+  VisitChunks(bytes, [&](std::string_view kind, std::string_view body, std::uint32_t) {
+    if (kind != "IDAT") {
+      runEnded = runEnded || !data.empty();
+    } else if (runEnded) {
+      apart = true;
+    } else {
+      data.push_back(body);
     }
-    // A zTXt chunk: the keyword, its terminating zero, the compression method, the text.
-    const bool tooLarge =
-        kind == "zTXt" && data.size() > keyword.size() + 2 &&
-        InflatesToMoreThan(data.substr(keyword.size() + 2), MaxPngTextBytes(keyword));
-    unread.push_back({keyword, tooLarge});
   });
-  return unread;
+  const std::size_t rows = static_cast<std::size_t>(width + 1) * height;
+  const Inflation inflated = InflateAtMost(data, rows, nullptr);
+  return !apart && inflated.how == Inflated::Whole && inflated.bytes == rows;
 }
 }  // namespace
 
 bool DecodeIndexedPng(std::string_view bytes, IndexedPng& out, std::string& error) {
   if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
-    error = "not a PNG file";
+    error = kNotAPng;
     return false;
   }
-  if (!VisitChunks(bytes, [](std::string_view, std::string_view) {})) {
-    error = "a damaged or truncated PNG file";
+  if (!VisitChunks(bytes, [](std::string_view, std::string_view, std::uint32_t) {}) ||
+      !PictureDataFits(bytes)) {
+    error = kDamagedPng;
     return false;
   }
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, NoWarnings);
@@ -162,13 +200,15 @@ bool DecodeIndexedPng(std::string_view bytes, IndexedPng& out, std::string& erro
   std::vector<png_bytep> rows;
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
-    error = "a damaged or truncated PNG file";
+    error = kDamagedPng;
     return false;
   }
   png_set_read_fn(png, &cursor, ReadFromString);
-  // Decompressed text is bounded too.
   png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
   png_set_user_limits(png, kMaxIndexedPngSide, kMaxIndexedPngSide);
+  // The text chunks are ReadCompressedPngText's, which inflates no more than it takes.
+  static constexpr png_byte kTextChunks[] = "tEXt\0zTXt\0iTXt";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
@@ -177,7 +217,7 @@ bool DecodeIndexedPng(std::string_view bytes, IndexedPng& out, std::string& erro
       png_get_interlace_type(png, info) != PNG_INTERLACE_NONE || width > kMaxIndexedPngSide ||
       height > kMaxIndexedPngSide) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = "not an indexed picture of 8 bits a pixel";
+    error = kNotIndexedPng;
     return false;
   }
   out.width = static_cast<int>(width);
@@ -188,15 +228,37 @@ bool DecodeIndexedPng(std::string_view bytes, IndexedPng& out, std::string& erro
   }
   png_read_image(png, rows.data());
   png_read_end(png, info);
-  out.texts.clear();
-  png_textp texts = nullptr;
-  const int count = png_get_text(png, info, &texts, nullptr);
-  for (int i = 0; i < count; ++i) {
-    out.texts.push_back({texts[i].key, std::string(texts[i].text, texts[i].text_length)});
-  }
   png_destroy_read_struct(&png, &info, nullptr);
-  out.unreadTexts = UnreadTexts(bytes, out.texts);
   return true;
+}
+
+PngTextFault ReadCompressedPngText(std::string_view bytes, std::string_view keyword,
+                                   std::size_t maxBytes, std::string& text) {
+  std::string_view data;
+  std::uint32_t crc = 0;
+  bool found = false;
+  VisitChunks(bytes, [&](std::string_view kind, std::string_view body, std::uint32_t bodyCrc) {
+    if (kind == "zTXt" && body.size() > keyword.size() && body.starts_with(keyword) &&
+        body[keyword.size()] == '\0') {
+      data = body, crc = bodyCrc, found = true;
+    }
+  });
+  if (!found) return PngTextFault::Missing;
+  uLong computed = crc32(0, reinterpret_cast<const Bytef*>("zTXt"), 4);
+  computed =
+      crc32(computed, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  // The keyword, its terminating zero, the compression method (0, deflate), the text.
+  if (computed != crc || data.size() < keyword.size() + 2 || data[keyword.size() + 1] != 0) {
+    return PngTextFault::Damaged;
+  }
+  text.clear();
+  const std::string_view compressed[] = {data.substr(keyword.size() + 2)};
+  switch (InflateAtMost(compressed, maxBytes, &text).how) {
+    case Inflated::Whole: return PngTextFault::None;
+    case Inflated::TooLarge: return PngTextFault::TooLarge;
+    case Inflated::Damaged: break;
+  }
+  return PngTextFault::Damaged;
 }
 
 }  // namespace zot

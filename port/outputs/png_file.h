@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/graph.h"
+#include "port/outputs/png_reading.h"
 
 namespace zot {
 
@@ -24,31 +25,21 @@ bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rows,
 // The mode's palette on the 0 to 255 scale.
 std::vector<png_color> ScreenPalette(const GraphicsScreen& screen);
 
-// The largest width and height read back, far beyond any graphics mode.
-constexpr unsigned kMaxIndexedPngSide = 4096;
-// The most a chunk of a picture read back may take, decompressed text included.
-constexpr std::size_t kMaxPngChunkBytes = 16u << 20;
-// The most text a compressed text chunk of the keyword may hold to be read back: libpng
-// takes the keyword, the two bytes after it and a terminating zero from the same limit.
-constexpr std::size_t MaxPngTextBytes(std::string_view keyword) {
-  return kMaxPngChunkBytes - keyword.size() - 3;
-}
-
-// A text chunk of the picture that libpng left out, as it does (with a warning) for a
-// compressed text that is damaged or larger than it takes.
-struct UnreadPngText {
-  std::string keyword;
-  bool tooLarge = false;  // more than MaxPngTextBytes, otherwise damaged
-};
-
 struct IndexedPng {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // palette indexes, row by row
-  std::vector<PngText> texts;
-  std::vector<UnreadPngText> unreadTexts;
 };
-// Reads an indexed picture of 8 bits a pixel with its text chunks; false with the fault.
+// Reads an indexed picture of 8 bits a pixel, its text chunks left out; false with the fault,
+// one of png_reading.h's.
 bool DecodeIndexedPng(std::string_view bytes, IndexedPng& out, std::string& error);
+
+enum class PngTextFault { None, Missing, Damaged, TooLarge };
+// The text of the last compressed text chunk (zTXt) of the keyword in the PNG's bytes, whose
+// chunks DecodeIndexedPng has checked: Missing without one; Damaged when its CRC is wrong, it
+// is compressed otherwise than with deflate, or its data is not one whole zlib stream;
+// TooLarge as soon as its text passes maxBytes, without inflating the rest.
+PngTextFault ReadCompressedPngText(std::string_view bytes, std::string_view keyword,
+                                   std::size_t maxBytes, std::string& text);
 
 }  // namespace zot

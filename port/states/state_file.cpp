@@ -6,12 +6,6 @@
 
 namespace zot {
 
-namespace {
-// A state file is a picture of one screen and some 100 KB of text: far below this.
-constexpr std::uintmax_t kMaxStateFileBytes = 16u << 20;
-static_assert(kMaxStateTextBytes == MaxPngTextBytes(kStateChunkKeyword));
-}  // namespace
-
 bool EncodeStateFile(SavedState& state, std::string& bytes, std::string& error) {
   const PngText chunk{kStateChunkKeyword, StateChunkText(state)};
   if (!StateTextFits(chunk.text, error)) return false;
@@ -33,22 +27,15 @@ bool EncodeStateFile(SavedState& state, std::string& bytes, std::string& error) 
 std::optional<SavedState> DecodeStateFile(std::string_view bytes, std::string& error) {
   IndexedPng picture;
   if (!DecodeIndexedPng(bytes, picture, error)) return std::nullopt;
-  const PngText* chunk = nullptr;
-  for (const PngText& text : picture.texts) {
-    if (text.keyword == kStateChunkKeyword) chunk = &text;
+  std::string text;
+  switch (ReadCompressedPngText(bytes, kStateChunkKeyword, kMaxStateTextBytes, text)) {
+    case PngTextFault::None:
+      return ParseStateChunk(text, picture.width, picture.height, picture.pixels, error);
+    case PngTextFault::Missing: error = NoStateChunk(); break;
+    case PngTextFault::Damaged: error = kDamagedStateChunk; break;
+    case PngTextFault::TooLarge: error = StateTextTooLarge(); break;
   }
-  if (chunk == nullptr) {
-    for (const UnreadPngText& unread : picture.unreadTexts) {
-      if (unread.keyword != kStateChunkKeyword) continue;
-      error = unread.tooLarge ? "the state is larger than a state can be: more than " +
-                                    std::to_string(kMaxStateTextBytes) + " bytes of text"
-                              : "a damaged state: its chunk cannot be decompressed";
-      return std::nullopt;
-    }
-    error = "a picture without a state (no \"" + std::string(kStateChunkKeyword) + "\" chunk)";
-    return std::nullopt;
-  }
-  return ParseStateChunk(chunk->text, picture.width, picture.height, picture.pixels, error);
+  return std::nullopt;
 }
 
 std::optional<SavedState> ReadStateFile(const std::string& path, std::string& error) {
@@ -60,7 +47,7 @@ std::optional<SavedState> ReadStateFile(const std::string& path, std::string& er
     switch (fault) {
       case ReadFault::Missing: why = "no such file"; break;
       case ReadFault::NotAFile: why = "not a file to read"; break;
-      case ReadFault::TooLarge: why = "too large for a state"; break;
+      case ReadFault::TooLarge: why = kStateFileTooLarge; break;
       case ReadFault::Unreadable: why = "cannot read the file"; break;
     }
   }

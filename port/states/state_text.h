@@ -25,15 +25,11 @@
 #include "gfx/console.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
+#include "port/states/state_file_limits.h"
 
 namespace zot {
 
 constexpr int kStateVersion = 2;  // the newest; states of the original rules stay version 1
-constexpr const char* kStateChunkKeyword = "Zotlings state";
-// The most text a state chunk may hold: what a state file's reader takes (the PNG reader's
-// limit on a text chunk of the keyword). A larger state is refused when it is saved, so that
-// every state saved can be loaded.
-constexpr std::size_t kMaxStateTextBytes = (std::size_t{16} << 20) - 17;
 
 struct SavedState {
   long long frames = 0;

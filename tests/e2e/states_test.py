@@ -5,6 +5,7 @@ import shutil
 import sys
 import unittest
 
+from damaged_states import write_cases
 from support import (STATE_KEYWORD, ProgramTestCase, png_chunks, read_json, read_png, read_state,
                      temporary_files, write_png_chunks, write_state)
 
@@ -203,6 +204,18 @@ class StatesTest(ProgramTestCase):
                 self.assertIn(message, err)
                 self.assertEqual(len(err.strip().splitlines()), 1, err)
                 self.assertLess(len(err), 300, "the message quotes the state's text whole")
+                self.assertFalse(os.path.exists(dump))
+
+    def test_the_table_of_damaged_and_oversized_states_is_refused_with_its_reasons(self):
+        # The web page's test answers the same table with the same words.
+        good = self.scratch.file("good.state.png")
+        code, _, err = self.run_program("--seed", "4", "--keys", "2", "--frames", "50", "--save-state", good)
+        self.assertEqual(code, 0, err)
+        for name, path, reason in write_cases(good, self.scratch.path):
+            with self.subTest(name):
+                dump = path + ".json"
+                code, _, err = self.run_program("--load-state", path, "--frames", "60", "--dump", dump)
+                self.assertEqual((code, err), (2, f"zotlings: --load-state {path}: {reason}\n"))
                 self.assertFalse(os.path.exists(dump))
 
     def test_any_16_bit_slot_value_is_accepted(self):

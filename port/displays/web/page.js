@@ -138,104 +138,6 @@ document.getElementById("screenshot").addEventListener("click", (event) => {
   }, "image/png");
 });
 
-// Saved states, the same files as the desktop program's: a PNG picture of the world,
-// indexed with the mode's palette, carrying the state in a zTXt chunk "Zotlings state".
-const CRC_TABLE = new Uint32Array(256).map((_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function crc32(bytes) {
-  let crc = 0xFFFFFFFF;
-  for (const byte of bytes) crc = CRC_TABLE[(crc ^ byte) & 0xFF] ^ (crc >>> 8);
-  return (crc ^ 0xFFFFFFFF) >>> 0;
-}
-async function deflated(bytes, format, direction) {
-  const stream = new Blob([bytes]).stream().pipeThrough(
-    direction === "in" ? new DecompressionStream(format) : new CompressionStream(format));
-  return new Uint8Array(await new Response(stream).arrayBuffer());
-}
-const ascii = (text) => new TextEncoder().encode(text);
-function chunk(kind, body) {
-  const out = new Uint8Array(12 + body.length);
-  const view = new DataView(out.buffer);
-  view.setUint32(0, body.length);
-  out.set(ascii(kind), 4);
-  out.set(body, 8);
-  view.setUint32(8 + body.length, crc32(out.subarray(4, 8 + body.length)));
-  return out;
-}
-const KEYWORD = "Zotlings state";
-const SIGNATURE = [137, 80, 78, 71, 13, 10, 26, 10];
-const level8 = (level) => Math.floor((level * 255 + 31) / 63);
-
-async function statePng(text, pixels, width, height, levels) {
-  const header = new Uint8Array(13);
-  new DataView(header.buffer).setUint32(0, width);
-  new DataView(header.buffer).setUint32(4, height);
-  header.set([8, 3, 0, 0, 0], 8);
-  const rows = new Uint8Array((width + 1) * height);
-  for (let y = 0; y < height; ++y) rows.set(pixels.subarray(y * width, (y + 1) * width), y * (width + 1) + 1);
-  const compressedText = await deflated(text, "deflate", "out");
-  const textBody = new Uint8Array(KEYWORD.length + 2 + compressedText.length);
-  textBody.set(ascii(KEYWORD));
-  textBody.set(compressedText, KEYWORD.length + 2);
-  const parts = [new Uint8Array(SIGNATURE), chunk("IHDR", header), chunk("PLTE", levels.map(level8)),
-    chunk("zTXt", textBody), chunk("IDAT", await deflated(rows, "deflate", "out")), chunk("IEND", new Uint8Array())];
-  return new Blob(parts, { type: "image/png" });
-}
-
-// The picture's colour numbers and the state's text, or an error that says what is wrong.
-async function readStatePng(bytes) {
-  if (bytes.length < 8 || SIGNATURE.some((b, i) => bytes[i] !== b)) throw new Error("not a PNG file");
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  let width = 0, height = 0, text = null;
-  const idat = [];
-  for (let at = 8; ; ) {
-    if (at + 12 > bytes.length) throw new Error("a damaged or truncated PNG file");
-    const length = view.getUint32(at);
-    const kind = String.fromCharCode(...bytes.subarray(at + 4, at + 8));
-    if (length > bytes.length - at - 12) throw new Error("a damaged or truncated PNG file");
-    const body = bytes.subarray(at + 8, at + 8 + length);
-    if (kind === "IHDR") {
-      width = view.getUint32(at + 8);
-      height = view.getUint32(at + 12);
-      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error("not an indexed picture of 8 bits a pixel");
-    } else if (kind === "IDAT") {
-      idat.push(body);
-    } else if (kind === "zTXt" && String.fromCharCode(...body.subarray(0, KEYWORD.length + 1)) === KEYWORD + "\0") {
-      text = await deflated(body.subarray(KEYWORD.length + 2), "deflate", "in");
-    } else if (kind === "IEND") {
-      break;
-    }
-    at += 12 + length;
-  }
-  if (text === null) throw new Error(`a picture without a state (no "${KEYWORD}" chunk)`);
-  if (width < 1 || height < 1 || width > 4096 || height > 4096) throw new Error("not a picture of a screen");
-  const raw = await deflated(new Blob(idat), "deflate", "in");
-  if (raw.length !== (width + 1) * height) throw new Error("a damaged or truncated PNG file");
-  const pixels = new Uint8Array(width * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (width + 1)];
-    for (let x = 0; x < width; ++x) {
-      const left = x > 0 ? pixels[y * width + x - 1] : 0;
-      const up = y > 0 ? pixels[(y - 1) * width + x] : 0;
-      const upLeft = x > 0 && y > 0 ? pixels[(y - 1) * width + x - 1] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = left;
-      else if (filter === 2) predicted = up;
-      else if (filter === 3) predicted = (left + up) >> 1;
-      else if (filter === 4) {
-        const p = left + up - upLeft;
-        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
-        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
-      }
-      pixels[y * width + x] = (raw[y * (width + 1) + 1 + x] + predicted) & 0xFF;
-    }
-  }
-  return { text, pixels, width, height };
-}
-
 function download(blob, name) {
   const link = document.createElement("a");
   link.href = URL.createObjectURL(blob);
@@ -254,7 +156,7 @@ document.getElementById("load-state").addEventListener("change", async (event) =
   event.target.value = "";
   if (!file) return;
   try {
-    const state = await readStatePng(new Uint8Array(await file.arrayBuffer()));
+    const state = await readStateFile(file);  // state_png.js
     // The program says what came of it, naming the file.
     Module.zotlingsPage.waitingState = { ...state, name: new TextEncoder().encode(file.name) };
     typeKey.wake();

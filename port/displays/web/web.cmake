@@ -107,6 +107,11 @@ add_executable(make_timeline_colours tools/make_timeline_colours.cpp)
 target_include_directories(make_timeline_colours PRIVATE "${CMAKE_SOURCE_DIR}")
 target_link_options(make_timeline_colours PRIVATE -sNODERAWFS -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
 
+# The limits of a state file and the reasons it is refused, from the program's own.
+add_executable(make_state_limits tools/make_state_limits.cpp)
+target_include_directories(make_state_limits PRIVATE "${CMAKE_SOURCE_DIR}")
+target_link_options(make_state_limits PRIVATE -sNODERAWFS -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+
 # A page: the program and the page's files, in FOLDER.
 function(add_page target folder)
   add_executable(${target} shell/web_main.cpp)
@@ -119,7 +124,7 @@ function(add_page target folder)
     -sEXPORTED_FUNCTIONS=_main,_zotlings_dump,_zotlings_lineage,_zotlings_frames_begun,_zotlings_ask_to_save_state,_zotlings_replay,_zotlings_go_to,_zotlings_ask_history,_zotlings_set_rule,_zotlings_rules,_zotlings_inspector_ask,_zotlings_zotling_lived
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     "--embed-file=${ZOTLINGS_NATIVE_DRIVE_C}@/drive_c")
-  foreach(page_file IN ITEMS index.html page.js page.css rules_form.js rules_form.css inspector.js inspector.css)
+  foreach(page_file IN ITEMS index.html page.js state_png.js page.css rules_form.js rules_form.css inspector.js inspector.css)
     configure_file("${CMAKE_SOURCE_DIR}/port/displays/web/${page_file}" "${folder}/${page_file}" COPYONLY)
   endforeach()
   add_custom_command(
@@ -132,7 +137,13 @@ function(add_page target folder)
     COMMAND make_timeline_colours "${folder}/timeline_colours.js"
     DEPENDS make_timeline_colours
     COMMENT "Writing the page's timeline colours")
-  add_custom_target(${target}_keys DEPENDS "${folder}/dos_keys.js" "${folder}/timeline_colours.js")
+  add_custom_command(
+    OUTPUT "${folder}/state_limits.js"
+    COMMAND make_state_limits "${folder}/state_limits.js"
+    DEPENDS make_state_limits
+    COMMENT "Writing the page's limits of a state file")
+  add_custom_target(${target}_keys
+    DEPENDS "${folder}/dos_keys.js" "${folder}/timeline_colours.js" "${folder}/state_limits.js")
   add_dependencies(${target} ${target}_keys)
 endfunction()
 
