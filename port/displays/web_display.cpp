@@ -108,10 +108,6 @@ struct HistoryRequest {
 std::deque<HistoryRequest> historyRequests;
 constexpr std::size_t kHistoryRequestRoom = 4;
 
-// The rule changes asked by window.zotlings.setRule while the program was away, in order;
-// taken after a frame to go to.
-std::deque<RuleSetting> rulesAsked;
-
 void AskHistory(const HistoryRequest& asked) {
   if (!asked.request && !historyRequests.empty() && !historyRequests.back().request) {
     historyRequests.back() = asked;
@@ -146,7 +142,9 @@ class WebDisplay final : public DisplayBackend {
   bool WaitForKey() override {
     Show();
     // A request left by one that went to a frame is taken at once, without a wait.
-    if (historyRequests.empty() && rulesAsked.empty() && !InspectorAsked()) zotlings_wait_for_key();
+    if (historyRequests.empty() && !RuleChangesAskedFromPage() && !InspectorAsked()) {
+      zotlings_wait_for_key();
+    }
     lastHandBack_ = emscripten_get_now();
     TakeRequests();
     return true;
@@ -237,11 +235,7 @@ class WebDisplay final : public DisplayBackend {
     }
     TakeWaitingState();
     TakeHistoryRequests();
-    while (!rulesAsked.empty()) {
-      const RuleSetting asked = rulesAsked.front();
-      rulesAsked.pop_front();
-      Reports().UserChangedRule(asked);
-    }
+    TakeRuleChangesAskedFromPage(Reports());
     TakeInspectorAsks(Reports());
   }
 
@@ -340,23 +334,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zotlings_ask_history(int button) {
 extern "C" EMSCRIPTEN_KEEPALIVE void zotlings_go_to(double frame) {
   if (std::isnan(frame)) return;
   AskHistory({std::nullopt, std::llround(std::clamp(frame, 0.0, 1e15))});
-}
-
-// window.zotlings.setRule: the rule of that number in the table, to a value; the fault, or
-// an empty text when the change is asked for.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* zotlings_set_rule(int rule, double value) {
-  static std::string fault;
-  fault.clear();
-  if (rule < 0 || rule >= static_cast<int>(std::size(kWorldRules))) {
-    fault = "no such rule";
-  } else if (!std::isfinite(value) || value != std::trunc(value)) {
-    fault = std::string(kWorldRules[rule].name) + " is not a whole number";
-  } else if (const auto setting =
-                 CheckRuleSetting(kWorldRules[rule].name,
-                                  static_cast<long long>(std::clamp(value, -1e9, 1e9)), fault)) {
-    rulesAsked.push_back(*setting);
-  }
-  return fault.c_str();
 }
 
 }  // namespace zot

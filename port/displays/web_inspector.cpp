@@ -19,6 +19,10 @@ std::deque<InspectorAsk> asks;
 constexpr std::size_t kAskRoom = 16;
 }  // namespace
 
+void AskInspector(const InspectorAsk& ask) {
+  if (asks.size() < kAskRoom) asks.push_back(ask);
+}
+
 bool InspectorAsked() { return !asks.empty(); }
 
 void TakeInspectorAsks(DisplayReports& reports) {
@@ -72,7 +76,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zotlings_inspector_ask(int kind, int x, int
                                                             double number) {
   using Kind = zot::InspectorAsk::Kind;
   if (kind < 0 || kind > static_cast<int>(Kind::Clear) || std::isnan(number)) return;
-  if (zot::asks.size() >= zot::kAskRoom) return;
-  zot::asks.push_back({static_cast<Kind>(kind), x, y, reach,
-                       static_cast<long long>(std::clamp(number, 0.0, 1e15))});
+  zot::AskInspector({static_cast<Kind>(kind), x, y, reach,
+                     static_cast<long long>(std::clamp(number, 0.0, 1e15))});
 }

@@ -7,6 +7,8 @@
 
 namespace zot {
 
+// An ask of the page's, kept for the next look; one beyond the room is dropped.
+void AskInspector(const InspectorAsk& ask);
 // Whether the page asked something of the inspector since the last look.
 bool InspectorAsked();
 // Reports what the page asked, in order.

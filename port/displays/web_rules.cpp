@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <deque>
 #include <string>
 
 EM_JS(void, zotlings_rules_changed, (), {
@@ -18,6 +19,27 @@ EM_JS(void, zotlings_rule_changes, (const double* frames, int count, const char*
 });
 
 namespace zot {
+
+namespace {
+// Taken after a frame to go to, at the display's next look.
+std::deque<RuleSetting> asked;
+}  // namespace
+
+void AskRuleChangeFromPage(const RuleSetting& setting) { asked.push_back(setting); }
+
+bool RuleChangesAskedFromPage() { return !asked.empty(); }
+
+void TakeRuleChangesAskedFromPage(DisplayReports& reports) {
+  while (!asked.empty()) {
+    const RuleSetting setting = asked.front();
+    asked.pop_front();
+    reports.UserChangedRule(setting);
+  }
+}
+
+void ApplyRuleChangesAskedFromPage(WorldRules& rules) {
+  for (const RuleSetting& setting : asked) ApplyRuleSetting(rules, setting);
+}
 
 void TellPageRulesChanged() { zotlings_rules_changed(); }
 

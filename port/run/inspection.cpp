@@ -57,6 +57,10 @@ void Inspection::Select(long long number) {
   lastSeen_ = 0;
 }
 
+std::string NeverLivedAnswer(std::string_view number) {
+  return "no Zotling " + std::string(number) + " has lived in this session";
+}
+
 void Inspection::Answer(const InspectorAsk& ask) {
   using Kind = InspectorAsk::Kind;
   answer_.clear();
@@ -91,7 +95,7 @@ void Inspection::Answer(const InspectorAsk& ask) {
       if (Lived(ask.number)) {
         Select(ask.number);
       } else {
-        answer_ = "no Zotling " + std::to_string(ask.number) + " has lived in this session";
+        answer_ = NeverLivedAnswer(std::to_string(ask.number));
       }
       return;
     case Kind::Clear: selected_ = 0; return;

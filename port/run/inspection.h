@@ -5,6 +5,7 @@
 // program, and with nothing selected it costs nothing.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/zotling_look.h"
@@ -56,6 +57,10 @@ long long NearestWithin(const std::vector<ZotlingSpot>& spots, int x, int y, int
 // The Zotling after `after` among all of them by distance from x, y (then number), the
 // nearest after the farthest, and the nearest when `after` is none of them; 0 for none.
 long long NextByDistance(const std::vector<ZotlingSpot>& spots, int x, int y, long long after);
+
+// "no Zotling 99999 has lived in this session": the answer for a number, as given, that no
+// Zotling of the session had.
+std::string NeverLivedAnswer(std::string_view number);
 
 class Inspection {
  public:

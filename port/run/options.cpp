@@ -99,8 +99,10 @@ bool RulesAgreeWithReplay(const Options& options, std::string& error) {
   return true;
 }
 
+constexpr const char* kReplayKind = "a replay";
+
 bool ReadReplay(const std::string& path, Options& options, std::string& error) {
-  const auto text = ReadInputFile(path, kMaxReplayBytes, "a replay", error);
+  const auto text = ReadInputFile(path, kMaxReplayBytes, kReplayKind, error);
   if (!text) return false;
   options.replay = ParseReplay(*text, error);
   if (!options.replay || !options.replay->state) {
@@ -301,8 +303,8 @@ std::optional<int> ParsePageOptions(int argc, const char* const* argv, Options& 
                            ->excludes(world.seedOption);
   if (const auto code = Parse(line, argc, argv, world, options)) return code;
   if (*replayOption) {
-    std::string error;
-    options.replay = ParseReplay(replayText, error);
+    std::string error = ReplaySizeFault(replayText.size()).value_or("");
+    if (error.empty()) options.replay = ParseReplay(replayText, error);
     if (options.replay && options.replay->state) {
       error = "the page plays replays that start at the title";
     }
@@ -311,6 +313,11 @@ std::optional<int> ParsePageOptions(int argc, const char* const* argv, Options& 
   }
   options.keepReplay = true;
   return std::nullopt;
+}
+
+std::optional<std::string> ReplaySizeFault(std::uintmax_t bytes) {
+  if (bytes <= kMaxReplayBytes) return std::nullopt;
+  return ReadFaultText(ReadFault::TooLarge, kReplayKind);
 }
 
 }  // namespace zot

@@ -49,5 +49,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
 // The same for the web page, whose address gives --seed, --keys, --frames and --rule, and a
 // replay to play as --replay-text.
 std::optional<int> ParsePageOptions(int argc, const char* const* argv, Options& options);
+// Why a replay of so many bytes is none the program plays, as --replay says it ("too large
+// for a replay"), or nothing: the page's Play replay asks before it keeps the file.
+std::optional<std::string> ReplaySizeFault(std::uintmax_t bytes);
 
 }  // namespace zot

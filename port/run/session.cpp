@@ -143,7 +143,11 @@ int Session::Run() {
     code = kExitOutputFailure;
   }
   UseDevices(nullptr, nullptr, nullptr);
-  if (display_) display_->ProgramEnded(code);
+  if (display_) {
+    // The frames since the last hand-over, which a throttled one left out, and the end.
+    navigation_.ShowChangedTimeline();
+    display_->ProgramEnded(code);
+  }
   return code;
 }
 

@@ -101,6 +101,9 @@ class Session final : public Display,
   std::string LineageText() const { return zotlingBook_ ? zotlingBook_->LineageCsv() : ""; }
   // The session's history, or null when it is off.
   const History* history() const { return navigation_.history(); }
+  // Whether a replay drives the run now, whose rule changes are its own: the user's are not
+  // taken.
+  bool ReplayPlays() const { return navigation_.ReplayDrivesTheRun(); }
   // Whether a Zotling of the number lived in the session, for a display's inspector.
   bool ZotlingLived(long long number) const { return inspection_.Lived(number); }
 

@@ -25,15 +25,17 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t
   return std::nullopt;
 }
 
+std::string ReadFaultText(ReadFault fault, const std::string& kind) {
+  return fault == ReadFault::TooLarge     ? "too large for " + kind
+         : fault == ReadFault::Unreadable ? "cannot be read"
+                                          : "no such file";
+}
+
 std::optional<std::string> ReadInputFile(const std::string& path, std::uintmax_t maxBytes,
                                          const std::string& kind, std::string& error) {
   ReadFault fault{};
   auto text = ReadWholeFile(path, maxBytes, fault);
-  if (!text) {
-    error = fault == ReadFault::TooLarge     ? "too large for " + kind
-            : fault == ReadFault::Unreadable ? "cannot be read"
-                                             : "no such file";
-  }
+  if (!text) error = ReadFaultText(fault, kind);
   return text;
 }
 

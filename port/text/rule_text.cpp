@@ -21,9 +21,11 @@ bool SplitSetting(std::string_view text, std::string_view& name, std::string_vie
 std::optional<RuleSetting> CheckedSetting(std::string_view name, std::string_view value,
                                           std::string& error) {
   const auto digits = SignedWholeNumber(value) ? std::optional<std::string>(value) : std::nullopt;
-  return CheckRuleText(name, digits, ": '" + OneLineText(value) + "'", error);
+  return CheckRuleText(name, digits, QuotedRuleValue(value), error);
 }
 }  // namespace
+
+std::string QuotedRuleValue(std::string_view value) { return ": '" + OneLineText(value) + "'"; }
 
 std::optional<RuleSetting> CheckRuleText(std::string_view name,
                                          const std::optional<std::string>& digits,

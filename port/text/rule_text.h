@@ -21,6 +21,9 @@ std::optional<RuleSetting> CheckRuleText(std::string_view name,
                                          const std::optional<std::string>& digits,
                                          std::string_view shown, std::string& error);
 
+// A rule's value as a message quotes it after the rule's name: ": 'wide'".
+std::string QuotedRuleValue(std::string_view value);
+
 // "NAME=VALUE"; nullopt with the fault in error.
 std::optional<RuleSetting> ParseRuleSetting(std::string_view text, std::string& error);
 

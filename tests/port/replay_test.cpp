@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "port/run/options.h"
 #include "tests/port/port_fixture.h"
 
 namespace zot::testing {
@@ -172,6 +173,21 @@ TEST_F(ReplayRunTest, AStopFromOutsideIsSavedAsTheEnd) {
   BeginFrame();
   EXPECT_EQ(ExitCodeOf([this] { BeginFrame(); }), 0);  // the third frame start, 2.1
   EXPECT_EQ(SavedReplay(0).end, (RunPoint{2, 1}));
+}
+
+// The page's replay, handed in memory, is refused above the size --replay takes, in its words.
+TEST(PageReplayTest, OneLargerThanAReplayCanBeIsRefusedAsReplayRefusesIt) {
+  constexpr std::size_t kLargest = 64 * 1024 * 1024;
+  EXPECT_EQ(ReplaySizeFault(kLargest), std::nullopt);
+  EXPECT_EQ(ReplaySizeFault(kLargest + 1), "too large for a replay");
+  const std::string text = "zotlings replay 1\nseed 3\n" + std::string(kLargest, '#');
+  const char* argv[] = {"zotlings", "--replay-text", text.c_str()};
+  Options options;
+  ::testing::internal::CaptureStderr();
+  const auto code = ParsePageOptions(3, argv, options);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(said.find("replay: too large for a replay"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -165,6 +165,39 @@ test("inspect() selects a number that lived, answers one that never did, and the
   await page.close();
 });
 
+// inspect() takes a whole number or a text of its decimal digits, as setRule does; any other
+// value is a number no Zotling had, in its own text (JavaScript source here, evaluated in the
+// page), and nothing is selected.
+const NO_ZOTLING_NUMBERS = [
+  ["'0x1'", "0x1"], ["'1e0'", "1e0"], ["' 1'", " 1"], ["'1.0'", "1.0"], ["'+1'", "+1"], ["''", ""],
+  ["1.5", "1.5"], ["true", "true"], ["[1]", "[1]"], ["null", "null"], ["1n", "1n"], ["0", "0"], ["-1", "-1"],
+  ["'1\\u00002'", "1\\x002"],
+];
+const inspectAnswer = (page, source) =>
+  page.evaluate((code) => window.zotlings.inspect(new Function(`return ${code}`)()), source);
+
+test("inspect() selects only by a whole number or its digits, and answers any other value in its own words", async () => {
+  const page = await openAt(1280, 800, { seed: SEED, keys: "1", frames: 100000 });
+  await page.waitForFunction(() => window.zotlings.framesBegun() > 10, { polling: 20 });
+  for (const [source, shown] of NO_ZOTLING_NUMBERS) {
+    assert.deepEqual(await inspectAnswer(page, source),
+      { selected: false, answer: `no Zotling ${shown} has lived in this session` }, source);
+  }
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.equal(await page.evaluate(() => window.zotlings.selected()), null, "none of them selected one");
+  for (const [source, number] of [["'01'", 1], ["'2'", 2], ["3", 3]]) {
+    assert.deepEqual(await inspectAnswer(page, source), { selected: true, answer: "" }, source);
+    await page.waitForFunction((n) => window.zotlings.selected()?.number === n, { polling: 20 }, number);
+  }
+  await page.close();
+
+  const ended = await openAt(1280, 800, { seed: SEED, keys: "1", frames: 50 });
+  await ended.waitForFunction(() => window.zotlings.ended, { polling: 20, timeout: 30000 });
+  assert.deepEqual(await inspectAnswer(ended, "1"),
+    { selected: false, answer: "the program has ended: no Zotling can be selected" });
+  await ended.close();
+});
+
 test("the page's lineage is the native run's, through a new world and a going back", async () => {
   const keys = "1 wait:400 esc 2 wait:300 back:120 wait:200";
   const frames = 800;

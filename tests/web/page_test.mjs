@@ -231,6 +231,45 @@ test("a page session's replay plays natively, and a native replay plays in the p
   await player.close();
 });
 
+// A replay of 11 MB, 400,000 rule changes (a slider dragged for long), is far more than a
+// tab's session storage holds, and than the stack the program's arguments go on: it plays as
+// natively. One larger than a replay can be is
+// refused before the page lets go of the run, in the program's words.
+test("Play replay plays a replay of 11 MB as natively, and refuses one larger than a replay can be", async () => {
+  const lines = ["zotlings replay 1", "seed 3", "0.1 1"];
+  // The changes in the last frames: each hand-over of the timeline hands all the changes so far.
+  for (let i = 0; i < 400000; ++i) lines.push(`${590 + Math.floor(i / 40000)}.3 rule MealSatiety=${1000 + (i % 20)}`);
+  lines.push("end 600.3");
+  const large = path.join(profile, "large.replay");
+  fs.writeFileSync(large, lines.join("\n") + "\n");
+  assert.ok(fs.statSync(large).size > 11e6);
+  const replayed = path.join(profile, "large.json");
+  execFileSync(binary, ["--headless", "--replay", large, "--dump", replayed]);
+
+  const player = await openAt(1280, 800, { seed: 5, keys: "1" });
+  await player.waitForFunction(() => window.zotlings?.framesBegun() > 10, { polling: 20 });
+  await (await player.$("#play-replay")).uploadFile(large);
+  await player.waitForNavigation({ timeout: 60000 });
+  const played = await ended(player, 120000);
+  assert.equal(played.code, 0);
+  assert.ok(played.dump === fs.readFileSync(replayed, "utf8"), "the page's dump is the native replay's");
+
+  const tooLarge = path.join(profile, "too-large.replay");
+  fs.writeFileSync(tooLarge, "");
+  fs.truncateSync(tooLarge, 64 * 1024 * 1024 + 1);
+  const page = await openAt(1280, 800, { seed: 5, keys: "1" });
+  await page.waitForFunction(() => window.zotlings?.framesBegun() > 10, { polling: 20 });
+  await (await page.$("#play-replay")).uploadFile(tooLarge);
+  const said = await messageOf(page, "too-large.replay");
+  const native = spawnSync(binary, ["--headless", "--replay", tooLarge], { encoding: "utf8" });
+  assert.equal(said.text, native.stderr.trim().replace(`zotlings: --replay ${profile}/`, ""));
+  assert.ok(said.fault && said.inView);
+  const frames = await page.evaluate(() => window.zotlings.framesBegun());
+  await page.waitForFunction((f) => window.zotlings.framesBegun() > f + 20, { polling: 20 }, frames);
+  assert.equal(await page.evaluate(() => location.search), "?seed=5&keys=1", "the run goes on");
+  await page.close();
+});
+
 // Waits until the page waits at this frame gone to: the timeline says so and the frames
 // stand still there.
 async function waitsAt(page, frame) {

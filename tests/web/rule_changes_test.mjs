@@ -74,19 +74,79 @@ test("setRule in a running world is a change at the next frame, as the native to
   await page.close();
 });
 
-test("setRule refuses an unknown rule and a value out of its range with the program's words", async () => {
+// setRule's answer to a value, given as JavaScript source: the rule's value from the next
+// frame on when it takes it, or the message it throws, in the words of a --rule's. It takes a
+// whole number or a text of decimal digits (leading zeros as --rule reads them), nothing else.
+const SET_RULE_VALUES = [
+  ["62", 62],
+  ["'61'", 61],
+  ["'-0'", 0],
+  ["'010'", 10],
+  ["-0", 0],
+  ["''", "MealSatiety: '' is not a whole number"],
+  ["null", "MealSatiety: 'null' is not a whole number"],
+  ["undefined", "MealSatiety: 'undefined' is not a whole number"],
+  ["[]", "MealSatiety: '[]' is not a whole number"],
+  ["[61]", "MealSatiety: '[61]' is not a whole number"],
+  ["true", "MealSatiety: 'true' is not a whole number"],
+  ["({})", "MealSatiety: '{}' is not a whole number"],
+  ["'0x10'", "MealSatiety: '0x10' is not a whole number"],
+  ["' 62 '", "MealSatiety: ' 62 ' is not a whole number"],
+  ["'1e1'", "MealSatiety: '1e1' is not a whole number"],
+  ["'+5'", "MealSatiety: '+5' is not a whole number"],
+  ["'6\\u00002'", "MealSatiety: '6\\x002' is not a whole number"],
+  ["2.5", "MealSatiety: '2.5' is not a whole number"],
+  ["NaN", "MealSatiety: 'NaN' is not a whole number"],
+  ["Infinity", "MealSatiety: 'Infinity' is not a whole number"],
+  ["10n", "MealSatiety: '10n' is not a whole number"],
+  ["1e300", "MealSatiety is 0 to 32767, not 1e+300"],
+  ["2 ** 53", "MealSatiety is 0 to 32767, not 9007199254740992"],
+  ["'99999999999999999999'", "MealSatiety is 0 to 32767, not 99999999999999999999"],
+  ["-5", "MealSatiety is 0 to 32767, not -5"],
+  ["'32768'", "MealSatiety is 0 to 32767, not 32768"],
+];
+
+// What setRule says of a value, and the rule's value from the next frame on right after.
+const setRuleAnswer = (page, name, source) => page.evaluate((n, code) => {
+  let fault = "";
+  try {
+    window.zotlings.setRule(n, new Function(`return ${code}`)());
+  } catch (error) {
+    fault = error.message;
+  }
+  return { fault, value: window.zotlings.rules().find((r) => r.name === n)?.value };
+}, name, source);
+
+test("setRule takes a whole number or its digits, and refuses anything else with the value's own text", async () => {
   const page = await open({ seed: 3, keys: "1", frames: 100000 });
-  const fault = (name, value) => page.evaluate((n, v) => {
-    try {
-      window.zotlings.setRule(n, v);
-      return "";
-    } catch (error) {
-      return error.message;
-    }
-  }, name, value);
-  assert.equal(await fault("Bogus", 3), "no rule is called 'Bogus'");
-  assert.equal(await fault("MaxZotlings", 501), "MaxZotlings is 1 to 500, not 501");
-  assert.equal(await fault("MealSatiety", 2.5), "MealSatiety is not a whole number");
+  await page.waitForFunction(() => window.zotlings.framesBegun() > 10, { polling: 20 });
+  let value = 35;
+  for (const [source, answer] of SET_RULE_VALUES) {
+    const got = await setRuleAnswer(page, "MealSatiety", source);
+    if (typeof answer === "number") value = answer;
+    assert.deepEqual(got, { fault: typeof answer === "number" ? "" : answer, value }, source);
+  }
+  assert.equal((await setRuleAnswer(page, "Bogus", "3")).fault, "no rule is called 'Bogus'");
+  assert.equal((await setRuleAnswer(page, "MaxZotlings", "501")).fault, "MaxZotlings is 1 to 500, not 501");
   assert.equal((await rule(page, "MaxZotlings")).value, 500);
+  await page.close();
+});
+
+// A replay's rules are its own, and an ended program's stay: setRule says so.
+test("setRule while a replay plays and after the program ended throws why", async () => {
+  const replay = path.join(profile, "long.replay");
+  fs.writeFileSync(replay, "zotlings replay 1\nseed 3\n0.1 1\nend 1000000.3\n");
+  const player = await open({});
+  await (await player.$("#play-replay")).uploadFile(replay);
+  await player.waitForNavigation();
+  await player.waitForFunction(() => window.zotlings.framesBegun() > 10, { polling: 20 });
+  assert.deepEqual(await setRuleAnswer(player, "MealSatiety", "60"),
+    { fault: "the rules cannot change while a replay plays", value: 35 });
+  await player.close();
+
+  const page = await open({ seed: 3, keys: "1", frames: 50 });
+  await ended(page);
+  assert.deepEqual(await setRuleAnswer(page, "MealSatiety", "60"),
+    { fault: "the rules cannot change: the program has ended", value: 35 });
   await page.close();
 });

@@ -59,6 +59,22 @@ test("the timeline's label names the frame being played at speeds 0 and 5", asyn
   await page.close();
 });
 
+// The program ends between two hand-overs of the timeline: the page's timeline is taken once
+// more, so that an ended page shows its last frame, where --frames ended it or a key did.
+test("an ended page's timeline and its label are at the last frame", async () => {
+  for (const query of [{ seed: 3, frames: 3000, keys: "1" }, { seed: 8, keys: "2 wait:1500 esc wait:1 esc" }]) {
+    const page = await openPageAt(1280, 800, query);
+    await page.waitForFunction(() => window.zotlings?.ended, { polling: 50, timeout: 60000 });
+    const ended = await page.evaluate(() => ({ begun: window.zotlings.framesBegun(), view: window.zotlings.timeline(),
+      label: document.getElementById("timeline-status").textContent }));
+    if (query.frames) assert.equal(ended.begun, query.frames);
+    assert.equal(ended.view.lastFrame, ended.begun, JSON.stringify(query));
+    assert.equal(ended.view.shownFrame, ended.begun);
+    assert.equal(ended.label, `Frame ${ended.begun}`);
+    await page.close();
+  }
+});
+
 // Where the pointer is, the readout says the frame a click there goes to and what its column
 // holds.
 test("the frame under the pointer is read out beside the timeline, on a laptop and a phone", async () => {

@@ -268,16 +268,16 @@ const inspector = (() => {
   button("zoom-reset", resetZoom);
 
   return {
-    // Selects the Zotling of the number at the program's next look; a number that never
-    // lived in the session is answered at once.
+    // Selects the Zotling of the number, a whole number or a text of its decimal digits, at
+    // the program's next look; any other value, a number that never lived in the session, and
+    // any number once the program has ended, are answered at once (page.js's askProgram).
     inspect(number) {
-      const wanted = Number(number);
-      if (!Number.isInteger(wanted) || wanted < 1 || !Module._zotlings_zotling_lived(wanted)) {
-        const answer = `no Zotling ${number} has lived in this session`;
+      const answer = askProgram(Module._zotlings_inspect, number);
+      if (answer) {
         say(answer, true);
         return { selected: false, answer };
       }
-      ask(ASK.number, { x: 0, y: 0 }, 0, wanted);
+      typeKey.wake();
       return { selected: true, answer: "" };
     },
     selected: () => (view && view.number ? { ...view } : null),

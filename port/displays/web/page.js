@@ -8,10 +8,60 @@ for (const name of ["seed", "keys", "frames"]) {
   if (params.has(name)) programArguments.push("--" + name, params.get(name));
 }
 for (const rule of params.getAll("rule")) programArguments.push("--rule", rule);
-// A replay chosen with Play replay comes back through the session's storage.
+// A replay chosen with Play replay is played by the page loaded anew for it
+// (?replay=session), which finds the file's bytes in the site's database in the browser
+// (IndexedDB), under the name the tab keeps in its session's storage: a replay may be as
+// large as the program takes, far more than the session's storage holds. The program takes
+// them at its start (web_main.cpp).
 const REPLAY_KEY = "zotlings-replay";
-if (params.get("replay") === "session" && sessionStorage.getItem(REPLAY_KEY) !== null) {
-  programArguments.push("--replay-text", sessionStorage.getItem(REPLAY_KEY));
+const REPLAYS = "replays";
+
+// Does what `use` asks of the store of kept replays in one transaction, and gives the result
+// of the request it returns.
+function replayStore(mode, use) {
+  return new Promise((resolve, reject) => {
+    const opening = indexedDB.open("zotlings", 1);
+    opening.onupgradeneeded = () => opening.result.createObjectStore(REPLAYS);
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const database = opening.result;
+      const transaction = database.transaction(REPLAYS, mode);
+      const request = use(transaction.objectStore(REPLAYS));
+      transaction.oncomplete = () => {
+        database.close();
+        resolve(request.result);
+      };
+      transaction.onabort = () => {
+        database.close();
+        reject(transaction.error);
+      };
+    };
+  });
+}
+
+// One replay is kept, the last chosen in any tab, under a new name for this tab.
+async function keepReplay(bytes) {
+  const name = `${Date.now()}-${Math.random()}`;
+  await replayStore("readwrite", (store) => {
+    store.clear();
+    return store.put(bytes, name);
+  });
+  sessionStorage.setItem(REPLAY_KEY, name);
+}
+
+// Before the program starts, which waits for it as for its own files: the replay kept for
+// this tab, handed to the program as its bytes, or why there is none to play.
+function takeKeptReplay() {
+  if (params.get("replay") !== "session") return;
+  Module.addRunDependency("kept replay");
+  (async () => {
+    const name = sessionStorage.getItem(REPLAY_KEY);
+    return name === null ? undefined : replayStore("readonly", (store) => store.get(name));
+  })().then((bytes) => {
+    if (bytes === undefined) say("No replay is kept for this tab: choose one with Play replay.", true);
+    else Module.zotlingsPage.keptReplay = new Uint8Array(bytes);
+  }, (error) => say(`The replay kept for this tab cannot be read: ${error.message}`, true))
+    .finally(() => Module.removeRunDependency("kept replay"));
 }
 
 // What the page and the program have to say, under the timeline: what a button did, or a
@@ -177,11 +227,23 @@ document.getElementById("save-replay").addEventListener("click", (event) => {
   download(new Blob([text], { type: "text/plain" }), name);
   say(`saved ${name}`);
 });
+// A file larger than a replay can be is refused with the program's words before it is kept;
+// one the browser will not keep is refused with its reason. Either way the run goes on.
 document.getElementById("play-replay").addEventListener("change", async (event) => {
   const file = event.target.files[0];
   event.target.value = "";
   if (!file) return;
-  sessionStorage.setItem(REPLAY_KEY, await file.text());
+  const fault = Module.UTF8ToString(Module._zotlings_replay_size_fault(file.size));
+  if (fault) {
+    say(`${file.name}: ${fault}`, true);
+    return;
+  }
+  try {
+    await keepReplay(await file.arrayBuffer());
+  } catch (error) {
+    say(`${file.name}: the browser cannot keep it for the page to play (${error.name}: ${error.message})`, true);
+    return;
+  }
   location.search = "?replay=session";
 });
 
@@ -522,6 +584,39 @@ playOn.addEventListener("click", () => {
   playOn.blur();
 });
 
+// A value handed to the program's checks (setRule's, inspect's) as a text and what it is,
+// numbered as web_main.cpp numbers them: a string as itself, which the program reads as it
+// reads its texts' whole numbers; an integer Number as JavaScript writes it; anything else
+// as no whole number, in its JSON, or as JavaScript writes it where JSON has nothing.
+const PAGE_VALUE = { other: 0, text: 1, wholeNumber: 2 };
+function pageValue(value) {
+  if (typeof value === "string") return [value, PAGE_VALUE.text];
+  if (Number.isInteger(value)) return [String(value), PAGE_VALUE.wholeNumber];
+  if (typeof value === "number") return [String(value), PAGE_VALUE.other];
+  if (typeof value === "bigint") return [`${value}n`, PAGE_VALUE.other];
+  let json;
+  try {
+    json = JSON.stringify(value);
+  } catch {
+    // a value that JSON cannot write, such as one that holds itself
+  }
+  return [json ?? String(value), PAGE_VALUE.other];
+}
+// The program's answer to a call with a value, after the call's other arguments: the value's
+// text in the program's memory (of any length, with every byte), its length and its kind.
+function askProgram(call, value, ...before) {
+  if (!Module.calledRun) throw new Error("the program has not started yet");
+  const [text, kind] = pageValue(value);
+  const bytes = new TextEncoder().encode(text);
+  const at = Module._malloc(Math.max(1, bytes.length));
+  try {
+    Module.HEAPU8.set(bytes, at);
+    return Module.UTF8ToString(call(...before, at, bytes.length, kind));
+  } finally {
+    Module._free(at);
+  }
+}
+
 window.zotlings = {
   ended: false,
   exitCode: null,
@@ -536,13 +631,17 @@ window.zotlings = {
   helpShown: () => !help.hidden,
   // The history: a frame to go to, and the timeline's last view without its figures.
   goTo,
-  // The rules: each with its value from the next frame on, its original and its range; and a
-  // change of one, at the next frame boundary (at once at a frame gone back to).
+  // The rules: each with its value from the next frame on (a change asked for included), its
+  // original and its range; and a change of one, at the next frame boundary (at once at a frame
+  // gone back to), to a whole number or a text of its decimal digits, as the program reads a
+  // --rule's value. A fault, a replay playing or the program's end throws the program's words.
   rules: () => JSON.parse(Module.UTF8ToString(Module._zotlings_rules())),
   setRule(name, value) {
+    if (!Module.calledRun) throw new Error("the program has not started yet");
     const rule = window.zotlings.rules().findIndex((r) => r.name === name);
-    const fault = Module.UTF8ToString(Module._zotlings_set_rule(rule, Number(value)));
-    if (fault) throw new Error(rule < 0 ? `no rule is called '${name}'` : fault);
+    if (rule < 0) throw new Error(`no rule is called '${name}'`);
+    const fault = askProgram(Module._zotlings_set_rule, value, rule);
+    if (fault) throw new Error(fault);
     typeKey.wake();
   },
   timeline: () => timelineView && { lastFrame: timelineView.lastFrame, shownFrame: timelineView.shownFrame,
@@ -555,6 +654,7 @@ window.zotlings = {
 
 var Module = {
   arguments: programArguments,
+  preRun: [takeKeptReplay],
   print: (text) => console.log(text),
   printErr: (text) => {
     console.error(text);
@@ -581,6 +681,7 @@ var Module = {
       return count;
     },
     waitingState: null,
+    keptReplay: null,  // the replay's bytes, until the program takes them at its start
     handBack() {
       return new Promise((resolve) => {
         const channel = new MessageChannel();

@@ -94,18 +94,24 @@ function drawRuleChangeMarks(g, view, width, height, ratio) {
   g.strokeStyle = g.fillStyle = RULE_MARK_COLOUR;
   g.lineWidth = 1.5 * ratio;
   g.setLineDash([2 * ratio, 2 * ratio]);
+  // One mark for each pixel that has changes, all in one path: a replay's changes may be
+  // hundreds of thousands (a slider dragged for long), many at a frame.
+  const lines = new Path2D();
+  const flags = new Path2D();
+  let lastPixel = null;
   for (const change of ruleChangesShown) {
     const x = change.frame / view.lastFrame * width;
-    g.beginPath();
-    g.moveTo(x, 0);
-    g.lineTo(x, height);
-    g.stroke();
-    g.beginPath();
-    g.moveTo(x, 0);
-    g.lineTo(x + 7 * ratio, 3.5 * ratio);
-    g.lineTo(x, 7 * ratio);
-    g.fill();
+    if (Math.round(x) === lastPixel) continue;
+    lastPixel = Math.round(x);
+    lines.moveTo(x, 0);
+    lines.lineTo(x, height);
+    flags.moveTo(x, 0);
+    flags.lineTo(x + 7 * ratio, 3.5 * ratio);
+    flags.lineTo(x, 7 * ratio);
+    flags.closePath();
   }
+  g.stroke(lines);
+  g.fill(flags);
   g.restore();
 }
 

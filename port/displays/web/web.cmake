@@ -121,7 +121,7 @@ function(add_page target folder)
   target_link_options(${target} PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${WAIT_PATH_FILE}"
     -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
-    -sEXPORTED_FUNCTIONS=_main,_zotlings_dump,_zotlings_lineage,_zotlings_frames_begun,_zotlings_ask_to_save_state,_zotlings_replay,_zotlings_go_to,_zotlings_ask_history,_zotlings_set_rule,_zotlings_rules,_zotlings_inspector_ask,_zotlings_zotling_lived
+    -sEXPORTED_FUNCTIONS=_main,_zotlings_dump,_zotlings_lineage,_zotlings_frames_begun,_zotlings_ask_to_save_state,_zotlings_replay,_zotlings_go_to,_zotlings_ask_history,_zotlings_set_rule,_zotlings_rules,_zotlings_inspector_ask,_zotlings_inspect,_zotlings_replay_size_fault,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     "--embed-file=${ZOTLINGS_NATIVE_DRIVE_C}@/drive_c")
   foreach(page_file IN ITEMS index.html page.js state_png.js page.css rules_form.js rules_form.css inspector.js inspector.css)
