@@ -118,12 +118,9 @@ int PrintCommands(const char* program, const BatchOptions& options) {
                        " --seeds " + std::to_string(run.seed) + " --frames " +
                        std::to_string(options.frames) + " --every " + std::to_string(options.every);
     if (!options.keys.empty()) line += " --keys " + ShellWord(options.keys);
-    for (const std::string& word : RuleArguments(options.rules, run.variant)) {
+    for (const std::string& word :
+         RuleArguments(options.rules, run.variant, RuleChangeOfRun(options, run))) {
       line += " " + ShellWord(word);
-    }
-    if (run.changedTo) {
-      line += " --rule-from " + std::to_string(*options.changeFrame) + ":" +
-              SettingText(*run.changedTo);
     }
     line += swept + " --jobs 1 --out " + ShellWord(options.out);
     errno = 0;
@@ -252,8 +249,8 @@ bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSet
 // batch's keys after it, the frames, its figures into its work file, and its rules.
 std::vector<std::string> RunArguments(const RunKey& run, const BatchOptions& options,
                                       const BatchSettings& settings, const ResultsFolder& folder) {
-  std::string keys = std::to_string(run.mode) + (options.keys.empty() ? "" : " " + options.keys);
-  if (run.changedTo) keys = KeysWithRuleChange(keys, settings.change->frame, *run.changedTo);
+  const std::string keys =
+      std::to_string(run.mode) + (options.keys.empty() ? "" : " " + options.keys);
   std::vector<std::string> arguments{"--headless",
                                      "--seed",
                                      std::to_string(run.seed),
@@ -265,7 +262,8 @@ std::vector<std::string> RunArguments(const RunKey& run, const BatchOptions& opt
                                      folder.WorkFile(run, ".csv"),
                                      "--lineage",
                                      folder.WorkFile(run, ".lineage.csv")};
-  const std::vector<std::string> rules = RuleArguments(settings.rules, run.variant);
+  const std::vector<std::string> rules =
+      RuleArguments(settings.rules, run.variant, RuleChangeOfRun(options, run));
   arguments.insert(arguments.end(), rules.begin(), rules.end());
   return arguments;
 }

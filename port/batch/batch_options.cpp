@@ -14,6 +14,9 @@
 namespace zot {
 
 namespace {
+// The most frames a batch's run may have.
+constexpr long long kMostBatchFrames = 1'000'000'000LL;
+
 std::optional<std::uint32_t> ParseSeed(std::string_view text) {
   return WholeNumber<std::uint32_t>(text, 0xFFFFFFFFu);
 }
@@ -89,16 +92,14 @@ std::string TakeRuleChange(const std::vector<std::string>& given, BatchOptions& 
   std::string error;
   std::optional<RuleSweep> first;
   for (const std::string& text : given) {
-    const std::size_t colon = text.find(':');
-    const auto frame = colon == std::string::npos
-                           ? std::nullopt
-                           : WholeNumber<long long>(text.substr(0, colon), 1'000'000'000LL);
-    if (!frame) return "'" + OneLineText(text) + "' is not FRAME:NAME=V1,V2,...";
-    if (*frame >= options.frames) {
-      return "frame " + std::to_string(*frame) + " is not before the runs' end: 0 to " +
+    const auto split = SplitRuleFrame(text, kMostBatchFrames);
+    if (!split) return "'" + OneLineText(text) + "' is not FRAME:NAME=V1,V2,...";
+    const auto [frame, values] = *split;
+    if (frame >= options.frames) {
+      return "frame " + std::to_string(frame) + " is not before the runs' end: 0 to " +
              std::to_string(options.frames - 1);
     }
-    auto sweep = ParseRuleSweep(std::string_view(text).substr(colon + 1), error);
+    auto sweep = ParseRuleSweep(values, error);
     if (!sweep) return error;
     if (first) {
       return first->name == sweep->name
@@ -107,9 +108,30 @@ std::string TakeRuleChange(const std::vector<std::string>& given, BatchOptions& 
                        " and " + std::string(sweep->name);
     }
     first = std::move(sweep);
-    options.changeFrame = *frame;
+    options.changeFrame = frame;
   }
   options.change = std::move(first);
+  return {};
+}
+
+// A rule: token of the keys that changes a rule whose value names the runs, a swept one or
+// the one of --rule-from: each run would be named by a value it was not played by. An empty
+// text, or the fault.
+std::string VariedRuleTheKeysChange(const KeyScript& script, const BatchOptions& options) {
+  for (const ScriptSegment& segment : script.segments) {
+    for (const RuleSetting& setting : segment.ruleChanges) {
+      const std::string token =
+          "rule:" + SettingText(setting) + " changes " + std::string(setting.name) + ", which ";
+      const auto named = [&](const RuleSweep& sweep) { return sweep.name == setting.name; };
+      if (std::any_of(options.sweeps.begin(), options.sweeps.end(), named)) {
+        return token + "the batch sweeps: a run would not be played by the value it is named by";
+      }
+      if (options.change && named(*options.change)) {
+        return token + "--rule-from changes at frame " + std::to_string(*options.changeFrame) +
+               ": a run would not be played by the value it is named by";
+      }
+    }
+  }
   return {};
 }
 
@@ -207,7 +229,7 @@ void AddRunOptions(CommandLine& line, BatchOptions& options, GivenOptions& given
   given.seedsOption =
       app.add_option("--seeds", given.seeds, "Seeds and ranges, as 1-1000,2024")->type_name("LIST");
   given.framesOption =
-      line.AddFrames(options.frames, 1, 1'000'000'000LL, "Main-loop frames of every run");
+      line.AddFrames(options.frames, 1, kMostBatchFrames, "Main-loop frames of every run");
   auto* keysOption = line.AddKeys(given.keys, "A key script typed after the mode, in every run");
   auto* everyOption = app.add_option("--every", options.every,
                                      "population.csv: every K frames (default: about 100 a run)")
@@ -312,7 +334,11 @@ std::optional<int> TakeRuns(const CommandLine& line, const GivenOptions& given,
   if (BatchRunCount(options) > kMaxBatchRuns) {
     return line.RefuseAndPointToHelp("more than " + std::to_string(kMaxBatchRuns) + " runs");
   }
-  if (!ReadKeysOption(given.keys, error)) return line.RefuseAndPointToHelp(error);
+  const auto script = ReadKeysOption(given.keys, error);
+  if (!script) return line.RefuseAndPointToHelp(error);
+  if (const std::string problem = VariedRuleTheKeysChange(*script, options); !problem.empty()) {
+    return line.Refuse("--keys: " + problem);
+  }
   options.keys = given.keys;
   if (options.every == 0) options.every = DefaultSampleStep(options.frames);
   return std::nullopt;

@@ -1,7 +1,6 @@
 #include "port/batch/batch_runs.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace zot {
 
@@ -47,38 +46,8 @@ std::vector<RunKey> BatchRuns(const BatchOptions& options) {
   return runs;
 }
 
-std::string KeysWithRuleChange(const std::string& keys, long long frame,
-                               const RuleSetting& setting) {
-  const std::string change = "rule:" + SettingText(setting);
-  std::istringstream tokens(keys);
-  std::string merged;
-  const auto add = [&merged](const std::string& token) {
-    merged += (merged.empty() ? "" : " ") + token;
-  };
-  long long waited = 0;  // the frames that the waits so far let run
-  bool placed = false;
-  for (std::string token; tokens >> token;) {
-    if (!placed && token.starts_with("wait:")) {
-      const long long wait = std::stoll(token.substr(5));
-      if (waited + wait > frame) {
-        add("wait:" + std::to_string(frame - waited));
-        add(change);
-        add("wait:" + std::to_string(waited + wait - frame));
-        placed = true;
-        continue;
-      }
-      waited += wait;
-    }
-    add(token);
-  }
-  if (!placed) {
-    add("wait:" + std::to_string(frame - waited));
-    add(change);
-  }
-  return merged;
-}
-
-std::vector<std::string> RuleArguments(const WorldRules& fixed, const RuleVariant& variant) {
+std::vector<std::string> RuleArguments(const WorldRules& fixed, const RuleVariant& variant,
+                                       const std::optional<RuleChangeAt>& change) {
   RuleVariant settings = ChangedRules(fixed);
   settings.insert(settings.end(), variant.begin(), variant.end());
   std::sort(settings.begin(), settings.end(), RuleBefore);
@@ -87,7 +56,16 @@ std::vector<std::string> RuleArguments(const WorldRules& fixed, const RuleVarian
     arguments.push_back("--rule");
     arguments.push_back(SettingText(setting));
   }
+  if (change) {
+    arguments.push_back("--rule-from");
+    arguments.push_back(std::to_string(change->frame) + ":" + SettingText(change->setting));
+  }
   return arguments;
+}
+
+std::optional<RuleChangeAt> RuleChangeOfRun(const BatchOptions& options, const RunKey& run) {
+  if (!run.changedTo) return std::nullopt;
+  return RuleChangeAt{*options.changeFrame, *run.changedTo};
 }
 
 }  // namespace zot

@@ -1,5 +1,6 @@
 #pragma once
 // The runs that a batch's command line asks for, and the rules each is run with.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,15 @@ std::vector<RuleVariant> SweepVariants(const std::vector<RuleSweep>& sweeps);
 // mode, then seed, then variant.
 std::vector<RunKey> BatchRuns(const BatchOptions& options);
 
-// A run's key script, the mode's key and the batch's keys, with the change of a rule after so
-// many frames put where the script's waits have let that many run: "1 wait:600 rule:NAME=V".
-
 // The run's rules as the program takes them: "--rule", "NAME=V" for each fixed rule that
-// is not the original's and for each swept one, in the table's order.
-std::string KeysWithRuleChange(const std::string& keys, long long frame,
-                               const RuleSetting& setting);
+// is not the original's and for each swept one, in the table's order; and the rule changed
+// during the run, "--rule-from", "FRAME:NAME=V", which the program makes at that frame of
+// its own count whatever the keys do.
+std::vector<std::string> RuleArguments(const WorldRules& fixed, const RuleVariant& variant,
+                                       const std::optional<RuleChangeAt>& change = std::nullopt);
 
-std::vector<std::string> RuleArguments(const WorldRules& fixed, const RuleVariant& variant);
+// The rule changed during the run: the batch's --rule-from frame with the run's value; none
+// in a batch without --rule-from.
+std::optional<RuleChangeAt> RuleChangeOfRun(const BatchOptions& options, const RunKey& run);
 
 }  // namespace zot

@@ -35,6 +35,9 @@ std::optional<std::string> OutputProblem(const std::string& path) {
   return std::nullopt;
 }
 
+// The most main-loop frames a run may be given.
+constexpr long long kMostFrames = 1'000'000'000'000LL;
+
 // Replays are small: a longer file is not one.
 constexpr std::uintmax_t kMaxReplayBytes = 64 * 1024 * 1024;
 
@@ -54,7 +57,7 @@ void AddWorldOptions(CommandLine& line, Options& options, WorldOptions& world) {
           ->check(WholeNumberIn(std::uint64_t{0}, std::uint64_t{4294967295ULL}))
           ->type_name("N");
   world.keysOption = line.AddKeys(world.keys, "Type this key script (tokens below)");
-  line.AddFrames(options.frames, 0, 1'000'000'000'000LL,
+  line.AddFrames(options.frames, 0, kMostFrames,
                  "End with code 0 once N main-loop frames have run");
   // Each --rule takes the words after it too, up to the next option.
   line.AddRule(world.rules, "NAME=VALUE", "Play the world by another value of a rule (repeatable)")
@@ -160,11 +163,12 @@ void LayOutProgramHelp(CommandLine& line) {
       "Batches: zotlings batch runs many seeded worlds at once; zotlings batch --help.");
 }
 
-// The files the run starts from, as given.
+// The files the run starts from, and the rule changes at frames, as given.
 struct InputFiles {
   std::string replay;
   std::string loadState;
   std::string rules;
+  std::vector<std::string> ruleFrom;  // each FRAME:NAME=VALUE
   CLI::Option* replayOption = nullptr;
 };
 
@@ -252,6 +256,28 @@ std::optional<int> ReadInputFiles(const CommandLine& line, const InputFiles& fil
   return std::nullopt;
 }
 
+// --rule-from: each change at a frame that the run reaches, from a loaded state's frames on
+// and before the end that --frames sets.
+std::optional<int> ReadRuleChangesAt(const CommandLine& line, const std::vector<std::string>& texts,
+                                     Options& options) {
+  for (const std::string& text : texts) {
+    std::string error;
+    const auto change = ParseRuleChangeAt(text, kMostFrames, error);
+    if (!change) return line.Refuse("--rule-from: " + error);
+    const std::string frame = "frame " + std::to_string(change->frame);
+    if (options.frames >= 0 && change->frame >= options.frames) {
+      return line.Refuse("--rule-from: " + frame + " is not before the run's end at frame " +
+                         std::to_string(options.frames));
+    }
+    if (options.loadState && change->frame < options.loadState->frames) {
+      return line.Refuse("--rule-from: " + frame + " is before the loaded state's frame " +
+                         std::to_string(options.loadState->frames));
+    }
+    options.ruleChanges.push_back(*change);
+  }
+  return std::nullopt;
+}
+
 std::optional<int> CheckOutputFiles(const CommandLine& line, const Options& options) {
   for (const std::string* path :
        {&options.screenshot, &options.text, &options.dump, &options.record, &options.stats,
@@ -278,6 +304,13 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   AddReplayAndStateOptions(line.App(), options, world, files);
   line.AddRulesFile(files.rules, "Play the world by the rules of a TOML or JSON file");
   line.App()
+      .add_option("--rule-from", files.ruleFrom,
+                  "Change a rule when the frame count reaches FRAME,\n"
+                  "whatever the keys do (repeatable)")
+      ->allow_extra_args(false)
+      ->excludes(files.replayOption)
+      ->type_name("FRAME:NAME=VALUE");
+  line.App()
       .add_option("--history-memory", options.historyMemoryMib,
                   "Keep the session's history in at most N MiB (default 256; 0: none)")
       ->check(WholeNumberIn(0LL, 1'048'576LL))
@@ -289,6 +322,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
         "--keys: back:N and goto:F go back in the history, which --history-memory 0 turns off");
   }
   if (const auto code = ReadInputFiles(line, files, options)) return code;
+  if (const auto code = ReadRuleChangesAt(line, files.ruleFrom, options)) return code;
   return CheckOutputFiles(line, options);
 }
 

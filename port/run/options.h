@@ -11,6 +11,7 @@
 #include "port/states/state_file.h"
 #include "port/text/exit_codes.h"
 #include "port/text/key_script.h"
+#include "port/text/rule_text.h"
 
 namespace zot {
 
@@ -41,6 +42,9 @@ struct Options {
   // The rules given, a rules file's first, then --rule's: a later one overrides an earlier.
   // They apply over those of a loaded state; a replay's must agree with them.
   std::vector<RuleSetting> rules;
+  // --rule-from, in the order given: each at the boundary its frame names, whatever the key
+  // script does before it.
+  std::vector<RuleChangeAt> ruleChanges;
 };
 
 // Fills options from the command line. Returns the exit code when the program should

@@ -226,7 +226,8 @@ void Session::FrameBegins() {
   }
   if (!goingBack) {
     const auto step = keyScript.Release(begun);
-    ApplyAskedRuleChanges();  // the script's just released among them, before its step
+    AskRuleChangesAt(begun);
+    ApplyAskedRuleChanges();  // the script's just released and --rule-from's, before its step
     if (step) navigation_.TakeStep(*step);
     for (const auto& output : outputs_) {
       output->FrameBegun(begun);

@@ -161,11 +161,13 @@ class Session final : public Display,
   void StatusGoingBack();
   void WaitAtFrameGoneTo(long long frame);
 
-  // Rule changes (session_rules.cpp): asked for by the key script or the display, applied
-  // at the start step of the next frame begun, or at once at a frame gone to; a replay's or
-  // the kept future's played at their points.
+  // Rule changes (session_rules.cpp): asked for by the key script, by --rule-from at its
+  // frame or by the display, applied at the start step of the next frame begun, or at once at
+  // a frame gone to; a replay's or the kept future's played at their points.
   void RuleChangeAsked(const RuleSetting& setting);
   void TakeScriptRuleChanges();
+  void AskRuleChangesAt(long long framesBegun);
+  bool RuleChangedNow(const RuleSetting& setting) const;
   void ApplyAskedRuleChanges() {
     if (!rulesAsked_.empty()) ApplyRuleChangesAsked();
   }

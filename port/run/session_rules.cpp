@@ -1,8 +1,8 @@
-// The session's rule changes: asked for by the key script (rule:NAME=VALUE) or by the
-// display, each is an event of the session at a frame boundary, the next frame begun the
-// first played by it. A new change cuts a new branch of the history, as a key for the program
-// does; the replay records it at the start step of that frame, where a replay, or the kept
-// future after going back, plays it again.
+// The session's rule changes: asked for by the key script (rule:NAME=VALUE), by --rule-from
+// or by the display, each is an event of the session at a frame boundary, the next frame
+// begun the first played by it. A new change cuts a new branch of the history, as a key for
+// the program does; the replay records it at the start step of that frame, where a replay, or
+// the kept future after going back, plays it again.
 #include <iostream>
 #include <string>
 #include <utility>
@@ -41,6 +41,30 @@ void Session::RuleChangeAsked(const RuleSetting& asked) {
   }
   rulesAsked_.push_back(*setting);
   ShowRules();
+}
+
+// --rule-from: each change at the boundary after its frame, by the program's own count
+// whatever the keys did to reach it, unless the branch holds it there already. Going back to
+// before it keeps it in the kept future, which has just played it again at this very point;
+// a new branch cut before it has lost it, and it is asked for again.
+void Session::AskRuleChangesAt(long long framesBegun) {
+  for (const RuleChangeAt& change : options_.ruleChanges) {
+    if (change.frame == framesBegun && !RuleChangedNow(change.setting)) {
+      RuleChangeAsked(change.setting);
+    }
+  }
+}
+
+// Whether the setting was applied at the run's point already: the changes of a point are the
+// last the recorder holds. Without a recorder there is no history to go back in, and a
+// frame boundary comes once.
+bool Session::RuleChangedNow(const RuleSetting& setting) const {
+  const std::vector<ReplayRuleChange>& changes = replayRecorder.RuleChanges();
+  const RunPoint now = steps_.Now();
+  for (auto change = changes.rbegin(); change != changes.rend() && change->point == now; ++change) {
+    if (change->setting == setting) return true;
+  }
+  return false;
 }
 
 void Session::ApplyRuleChangesAsked() {

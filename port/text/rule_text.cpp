@@ -67,4 +67,25 @@ std::optional<RuleSweep> ParseRuleSweep(std::string_view text, std::string& erro
   return sweep;
 }
 
+std::optional<std::pair<long long, std::string_view>> SplitRuleFrame(std::string_view text,
+                                                                     long long most) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const auto frame = WholeNumber<long long>(text.substr(0, colon), most);
+  if (!frame) return std::nullopt;
+  return std::pair(*frame, text.substr(colon + 1));
+}
+
+std::optional<RuleChangeAt> ParseRuleChangeAt(std::string_view text, long long most,
+                                              std::string& error) {
+  const auto split = SplitRuleFrame(text, most);
+  if (!split) {
+    error = "'" + OneLineText(text) + "' is not FRAME:NAME=VALUE";
+    return std::nullopt;
+  }
+  const auto setting = ParseRuleSetting(split->second, error);
+  if (!setting) return std::nullopt;
+  return RuleChangeAt{split->first, *setting};
+}
+
 }  // namespace zot

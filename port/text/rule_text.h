@@ -1,11 +1,12 @@
 #pragma once
 // The rules as the port's texts give them: "NAME=VALUE" on a command line or in a replay,
-// "NAME=V1,V2,..." for a batch's sweep, and a rules file, TOML or JSON, of NAME = VALUE
-// pairs. Every name and value is checked against the table of rules.
+// "NAME=V1,V2,..." for a batch's sweep, "FRAME:..." for a change at a frame, and a rules file, TOML
+// or JSON, of NAME = VALUE pairs. Every name and value is checked against the table of rules.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gfx/rules.h"
@@ -34,6 +35,22 @@ struct RuleSweep {
   bool operator==(const RuleSweep&) const = default;
 };
 std::optional<RuleSweep> ParseRuleSweep(std::string_view text, std::string& error);
+
+// "FRAME:TEXT" of --rule-from: FRAME, a whole number from 0 to most, and TEXT after the
+// colon; nullopt when the text does not start so.
+std::optional<std::pair<long long, std::string_view>> SplitRuleFrame(std::string_view text,
+                                                                     long long most);
+
+// A rule changed when the program's frame count reaches a frame: at the boundary after that
+// many frames, the next frame begun the first played by it.
+struct RuleChangeAt {
+  long long frame = 0;
+  RuleSetting setting;
+  bool operator==(const RuleChangeAt&) const = default;
+};
+// "FRAME:NAME=VALUE", FRAME at most most; nullopt with the fault in error.
+std::optional<RuleChangeAt> ParseRuleChangeAt(std::string_view text, long long most,
+                                              std::string& error);
 
 // Rules files are small: a longer file is not one.
 constexpr std::uintmax_t kMaxRulesFileBytes = 1024 * 1024;

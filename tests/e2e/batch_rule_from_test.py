@@ -1,13 +1,31 @@
 """Batches that change a rule during their runs (--rule-from): the original value's rows are
 the plain batch's, the other's are the program's own run with the change in its key script,
-the tables get a column for it, the report draws its frame, and bad options are refused."""
+the change comes at its frame whatever the keys do, the tables get a column for it, the
+report draws its frame, and bad options are refused."""
 import csv
 import sys
 import unittest
 
-from support import Scratch, run
+from support import ProgramTestCase, run
 
 BINARY = None
+
+# (keys after the mode's, the change's frame, the keys of the session's last branch up to it
+# when the keys go back over it, the keys from it on): each frame's figures up to the change
+# are the world's without it, and from it on those of the world saved there and loaded with
+# the rule. Waits alone; going back to before the frame, and over it when the run had reached
+# it; going to a frame before it and typing a key there, which drops the kept future and the
+# change with it; a pause, which ends a wait at once; the title, whose key wait does too; and
+# a new world after the change, which keeps the rules.
+KEYS_AND_FRAMES = [
+    ("wait:100 right wait:100 5 wait:10 0", 150, None, "wait:50 5 wait:10 0"),
+    ("wait:100 back:50 wait:100", 120, None, ""),
+    ("wait:150 right wait:50 back:150 wait:100", 120, None, "wait:30 right"),
+    ("wait:300 goto:100 right wait:100", 200, "wait:100 right", ""),
+    ("space wait:100 x wait:200", 50, None, ""),
+    ("wait:100 esc wait:100 2", 150, None, ""),
+    ("wait:30 esc wait:100 2 wait:100 esc wait:10 1", 80, None, "wait:51 esc wait:10 1"),
+]
 
 
 def read_rows(path, dropped=()):
@@ -15,12 +33,8 @@ def read_rows(path, dropped=()):
         return [{k: v for k, v in row.items() if k not in dropped} for row in csv.DictReader(f)]
 
 
-class BatchRuleFromTest(unittest.TestCase):
-    def setUp(self):
-        self.scratch = Scratch()
-
-    def tearDown(self):
-        self.scratch.cleanup()
+class BatchRuleFromTest(ProgramTestCase):
+    timeout = 300
 
     def batch(self, out, *args):
         code, _, err = run(BINARY, "batch", "--seeds", "1-5", "--frames", "1500", "--jobs", "4",
@@ -63,6 +77,37 @@ class BatchRuleFromTest(unittest.TestCase):
         self.assertEqual((row["final_population"], row["final_food"]),
                          (final["population"], final["food"]))
 
+    def test_the_change_comes_at_its_frame_whatever_the_keys_do(self):
+        seed, frames, setting = "7", "400", "HungerPerPass=3"
+        for n, (keys, frame, before, after) in enumerate(KEYS_AND_FRAMES):
+            with self.subTest(keys=keys, frame=frame):
+                state, stats = self.scratch.file("at.state.png"), self.scratch.file("at.csv")
+                self.outputs("before", "--seed", seed, "--keys", f"1 {before or keys}",
+                             "--frames", str(frame), "--save-state", state, "--stats", stats)
+                figures = read_rows(stats)
+                loaded = self.outputs("loaded", "--load-state", state, "--rule", setting,
+                                      "--keys", after, "--frames", frames, "--stats", stats)
+                figures += read_rows(stats)
+                self.assertEqual(len(figures), int(frames))
+
+                changed = self.outputs("changed", "--seed", seed, "--keys", f"1 {keys}",
+                                       "--rule-from", f"{frame}:{setting}", "--frames", frames,
+                                       "--stats", stats)
+                self.assertEqual(changed, loaded)
+                self.assertEqual(read_rows(stats), figures)
+
+                out = self.scratch.file(f"batch{n}")
+                code, _, err = run(BINARY, "batch", "--mode", "1", "--seeds", seed, "--frames",
+                                   frames, "--every", "1", "--keys", keys, "--rule-from",
+                                   f"{frame}:{setting}", "--out", out, timeout=self.timeout)
+                self.assertEqual(code, 0, err)
+                [row] = read_rows(f"{out}/runs.csv")
+                self.assertEqual((row[f"HungerPerPass_from_{frame}"], row["final_food"]),
+                                 ("3", figures[-1]["food"]))
+                self.assertEqual([(r["frame"], r["population"])
+                                  for r in read_rows(f"{out}/population.csv")],
+                                 [(f["frame"], f["population"]) for f in figures])
+
     def test_bad_rule_changes_are_refused_with_code_2(self):
         cases = [
             (["--rule-from", "1500:MealSatiety=60"],
@@ -76,6 +121,14 @@ class BatchRuleFromTest(unittest.TestCase):
              "--rule-from: MealSatiety is given twice"),
             (["--rule-from", "600:MealSatiety=60", "--rule-from", "700:FoodProbes=70"],
              "--rule-from: one rule changes during a batch's runs, not MealSatiety and FoodProbes"),
+            # The keys may not change a rule whose value names the runs.
+            (["--rule-from", "600:MealSatiety=35,60", "--keys", "wait:100 rule:MealSatiety=50"],
+             "--keys: rule:MealSatiety=50 changes MealSatiety, which --rule-from changes at "
+             "frame 600: a run would not be played by the value it is named by"),
+            (["--rule", "FoodColumns=460,640", "--keys", "rule:FoodColumns=300"],
+             "--keys: rule:FoodColumns=300 changes FoodColumns, which the batch sweeps"),
+            (["--swept", "FoodColumns", "--keys", "wait:5 right rule:FoodColumns=300"],
+             "--keys: rule:FoodColumns=300 changes FoodColumns, which the batch sweeps"),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -87,5 +140,5 @@ class BatchRuleFromTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = sys.argv.pop(1)
+    BINARY = ProgramTestCase.binary = sys.argv.pop(1)
     unittest.main()

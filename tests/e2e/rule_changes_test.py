@@ -1,6 +1,7 @@
 """Rules changed while the world runs, end to end: a change at a frame is the run saved there
-and loaded with the rule; going back to before it and playing on plays it again; a branch
-with another change saved as a replay plays to the same world; and bad changes are refused."""
+and loaded with the rule, and --rule-from at a loaded state's frame is its --rule; going back
+to before it and playing on plays it again; a branch with another change saved as a replay
+plays to the same world; and bad changes are refused."""
 import sys
 import unittest
 
@@ -42,6 +43,15 @@ class RuleChangesTest(ProgramTestCase):
                 loaded = self.outputs("loaded", "--load-state", state, "--rule", setting,
                                       "--frames", str(frames))
                 self.assertEqual(changed, loaded)
+
+    def test_a_rule_from_at_a_loaded_states_own_frame_is_its_rule(self):
+        state = self.scratch.file("at.state.png")
+        self.outputs("saved", "--seed", "9", "--keys", "1", "--frames", "200", "--save-state", state)
+        self.assertEqual(
+            self.outputs("from", "--load-state", state, "--rule-from", "200:HungerPerPass=3",
+                         "--frames", "300"),
+            self.outputs("ruled", "--load-state", state, "--rule", "HungerPerPass=3",
+                         "--frames", "300"))
 
     def test_a_change_back_to_the_original_leaves_no_rules_in_the_dump(self):
         never = self.outputs("never", "--seed", "5", "--keys", "1", "--frames", "400")
@@ -110,6 +120,8 @@ class RuleChangesTest(ProgramTestCase):
             return ["--replay", path]
 
         cases_made = []
+        state = self.scratch.file("at200.state.png")
+        self.outputs("at200", "--seed", "3", "--keys", "1", "--frames", "200", "--save-state", state)
         cases = [
             (["--keys", "1 rule:Bogus=3"], "bad key script token 'rule:Bogus=3': no rule is called"),
             (["--keys", "1 rule:MealSatiety=-1"], "MealSatiety is 0 to 32767, not -1"),
@@ -132,6 +144,18 @@ class RuleChangesTest(ProgramTestCase):
              "the replay's rule change MealSatiety=60 at 300.2 is at no frame's start step"),
             (replay("300.9 rule MealSatiety=60", "end 400.1"),
              "the replay's rule change MealSatiety=60 at 300.9 is at no frame's start step"),
+            (["--rule-from", "MealSatiety=60"], "--rule-from: 'MealSatiety=60' is not FRAME:NAME=VALUE"),
+            (["--rule-from", "-5:MealSatiety=60"], "'-5:MealSatiety=60' is not FRAME:NAME=VALUE"),
+            (["--rule-from", "300:Meal=60"], "--rule-from: no rule is called 'Meal'"),
+            (["--rule-from", "300:MealSatiety=-1"], "--rule-from: MealSatiety is 0 to 32767, not -1"),
+            # A change the run would never reach: at or after its end, before a loaded state.
+            (["--frames", "300", "--rule-from", "300:MealSatiety=60"],
+             "--rule-from: frame 300 is not before the run's end at frame 300"),
+            (["--load-state", state, "--rule-from", "199:MealSatiety=60"],
+             "--rule-from: frame 199 is before the loaded state's frame 200"),
+            # A replay plays its own changes.
+            (replay("300.3 rule MealSatiety=60") + ["--rule-from", "300:MealSatiety=70"],
+             "--replay excludes --rule-from"),
         ]
         for args, message in cases:
             with self.subTest(args=args):

@@ -151,29 +151,6 @@ TEST(BatchRunsTest, ASweptRunNamesItsRulesInItsFileAndRows) {
   }
 }
 
-// The change goes where the script's waits have let its frame run, splitting a wait that
-// runs past it, so that the keys after keep their frames.
-TEST(BatchRuleChangeTest, TheChangeGoesWhereTheWaitsReachItsFrame) {
-  const RuleSetting meal{"MealSatiety", 60};
-  struct Case {
-    const char* keys;
-    long long frame;
-    const char* merged;
-  };
-  const Case cases[] = {
-      {"1", 600, "1 wait:600 rule:MealSatiety=60"},
-      {"1", 0, "1 wait:0 rule:MealSatiety=60"},
-      {"1 5 wait:400 right wait:400 0", 600,
-       "1 5 wait:400 right wait:200 rule:MealSatiety=60 wait:200 0"},
-      {"1 wait:600 right", 600, "1 wait:600 right wait:0 rule:MealSatiety=60"},
-      {"2 wait:100 K wait:0 M", 50, "2 wait:50 rule:MealSatiety=60 wait:50 K wait:0 M"},
-      {"1  wait:10\tx", 700, "1 wait:10 x wait:690 rule:MealSatiety=60"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(KeysWithRuleChange(c.keys, c.frame, meal), c.merged) << c.keys;
-  }
-}
-
 TEST(BatchRuleChangeTest, EachValueIsAVariantCrossedWithTheSweepsAndNamedInTheFiles) {
   BatchOptions options;
   ASSERT_FALSE(
