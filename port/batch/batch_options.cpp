@@ -36,8 +36,8 @@ struct RuleOptions {
 };
 
 // The fixed rules and the sweeps into options: the file's rules, each overridden by a
-// --rule of its name; a rule of several values, or named by --swept, is swept. An empty
-// text, or the message of the first fault, the program's for its --rule and --rules.
+// --rule of its name (one --rule a name); a rule of several values, or named by --swept, is swept.
+// An empty text, or the message of the first fault, the program's for its --rule and --rules.
 std::string TakeRules(const RuleOptions& given, BatchOptions& options) {
   std::string error;
   if (!given.file.empty()) {
@@ -49,8 +49,8 @@ std::string TakeRules(const RuleOptions& given, BatchOptions& options) {
   for (const std::string& text : given.rules) {
     auto sweep = ReadRuleSweepOption(text, error);
     if (!sweep) return error;
-    // As in the program, a later --rule of a name overrides an earlier one.
-    std::erase_if(sweeps, [&](const RuleSweep& earlier) { return earlier.name == sweep->name; });
+    const auto named = [&](const RuleSweep& earlier) { return earlier.name == sweep->name; };
+    if (std::any_of(sweeps.begin(), sweeps.end(), named)) return RuleGivenTwice(sweep->name);
     sweeps.push_back(std::move(*sweep));
   }
   for (const std::string& name : given.swept) {
@@ -90,12 +90,15 @@ std::string TakeRuleChange(const std::vector<std::string>& given, BatchOptions& 
   std::optional<RuleSweep> first;
   for (const std::string& text : given) {
     const std::size_t colon = text.find(':');
-    const auto frame = colon == std::string::npos
-                           ? std::nullopt
-                           : WholeNumber<long long>(text.substr(0, colon), 1'000'000'000LL);
-    if (!frame) return "'" + OneLineText(text) + "' is not FRAME:NAME=V1,V2,...";
-    if (*frame >= options.frames) {
-      return "frame " + std::to_string(*frame) + " is not before the runs' end: 0 to " +
+    const std::string_view frameText =
+        std::string_view(text).substr(0, colon == std::string::npos ? 0 : colon);
+    if (!IsSignedWholeNumber(frameText) || frameText.starts_with('-')) {
+      return "'" + OneLineText(text) + "' is not FRAME:NAME=V1,V2,...";
+    }
+    // Digits of any size, read as the whole-number options read theirs (no leading zero).
+    const auto frame = OptionWholeNumber<long long>(frameText, 0, options.frames - 1);
+    if (!frame) {
+      return "frame " + OneLineText(frameText) + " is not before the runs' end: 0 to " +
              std::to_string(options.frames - 1);
     }
     auto sweep = ParseRuleSweep(std::string_view(text).substr(colon + 1), error);

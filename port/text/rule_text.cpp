@@ -20,7 +20,7 @@ bool SplitSetting(std::string_view text, std::string_view& name, std::string_vie
 
 std::optional<RuleSetting> CheckedSetting(std::string_view name, std::string_view value,
                                           std::string& error) {
-  const auto digits = SignedWholeNumber(value) ? std::optional<std::string>(value) : std::nullopt;
+  const auto digits = IsSignedWholeNumber(value) ? std::optional<std::string>(value) : std::nullopt;
   return CheckRuleText(name, digits, ": '" + OneLineText(value) + "'", error);
 }
 }  // namespace
