@@ -1,6 +1,7 @@
 #include "gfx/keyboard.h"
 
-#include <deque>
+#include <algorithm>
+#include <array>
 #include <optional>
 
 #include "gfx/devices.h"
@@ -9,7 +10,29 @@
 namespace zot {
 
 namespace {
-std::deque<Keystroke> buffer;
+// The BIOS buffer's keystrokes, oldest first: a fixed array rather than a container that
+// allocates, as it is made before the program starts, where no shortage of memory could be
+// answered.
+class KeyBuffer {
+ public:
+  bool Empty() const { return count_ == 0; }
+  bool Full() const { return count_ == kKeyBufferRoom; }
+  void Clear() { count_ = 0; }
+  void PushBack(const Keystroke& key) { keys_[count_++] = key; }  // not when Full
+  Keystroke PopFront() {                                          // not when Empty
+    const Keystroke first = keys_[0];
+    std::copy(keys_.begin() + 1, keys_.begin() + count_, keys_.begin());
+    --count_;
+    return first;
+  }
+  std::vector<Keystroke> Contents() const { return {keys_.begin(), keys_.begin() + count_}; }
+
+ private:
+  std::array<Keystroke, kKeyBufferRoom> keys_{};
+  std::size_t count_ = 0;
+};
+
+KeyBuffer buffer;
 std::optional<std::uint8_t> heldScanCode;
 
 // A KeyPressed or ReadKey, from its key source's point of view.
@@ -23,33 +46,33 @@ class KeyboardCall {
 }  // namespace
 
 void TypeKey(const Keystroke& key) {
-  if (buffer.size() < kKeyBufferRoom) {
-    buffer.push_back(key);
+  if (!buffer.Full()) {
+    buffer.PushBack(key);
     CurrentKeySource().KeyTyped(key);
   }
 }
 
 void ResetKeyboard() {
-  buffer.clear();
+  buffer.Clear();
   heldScanCode.reset();
 }
 
-KeyboardContents CurrentKeyboardContents() {
-  return {{buffer.begin(), buffer.end()}, heldScanCode};
-}
+KeyboardContents CurrentKeyboardContents() { return {buffer.Contents(), heldScanCode}; }
 
 void RestoreKeyboard(const KeyboardContents& contents) {
-  buffer.assign(contents.waiting.begin(), contents.waiting.end());
-  if (buffer.size() > kKeyBufferRoom) {
-    buffer.resize(kKeyBufferRoom);
+  buffer.Clear();  // the first keys, as many as the buffer holds
+  for (const Keystroke& key : contents.waiting) {
+    if (!buffer.Full()) buffer.PushBack(key);
   }
   heldScanCode = contents.heldScanCode;
 }
 
+bool KeystrokesWaiting() { return heldScanCode.has_value() || !buffer.Empty(); }
+
 bool KeyPressed() {
   const KeyboardCall call(false);
   CurrentKeySource().Poll();
-  return heldScanCode.has_value() || !buffer.empty();
+  return heldScanCode.has_value() || !buffer.Empty();
 }
 
 std::uint8_t ReadKey() {
@@ -61,9 +84,8 @@ std::uint8_t ReadKey() {
       return scan;
     }
     CurrentKeySource().Poll();
-    if (!buffer.empty()) {
-      const Keystroke key = buffer.front();
-      buffer.pop_front();
+    if (!buffer.Empty()) {
+      const Keystroke key = buffer.PopFront();
       if (key.extended) {
         heldScanCode = key.code;
         return 0;

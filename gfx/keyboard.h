@@ -22,6 +22,8 @@ std::uint8_t ReadKey();
 
 // The key source's side: a key typed into the buffer.
 void TypeKey(const Keystroke& key);
+// Whether a keystroke waits in the buffer or a scan code is held back; not a keyboard call.
+bool KeystrokesWaiting();
 // Empties the buffer and forgets a scan code held back.
 void ResetKeyboard();
 

@@ -18,16 +18,15 @@ std::uint32_t seedUsed = 0;
 std::optional<std::size_t> heapLimit;
 std::size_t heapInUse = 0;
 
-// A stable stand-in for the failing code address: the call site's file and line.
-std::string FailingAddress(const char* file, unsigned line) {
+// A stable stand-in for the failing code address: the call site's file and line, as
+// SSSS:OOOO.
+void WriteFailingAddress(char (&text)[16], const char* file, unsigned line) {
   std::uint32_t hash = 2166136261u;
   for (char c : std::string_view(file)) {
     hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   }
-  char text[16];
   std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(hash & 0xFFFF),
                 static_cast<unsigned>(line & 0xFFFF));
-  return text;
 }
 }  // namespace
 
@@ -95,8 +94,16 @@ void* GetMem(std::size_t size, const char* file, unsigned line) {
   return block;
 }
 
+void WriteHeapErrorText(char (&text)[kHeapErrorTextRoom], const char* file, unsigned line) {
+  char address[16];
+  WriteFailingAddress(address, file, line);
+  std::snprintf(text, sizeof text, "Runtime error 203 at %s.", address);
+}
+
 std::string HeapErrorText(const char* file, unsigned line) {
-  return "Runtime error " + IntToStr(203) + " at " + FailingAddress(file, line) + ".";
+  char text[kHeapErrorTextRoom];
+  WriteHeapErrorText(text, file, line);
+  return text;
 }
 
 void HeapBlockNotHad(const char* file, unsigned line) {

@@ -42,6 +42,10 @@ void* GetMem(std::size_t size, const char* file = __builtin_FILE(),
                                   unsigned line = __builtin_LINE());
 // The message of that end, "Runtime error 203 at SSSS:OOOO.", where no console shows it.
 std::string HeapErrorText(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
+// The same in a buffer of the caller's, where the heap cannot be used.
+constexpr std::size_t kHeapErrorTextRoom = 40;
+void WriteHeapErrorText(char (&text)[kHeapErrorTextRoom], const char* file = __builtin_FILE(),
+                        unsigned line = __builtin_LINE());
 void FreeMem(void* block, std::size_t size);
 // Test seam: the most bytes the heap hands out at once (nullopt: no limit).
 void SetHeapLimit(std::optional<std::size_t> bytes);

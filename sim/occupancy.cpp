@@ -1,7 +1,5 @@
 #include "sim/occupancy.h"
 
-#include <vector>
-
 #include "sim/zotling_table.h"
 
 namespace zot {
@@ -19,8 +17,9 @@ bool straightforward = false;
 
 struct Index {
   // Slots of a cell form a list in ascending order: the cell holds its first slot, each
-  // slot the next one (0 ends a list).
-  std::vector<std::int16_t> firstInCell = std::vector<std::int16_t>(kWidth * kHeight, 0);
+  // slot the next one (0 ends a list). The cells, 2 MB, are static storage rather than
+  // allocated, so that making the index before the program starts cannot run out of memory.
+  std::int16_t firstInCell[kWidth * kHeight] = {};
   std::int16_t nextInCell[kSlots] = {};
   int cellOf[kSlots] = {};  // kOutside also for slot 0, which is never filed
   std::int16_t firstOutside = 0;

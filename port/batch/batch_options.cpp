@@ -39,8 +39,8 @@ struct RuleOptions {
 };
 
 // The fixed rules and the sweeps into options: the file's rules, each overridden by a
-// --rule of its name; a rule of several values, or named by --swept, is swept. An empty
-// text, or the message of the first fault, the program's for its --rule and --rules.
+// --rule of its name (one --rule a name); a rule of several values, or named by --swept, is swept.
+// An empty text, or the message of the first fault, the program's for its --rule and --rules.
 std::string TakeRules(const RuleOptions& given, BatchOptions& options) {
   std::string error;
   if (!given.file.empty()) {
@@ -52,8 +52,8 @@ std::string TakeRules(const RuleOptions& given, BatchOptions& options) {
   for (const std::string& text : given.rules) {
     auto sweep = ReadRuleSweepOption(text, error);
     if (!sweep) return error;
-    // As in the program, a later --rule of a name overrides an earlier one.
-    std::erase_if(sweeps, [&](const RuleSweep& earlier) { return earlier.name == sweep->name; });
+    const auto named = [&](const RuleSweep& earlier) { return earlier.name == sweep->name; };
+    if (std::any_of(sweeps.begin(), sweeps.end(), named)) return RuleGivenTwice(sweep->name);
     sweeps.push_back(std::move(*sweep));
   }
   for (const std::string& name : given.swept) {
@@ -92,14 +92,14 @@ std::string TakeRuleChange(const std::vector<std::string>& given, BatchOptions& 
   std::string error;
   std::optional<RuleSweep> first;
   for (const std::string& text : given) {
-    const auto split = SplitRuleFrame(text, kMostBatchFrames);
+    const auto split = SplitRuleFrame(text);
     if (!split) return "'" + OneLineText(text) + "' is not FRAME:NAME=V1,V2,...";
-    const auto [frame, values] = *split;
-    if (frame >= options.frames) {
-      return "frame " + std::to_string(frame) + " is not before the runs' end: 0 to " +
+    const auto frame = RuleFrame(split->frame, options.frames - 1);
+    if (!frame) {
+      return "frame " + OneLineText(split->frame) + " is not before the runs' end: 0 to " +
              std::to_string(options.frames - 1);
     }
-    auto sweep = ParseRuleSweep(values, error);
+    auto sweep = ParseRuleSweep(split->rest, error);
     if (!sweep) return error;
     if (first) {
       return first->name == sweep->name
@@ -108,7 +108,7 @@ std::string TakeRuleChange(const std::vector<std::string>& given, BatchOptions& 
                        " and " + std::string(sweep->name);
     }
     first = std::move(sweep);
-    options.changeFrame = frame;
+    options.changeFrame = *frame;
   }
   options.change = std::move(first);
   return {};

@@ -5,6 +5,8 @@
 // the history's figures to them, and the window's panel and the page draw them by it.
 #include <cstddef>
 
+#include "port/outputs/chart_scale.h"
+
 namespace zot {
 
 // The columns the session's timeline is reduced to: the window's panel draws one pixel
@@ -19,11 +21,11 @@ class TimelineColumns {
 
   // The column of frame 1 to lastFrame.
   std::size_t ColumnOf(long long frame) const {
-    return static_cast<std::size_t>((frame - 1) * columns_ / lastFrame_);
+    return static_cast<std::size_t>(ScaledDown(frame - 1, columns_, lastFrame_));
   }
   // The frames before column 0 to columns: those of the columns before it.
   long long FramesBefore(std::size_t column) const {
-    return (static_cast<long long>(column) * lastFrame_ + columns_ - 1) / columns_;
+    return ScaledUp(static_cast<long long>(column), lastFrame_, columns_);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include "port/displays/pixel_text.h"
 #include "port/displays/timeline_axes.h"
 #include "port/displays/timeline_rule_marks.h"
+#include "port/outputs/chart_scale.h"
 
 namespace zot {
 
@@ -250,14 +251,14 @@ long long TimelineFrameAt(const TimelineView& timeline, int x) {
   if (timeline.lastFrame <= 0) return 0;
   const long long column = std::clamp(x, 0, kTimelinePanelWidth - 1);
   const long long span = kTimelinePanelWidth - 1;
-  return std::clamp((column * timeline.lastFrame + span / 2) / span, 1LL, timeline.lastFrame);
+  return std::clamp(ScaledNearest(column, timeline.lastFrame, span), 1LL, timeline.lastFrame);
 }
 
 int TimelineColumnOf(const TimelineView& timeline, long long frame) {
   if (timeline.lastFrame <= 0) return 0;
   const long long span = kTimelinePanelWidth - 1;
   const long long kept = std::clamp(frame, 0LL, timeline.lastFrame);
-  return static_cast<int>((kept * span + timeline.lastFrame / 2) / timeline.lastFrame);
+  return static_cast<int>(ScaledNearest(kept, span, timeline.lastFrame));
 }
 
 void DrawTimelinePanel(const TimelineView& timeline, std::vector<std::uint32_t>& pixels,

@@ -1,5 +1,6 @@
 #pragma once
-// Round numbers for the scales of charts and the steps of samples.
+// Round numbers for the scales of charts and the steps of samples, and the frames a point of
+// a chart stands for.
 
 namespace zot {
 
@@ -11,6 +12,25 @@ inline long long RoundNumberAtLeast(long long value, long long smallest = 1) {
       if (multiple * step >= value) return multiple * step;
     }
   }
+}
+
+// value x by / over, rounded down, up or to the nearest (halves up). A state may hold up to
+// 2^62 frames, so a count of frames times a count of columns or ticks is worked out in 128
+// bits; over is at least value or by, so the quotient fits. value and by at least 0, over
+// above 0.
+constexpr long long ScaledDown(long long value, long long by, long long over) {
+  return static_cast<long long>(static_cast<__int128>(value) * by / over);
+}
+constexpr long long ScaledUp(long long value, long long by, long long over) {
+  return static_cast<long long>((static_cast<__int128>(value) * by + over - 1) / over);
+}
+constexpr long long ScaledNearest(long long value, long long by, long long over) {
+  return static_cast<long long>((static_cast<__int128>(value) * by + over / 2) / over);
+}
+
+// The frame at part / parts of the way from first to last, rounded down: a chart's tick.
+constexpr long long FrameBetween(long long first, long long last, long long part, long long parts) {
+  return first + ScaledDown(last - first, part, parts);
 }
 
 }  // namespace zot

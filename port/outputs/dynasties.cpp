@@ -5,6 +5,7 @@
 
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
+#include "port/outputs/chart_scale.h"
 #include "port/outputs/output_files.h"
 #include "port/outputs/screen_picture.h"
 #include "port/outputs/svg_text.h"
@@ -140,7 +141,7 @@ std::string DynastiesSvg(const std::vector<DynastyWorld>& worlds,
     svg << "<text x=\"" << kLeft - 8 << "\" y=\"" << SvgNumber(y(tick / 4.0) + 4)
         << "\" text-anchor=\"end\">" << tick * 25 << "%</text>\n"
         << "<text x=\"" << SvgNumber(kLeft + plotWidth * tick / 4) << "\" y=\"" << base + 20
-        << "\" text-anchor=\"middle\">" << first + (last - first) * tick / 4 << "</text>\n";
+        << "\" text-anchor=\"middle\">" << FrameBetween(first, last, tick, 4) << "</text>\n";
   }
   svg << "<text x=\"" << kLeft + plotWidth / 2 << "\" y=\"" << kHeight - 15
       << "\" text-anchor=\"middle\">main-loop frame</text>\n"

@@ -23,13 +23,14 @@ namespace {
 // How many rows of the CSV file lie between the row ends kept, to cut it back.
 constexpr long kRowsBetweenRowEnds = 1024;
 
-// A polyline of the series, scaled into the plot area.
+// A polyline of the series, scaled into the plot area: frames first to last across it.
 std::string Polyline(const std::vector<long long>& frames, const std::vector<long>& values,
                      long top, double left, double width, double bottom, double height,
-                     long long lastFrame) {
+                     long long firstFrame, long long lastFrame) {
   std::ostringstream points;
+  const auto across = static_cast<double>(lastFrame - firstFrame);
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const double x = left + width * static_cast<double>(frames[i]) / static_cast<double>(lastFrame);
+    const double x = left + width * static_cast<double>(frames[i] - firstFrame) / across;
     const double y = bottom - height * static_cast<double>(values[i]) / static_cast<double>(top);
     points << (i ? " " : "") << static_cast<long>(x * 10) / 10.0 << ","
            << static_cast<long>(y * 10) / 10.0;
@@ -46,7 +47,9 @@ std::string PlotSvg(const std::vector<long long>& frames, const std::vector<long
   const double plotWidth = kWidth - kLeft - kRight;
   const double plotHeight = kHeight - kTop - kBottom;
   const double base = kHeight - kBottom;
-  const long long lastFrame = frames.empty() ? 1 : std::max(frames.back(), 1LL);
+  // From the frame the run started at (0, or a loaded state's) to the last one played.
+  const long long firstFrame = frames.empty() ? 0 : frames.front() - 1;
+  const long long lastFrame = frames.empty() ? 1 : std::max(frames.back(), firstFrame + 1);
   const long popTop =
       NiceTop(population.empty() ? 0 : *std::max_element(population.begin(), population.end()));
   const long foodTop = NiceTop(food.empty() ? 0 : *std::max_element(food.begin(), food.end()));
@@ -70,7 +73,7 @@ std::string PlotSvg(const std::vector<long long>& frames, const std::vector<long
         << "<text x=\"" << kLeft + plotWidth + 8 << "\" y=\"" << y + 4 << "\" fill=\"#2e7d32\">"
         << foodTop * tick / 4 << "</text>\n"
         << "<text x=\"" << x << "\" y=\"" << base + 20 << "\" text-anchor=\"middle\">"
-        << lastFrame * tick / 4 << "</text>\n";
+        << FrameBetween(firstFrame, lastFrame, tick, 4) << "</text>\n";
   }
   svg << "<text x=\"" << kLeft + plotWidth / 2 << "\" y=\"" << kHeight - 15
       << "\" text-anchor=\"middle\">main-loop frame</text>\n"
@@ -79,9 +82,11 @@ std::string PlotSvg(const std::vector<long long>& frames, const std::vector<long
       << "<text transform=\"translate(" << kWidth - 18 << "," << kTop + plotHeight / 2
       << ") rotate(90)\" text-anchor=\"middle\" fill=\"#2e7d32\">food pixels</text>\n";
   svg << "<polyline fill=\"none\" stroke=\"#2e7d32\" stroke-width=\"1.5\" points=\""
-      << Polyline(frames, food, foodTop, kLeft, plotWidth, base, plotHeight, lastFrame) << "\"/>\n"
+      << Polyline(frames, food, foodTop, kLeft, plotWidth, base, plotHeight, firstFrame, lastFrame)
+      << "\"/>\n"
       << "<polyline fill=\"none\" stroke=\"#b03a2e\" stroke-width=\"1.5\" points=\""
-      << Polyline(frames, population, popTop, kLeft, plotWidth, base, plotHeight, lastFrame)
+      << Polyline(frames, population, popTop, kLeft, plotWidth, base, plotHeight, firstFrame,
+                  lastFrame)
       << "\"/>\n";
   // Legend.
   svg << "<g><rect x=\"" << kLeft + 12 << "\" y=\"" << kTop + 8

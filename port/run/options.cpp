@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -83,6 +84,10 @@ std::optional<int> Parse(CommandLine& line, int argc, const char* const* argv,
     std::string error;
     const auto setting = ReadRuleOption(text, error);
     if (!setting) return line.Refuse(error);
+    const auto named = [&](const RuleSetting& earlier) { return earlier.name == setting->name; };
+    if (std::any_of(options.rules.begin(), options.rules.end(), named)) {
+      return line.Refuse(RuleGivenTwice(setting->name));
+    }
     options.rules.push_back(*setting);
   }
   return std::nullopt;

@@ -18,7 +18,8 @@
 //                          which it came, the first of the frames played by it; a line of
 //                          its own, one setting, in the order of the points
 //   end 203.41             where the run was stopped from outside (window closed, signal,
-//                          --frames); without it the replay runs on as the program does
+//                          --frames); without it the replay runs on as the program does,
+//                          and headless, a frame past its last key and rule change
 //
 // Blank lines and lines starting with # are ignored.
 #include <cstdint>

@@ -8,6 +8,7 @@
 
 #include "gfx/console.h"
 #include "gfx/graph.h"
+#include "gfx/keyboard.h"
 #include "gfx/runtime.h"
 #include "port/outputs/output_files.h"
 #include "port/run/stop_signals.h"
@@ -96,6 +97,7 @@ int Session::Run() {
   if (options_.replay) {
     SetFixedSeed(options_.replay->seed);
     replayPlayer.Start(*options_.replay);
+    if (options_.headless && !options_.replay->end) framesAfterTheReplay_ = 0;
   } else {
     SetFixedSeed(options_.seed);
   }
@@ -363,6 +365,16 @@ void Session::BeginStep(StepKind kind) {
   PlayRuleChangesDue(kind);
   if (replayPlayer.EndReached(steps_.Now())) {
     StopFromOutsideAndHalt(kExitOk);
+  }
+  // A run ends by itself only at a key, within the frame that reads it: the world ends at
+  // Escape, a pause at the key after Space, and the title waits for one. A replay without
+  // an end whose frames go on after its last key was read, and its last rule change played,
+  // was cut before its end line: played headless, where no key could ever come to end it,
+  // it ends after one whole frame more, at the next frame's start.
+  if (framesAfterTheReplay_ && kind == StepKind::FrameStart) {
+    const bool nothingLeft = !replayPlayer.Playing() && !KeystrokesWaiting();
+    framesAfterTheReplay_ = nothingLeft ? *framesAfterTheReplay_ + 1 : 0;
+    if (*framesAfterTheReplay_ == 2) StopFromOutsideAndHalt(kExitOk);
   }
   // An output that could not write its file ends the run here, at the start of a step as a
   // replay's end does, so that the run's replay ends at the same point.

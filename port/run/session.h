@@ -207,6 +207,9 @@ class Session final : public Display,
   bool stateLoadedByUser_ = false;
   bool frameRunning_ = false;   // between a frame's start and its end
   bool waitingForKey_ = false;  // in the display's wait for a key, between updates
+  // A headless replay without an end: the frame starts met since its last key was read and
+  // its last rule change played.
+  std::optional<int> framesAfterTheReplay_;
   RunStatus status_;
   std::vector<RuleSetting> rulesAsked_;            // for the next frame's start, in the order asked
   SlotsAsNumbers slotNumbers_{program_.zotlings};  // without the id book

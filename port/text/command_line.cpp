@@ -90,6 +90,10 @@ std::optional<RuleSweep> ReadRuleSweepOption(std::string_view text, std::string&
   return sweep;
 }
 
+std::string RuleGivenTwice(std::string_view name) {
+  return "--rule: " + std::string(name) + " is given twice";
+}
+
 std::optional<std::vector<RuleSetting>> ReadRulesFileOption(const std::string& path,
                                                             std::string& error) {
   const auto text = ReadInputFile(path, kMaxRulesFileBytes, "a rules file", error);

@@ -53,6 +53,8 @@ class CommandLine {
 std::optional<KeyScript> ReadKeysOption(std::string_view script, std::string& error);
 std::optional<RuleSetting> ReadRuleOption(std::string_view text, std::string& error);
 std::optional<RuleSweep> ReadRuleSweepOption(std::string_view text, std::string& error);
+// A second --rule of a name is refused, as a rule given twice in a rules file or a replay is.
+std::string RuleGivenTwice(std::string_view name);
 std::optional<std::vector<RuleSetting>> ReadRulesFileOption(const std::string& path,
                                                             std::string& error);
 

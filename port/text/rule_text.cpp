@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "port/text/whole_number_option.h"
+
 namespace zot {
 
 namespace {
@@ -20,7 +22,7 @@ bool SplitSetting(std::string_view text, std::string_view& name, std::string_vie
 
 std::optional<RuleSetting> CheckedSetting(std::string_view name, std::string_view value,
                                           std::string& error) {
-  const auto digits = SignedWholeNumber(value) ? std::optional<std::string>(value) : std::nullopt;
+  const auto digits = IsSignedWholeNumber(value) ? std::optional<std::string>(value) : std::nullopt;
   return CheckRuleText(name, digits, QuotedRuleValue(value), error);
 }
 }  // namespace
@@ -67,25 +69,34 @@ std::optional<RuleSweep> ParseRuleSweep(std::string_view text, std::string& erro
   return sweep;
 }
 
-std::optional<std::pair<long long, std::string_view>> SplitRuleFrame(std::string_view text,
-                                                                     long long most) {
+std::optional<RuleFrameText> SplitRuleFrame(std::string_view text) {
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
-  const auto frame = WholeNumber<long long>(text.substr(0, colon), most);
-  if (!frame) return std::nullopt;
-  return std::pair(*frame, text.substr(colon + 1));
+  const std::string_view frame = text.substr(0, colon);
+  if (!IsSignedWholeNumber(frame) || frame.starts_with('-')) return std::nullopt;
+  return RuleFrameText{frame, text.substr(colon + 1)};
+}
+
+std::optional<long long> RuleFrame(std::string_view frame, long long most) {
+  return OptionWholeNumber<long long>(frame, 0, most);
 }
 
 std::optional<RuleChangeAt> ParseRuleChangeAt(std::string_view text, long long most,
                                               std::string& error) {
-  const auto split = SplitRuleFrame(text, most);
+  const auto split = SplitRuleFrame(text);
   if (!split) {
     error = "'" + OneLineText(text) + "' is not FRAME:NAME=VALUE";
     return std::nullopt;
   }
-  const auto setting = ParseRuleSetting(split->second, error);
+  const auto frame = RuleFrame(split->frame, most);
+  if (!frame) {
+    error =
+        "frame " + OneLineText(split->frame) + " is not a frame from 0 to " + std::to_string(most);
+    return std::nullopt;
+  }
+  const auto setting = ParseRuleSetting(split->rest, error);
   if (!setting) return std::nullopt;
-  return RuleChangeAt{split->first, *setting};
+  return RuleChangeAt{*frame, *setting};
 }
 
 }  // namespace zot

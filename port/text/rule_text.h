@@ -36,10 +36,14 @@ struct RuleSweep {
 };
 std::optional<RuleSweep> ParseRuleSweep(std::string_view text, std::string& error);
 
-// "FRAME:TEXT" of --rule-from: FRAME, a whole number from 0 to most, and TEXT after the
-// colon; nullopt when the text does not start so.
-std::optional<std::pair<long long, std::string_view>> SplitRuleFrame(std::string_view text,
-                                                                     long long most);
+// "FRAME:TEXT" of --rule-from: FRAME, decimal digits of any size, and TEXT after the colon;
+// nullopt when the text does not start so.
+struct RuleFrameText {
+  std::string_view frame, rest;
+};
+std::optional<RuleFrameText> SplitRuleFrame(std::string_view text);
+// FRAME read as the whole-number options read theirs (no leading zero), from 0 to most.
+std::optional<long long> RuleFrame(std::string_view frame, long long most);
 
 // A rule changed when the program's frame count reaches a frame: at the boundary after that
 // many frames, the next frame begun the first played by it.

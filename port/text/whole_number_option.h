@@ -5,19 +5,29 @@
 // sign or blanks around the digits; these are refused as any other word that is no number in
 // the range is, with CLI11's own message for it.
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "gfx/whole_number.h"
 
 namespace zot {
 
+// The number as a whole-number option takes it: decimal digits without a leading zero,
+// lowest to highest.
+template <typename T>
+std::optional<T> OptionWholeNumber(std::string_view text, T lowest, T highest) {
+  const auto value = WholeNumber<T>(text, highest);
+  const bool leadingZero = text.size() > 1 && text[0] == '0';  // an octal number to C
+  if (!value || leadingZero || *value < lowest) return std::nullopt;
+  return value;
+}
+
 template <typename T>
 CLI::Validator WholeNumberIn(T lowest, T highest) {
   return CLI::Validator(
       [lowest, highest](std::string& text) -> std::string {
-        const auto value = WholeNumber<T>(text, highest);
-        const bool leadingZero = text.size() > 1 && text[0] == '0';  // an octal number to C
-        if (value && !leadingZero && *value >= lowest) return {};
+        if (OptionWholeNumber<T>(text, lowest, highest)) return {};
         return "Value " + text + " not in range " + std::to_string(lowest) + " to " +
                std::to_string(highest);
       },

@@ -114,6 +114,14 @@ class BatchRuleFromTest(ProgramTestCase):
              "--rule-from: frame 1500 is not before the runs' end: 0 to 1499"),
             (["--rule-from", "MealSatiety=60"], "--rule-from: 'MealSatiety=60' is not FRAME:NAME=V1,V2,..."),
             (["--rule-from", "-1:MealSatiety=60"], "is not FRAME:NAME=V1,V2,..."),
+            # Digits of any size name the frames' range; a leading zero is refused as the
+            # whole-number options refuse it.
+            (["--rule-from", "18446744073709551616:MealSatiety=60"],
+             "--rule-from: frame 18446744073709551616 is not before the runs' end: 0 to 1499"),
+            (["--rule-from", "05:MealSatiety=60"],
+             "--rule-from: frame 05 is not before the runs' end: 0 to 1499"),
+            (["--rule", "MealSatiety=60", "--rule", "MealSatiety=61"],
+             "--rule: MealSatiety is given twice"),
             (["--rule-from", "600:Meal=60"], "--rule-from: no rule is called 'Meal'"),
             (["--rule-from", "600:MealSatiety=60,60"], "--rule-from: MealSatiety: 60 is given twice"),
             (["--rule-from", "600:MealSatiety=-5"], "--rule-from: MealSatiety is 0 to 32767, not -5"),

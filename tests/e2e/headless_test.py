@@ -381,6 +381,62 @@ class HeadlessTest(unittest.TestCase):
         self.assertEqual(state["frames"], 30)  # at the title the last Escape comes at once
         self.assertFalse(state["graphics"]["open"])
 
+    def test_a_replay_cut_before_its_end_line_ends_a_frame_after_its_last_key(self):
+        # Frames that go on after the last key could end only by a stop from outside, whose
+        # end line the cut took away; a run that ended by itself ends at the same frame.
+        for name, keys, frames in [("cut", "1 wait:50 right", 100),
+                                   ("a rule change last", "1 wait:20 rule:MealSatiety=60 wait:5", 40)]:
+            with self.subTest(name):
+                whole = self.scratch.file("whole.replay")
+                code, _, err = self.run_program("--seed", "5", "--keys", keys, "--frames", str(frames),
+                                                "--save-replay", whole)
+                self.assertEqual(code, 0, err)
+                with open(whole) as f:
+                    lines = f.read().splitlines(keepends=True)
+                self.assertTrue(lines[-1].startswith("end "), lines)
+                cut = self.scratch.file("cut.replay")
+                with open(cut, "w") as f:
+                    f.writelines(lines[:-1])
+                last = max(int(line.split(".")[0]) for line in lines[:-1] if line[0].isdigit())
+                dump = self.scratch.file("cut.json")
+                code, _, err = self.run_program("--replay", cut, "--dump", dump)
+                self.assertEqual(code, 0, err)
+                self.assertEqual(read_json(dump)["frames"], last + 1)
+
+    def test_too_little_memory_before_the_run_is_answered_with_203(self):
+        # Under an address-space limit (ulimit -v) from where the program runs down a
+        # megabyte, through the statics made before main: each run runs, or answers 203 in a
+        # line, or never starts (the loader cannot map a library); never std::terminate.
+        args = ["--headless", "--seed", "5", "--keys", "1", "--frames", "300"]
+
+        def run_limited(kib):
+            def limit():
+                resource.setrlimit(resource.RLIMIT_AS, (kib * 1024, kib * 1024))
+            try:
+                done = subprocess.run([BINARY, *args], capture_output=True, timeout=60,
+                                      stdin=subprocess.DEVNULL, preexec_fn=limit)
+            except OSError:
+                return None, ""  # too little even to start it
+            return done.returncode, done.stderr.decode("utf-8", "replace")
+
+        code, err = run_limited(1 << 20)
+        if code != 0 and "Sanitizer" in err:
+            self.skipTest("the sanitizers' shadow memory needs more address space than any limit")
+        low, high = 1024, 1 << 20  # the program does not run at low and runs at high
+        while high - low > 16:
+            middle = (low + high) // 2
+            low, high = (low, middle) if run_limited(middle)[0] == 0 else (middle, high)
+        answers = set()
+        for kib in range(high, high - 1024, -16):
+            code, err = run_limited(kib)
+            with self.subTest(kib=kib):
+                self.assertNotIn("terminate called", err)
+                self.assertIn(code, (None, 0, 127, 203), err)
+                if code == 203:
+                    self.assertRegex(err, r"^zotlings: Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\.\n$")
+                answers.add(code)
+        self.assertIn(203, answers)
+
     def test_bad_replays_are_refused_before_anything_runs(self):
         malformed = self.scratch.file("bad.replay")
         with open(malformed, "w") as f:

@@ -148,6 +148,11 @@ class RuleChangesTest(ProgramTestCase):
             (["--rule-from", "-5:MealSatiety=60"], "'-5:MealSatiety=60' is not FRAME:NAME=VALUE"),
             (["--rule-from", "300:Meal=60"], "--rule-from: no rule is called 'Meal'"),
             (["--rule-from", "300:MealSatiety=-1"], "--rule-from: MealSatiety is 0 to 32767, not -1"),
+            # The frame's digits read as the whole-number options read theirs.
+            (["--rule-from", "18446744073709551616:MealSatiety=60"],
+             "--rule-from: frame 18446744073709551616 is not a frame from 0 to 1000000000000"),
+            (["--rule-from", "05:MealSatiety=60"],
+             "--rule-from: frame 05 is not a frame from 0 to 1000000000000"),
             # A change the run would never reach: at or after its end, before a loaded state.
             (["--frames", "300", "--rule-from", "300:MealSatiety=60"],
              "--rule-from: frame 300 is not before the run's end at frame 300"),

@@ -112,6 +112,14 @@ class RulesTest(ProgramTestCase):
             (["--rule", "MaxZotlings=0"], "--rule: MaxZotlings is 1 to 500, not 0"),
             (["--rule", "FoodColumns"], "--rule: 'FoodColumns' is not NAME=VALUE"),
             (["--rule", "FoodColumns=wide"], "--rule: FoodColumns: 'wide' is not a whole number"),
+            # The same words as a rules file's, for digits beyond any number type.
+            (["--rule", "FoodScanBelow=18446744073709551616"],
+             "--rule: FoodScanBelow is -32768 to 32767, not 18446744073709551616"),
+            (["--keys", "1 rule:FoodScanBelow=-9223372036854775809"],
+             "'rule:FoodScanBelow=-9223372036854775809': FoodScanBelow is -32768 to 32767, "
+             "not -9223372036854775809"),
+            (["--rule", "MealSatiety=60", "--rule", "MealSatiety=61"],
+             "--rule: MealSatiety is given twice"),
             (["--rules", self.scratch.file("missing.toml")], "missing.toml: no such file"),
             (["--rules", self.file("bad.toml", "FoodColumns = 640\nFoodColumns 600\n")], "bad.toml: line 2: "),
             (["--rules", self.file("bad.json", '{"FoodColumns": }')], "bad.json: not a JSON object"),

@@ -1,6 +1,7 @@
 """Saved states end to end: a run saved and loaded goes on exactly as one run that never stopped."""
 import json
 import os
+import re
 import shutil
 import sys
 import unittest
@@ -243,6 +244,34 @@ class StatesTest(ProgramTestCase):
                                                 "--dump", dump)
                 self.assertEqual(code, 0, err)
                 self.assertEqual(read_json(dump)["frames"], frames + 6)
+
+    def test_the_charts_of_a_state_of_the_most_frames_label_the_frames_played(self):
+        # 2^62 frames, the most a state holds: frames times a tick or a column overflow a
+        # 64-bit count unless worked out wider, and the sanitizer build stops on that.
+        good = self.scratch.file("good.state.png")
+        self.run_program("--seed", "2", "--keys", "1", "--frames", "10", "--save-state", good)
+        state = read_state(good)[1]
+        state["frames"] = 2**62
+        late = self.scratch.file("late.state.png")
+        write_state(good, late, state=state)
+        files = {option: self.scratch.file("out-" + option.strip("-") + extension)
+                 for option, extension in [("--plot", ".svg"), ("--dynasties", ".svg"),
+                                           ("--stats", ".csv"), ("--lineage", ".csv"),
+                                           ("--zotlings", ".csv"), ("--dump", ".json"),
+                                           ("--record", ".gif"), ("--screenshot", ".png"),
+                                           ("--text", ".txt"), ("--save-replay", ".replay")]}
+        code, _, err = self.run_program("--load-state", late, "--keys", "wait:40 back:10 wait:5 esc",
+                                        *[word for pair in files.items() for word in pair])
+        self.assertEqual(code, 0, err)
+        last = read_json(files["--dump"])["frames"]
+        self.assertGreater(last, 2**62)
+        for chart in ("--plot", "--dynasties"):
+            with self.subTest(chart), open(files[chart], encoding="utf-8") as f:
+                labels = [int(label) for label in
+                          re.findall(r'text-anchor="middle">(-?\d+)</text>', f.read())]
+                self.assertEqual(len(labels), 5, labels)
+                self.assertEqual(labels, sorted(labels))
+                self.assertTrue(2**62 <= labels[0] and labels[-1] <= last, labels)
 
 
     def test_a_state_that_could_not_be_loaded_is_not_saved(self):

@@ -52,10 +52,6 @@ TEST(BatchRulesTest, FixedRulesAndSweepsFromTheFileAndTheCommandLine) {
            Case{{"--rule", "FoodColumns=640,100", "--rule", "HungerPerPass=2,1"},
                 "",
                 "HungerPerPass=2,1 FoodColumns=640,100"},
-           // A later --rule of a name overrides an earlier one, as in the program.
-           Case{{"--rule", "FoodColumns=640,100", "--rule", "FoodColumns=300"},
-                "FoodColumns=300",
-                ""},
            // --swept makes a rule of one value a sweep's, taking it from where it is given.
            Case{{"--rules", file, "--rule", "FoodColumns=100", "--swept", "FoodColumns,StarveAt"},
                 "MealSatiety=50",

@@ -29,6 +29,7 @@ TEST(TimelineAxesTest, TicksFallOnRoundStepsAndAreFewEnough) {
                 10,
                 {1'000'000, 2'000'000, 3'000'000, 4'000'000, 5'000'000, 6'000'000, 7'000'000,
                  8'000'000, 9'000'000, 10'000'000}},
+           Case{1LL << 62, 3, {2'000'000'000'000'000'000, 4'000'000'000'000'000'000}},
        }) {
     EXPECT_EQ(RoundTicks(c.last, c.most), c.ticks) << c.last;
   }

@@ -27,12 +27,16 @@ TEST(TimelinePanelTest, ColumnsAndFramesMapBothWays) {
            Case{6390, 639, 6390},
            Case{1000000, 0, 1},
            Case{1000000, 639, 1000000},
+           // The most frames a state holds: a column times them needs more than 64 bits.
+           Case{1LL << 62, 0, 1},
+           Case{1LL << 62, 639, 1LL << 62},
+           Case{1LL << 62, 213, (1LL << 62) / 3},
        }) {
     TimelineView timeline;
     timeline.lastFrame = c.lastFrame;
     EXPECT_EQ(TimelineFrameAt(timeline, c.column), c.frame) << c.lastFrame << " " << c.column;
   }
-  for (const long long lastFrame : {1LL, 7LL, 639LL, 640LL, 12345LL}) {
+  for (const long long lastFrame : {1LL, 7LL, 639LL, 640LL, 12345LL, (1LL << 62) + 41}) {
     TimelineView timeline;
     timeline.lastFrame = lastFrame;
     EXPECT_EQ(TimelineColumnOf(timeline, lastFrame), kTimelinePanelWidth - 1);
@@ -59,6 +63,22 @@ TEST(TimelineColumnsTest, EachColumnHoldsTheFramesOfItsShare) {
       ASSERT_LT(column, c.columns);
       EXPECT_LT(layout.FramesBefore(column), frame) << c.lastFrame << " " << frame;
       EXPECT_LE(frame, layout.FramesBefore(column + 1)) << c.lastFrame << " " << frame;
+    }
+  }
+}
+
+// With the most frames a state holds, each column's first and last frames lie in it, and the
+// columns run in order from frame 1 to the last.
+TEST(TimelineColumnsTest, ColumnsOfTheMostFramesHoldTheirShares) {
+  for (const long long lastFrame : {1LL << 62, (1LL << 62) + 41, 1'000'000'000'000LL}) {
+    const TimelineColumns layout(kTimelineColumns, lastFrame);
+    EXPECT_EQ(layout.FramesBefore(kTimelineColumns), lastFrame);
+    for (std::size_t column = 0; column < kTimelineColumns; ++column) {
+      const long long before = layout.FramesBefore(column);
+      const long long through = layout.FramesBefore(column + 1);
+      ASSERT_LT(before, through) << lastFrame << " " << column;
+      EXPECT_EQ(layout.ColumnOf(before + 1), column) << lastFrame;
+      EXPECT_EQ(layout.ColumnOf(through), column) << lastFrame;
     }
   }
 }

@@ -388,6 +388,16 @@ for (const { query, options } of ADDRESS_FAULTS) {
   });
 }
 
+// A NUL, which the program's command line cannot hold, refused by the page itself.
+test("?keys=1%00x is refused on the page, the program not started", async () => {
+  const page = await openAt(1280, 800, { keys: "1\0x" });
+  await page.waitForFunction(() => window.zotlings && window.zotlings.ended, { polling: 50, timeout: 60000 });
+  assert.equal(await page.evaluate(() => window.zotlings.exitCode), 2);
+  assert.deepEqual(await messageOf(page), { text: "--keys: a NUL character (%00) cannot be in a command line",
+    role: "alert", fault: true, inView: true });
+  await page.close();
+});
+
 // A file that a page cannot take: a damaged replay ends the program as at a bad address; a
 // damaged state leaves the run as it was and says why, naming the file.
 function damagedStates() {

@@ -652,9 +652,22 @@ window.zotlings = {
   shownReadout: () => (readout.hidden ? [] : Array.from(readout.children, (line) => line.textContent)),
 };
 
+// A NUL (%00) in the address: the program's command line, of C strings, would read its word
+// only up to it. The page refuses it, as the program refuses a bad address, and the program
+// does not start.
+const wordWithNul = programArguments.findIndex((word) => word.includes("\0"));
+if (wordWithNul >= 0) {
+  const option = programArguments[wordWithNul - 1];
+  say(`${option}: a NUL character (%00) cannot be in a command line`, true);
+  faultSaid = true;
+  window.zotlings.ended = true;
+  window.zotlings.exitCode = 2;
+}
+
 var Module = {
   arguments: programArguments,
   preRun: [takeKeptReplay],
+  noInitialRun: wordWithNul >= 0,
   print: (text) => console.log(text),
   printErr: (text) => {
     console.error(text);
