@@ -51,6 +51,18 @@ std::optional<int> PrepareFolder(const ResultsFolder& folder, const BatchSetting
   return readiness == ResultsFolder::Readiness::Refused ? kExitUsage : kExitOutputFailure;
 }
 
+// The batch's own files and its Slurm script, once the folder is made: the exit code of one
+// that cannot be written, or of two on one file, said on standard error, before any run.
+std::optional<int> CheckOwnFiles(const ResultsFolder& folder, const std::string& slurmScript) {
+  std::vector<NamedOutput> outputs;
+  for (const std::string& file : folder.OwnFiles()) outputs.push_back({"the batch's", file});
+  outputs.push_back({"--slurm", slurmScript});
+  const auto problem = OutputsProblem(outputs);
+  if (!problem) return std::nullopt;
+  std::cerr << "zotlings batch: " << *problem << "\n";
+  return kExitUsage;
+}
+
 int WriteTables(const ResultsFolder& folder, const BatchSettings& settings) {
   std::string error;
   if (!folder.WriteTables(settings, RunsWith(folder, settings), error)) {
@@ -108,7 +120,7 @@ int PrintCommands(const char* program, const BatchOptions& options) {
     swept += (swept.empty() ? " --swept " : ",") + std::string(sweep.name);
   }
   std::size_t finished = 0;
-  int fault = 0;  // of standard output, as PutInPlace takes it
+  int fault = 0;  // of standard output, as the writers of files keep it (output_files.h)
   for (const RunKey& run : BatchRuns(options)) {
     if (options.printMissing && folder.Finished(run, settings)) {
       ++finished;
@@ -161,6 +173,7 @@ int Collect(const BatchOptions& options) {
   }
   const ResultsFolder out(options.out);
   if (const auto code = PrepareFolder(out, *settings)) return *code;
+  if (const auto code = CheckOwnFiles(out, "")) return *code;
   std::string error;
   for (auto& [key, run] : merged) {
     if (!out.Finished(key, *settings) && !out.Keep(run, error)) {
@@ -363,6 +376,7 @@ int RunBatch(const char* program, int argc, const char* const* argv) {
   const BatchSettings settings = SettingsOf(options);
   const ResultsFolder folder(options.out);
   if (const auto code = PrepareFolder(folder, settings)) return *code;
+  if (const auto code = CheckOwnFiles(folder, options.slurmScript)) return *code;
   if (!options.slurmScript.empty()) return WriteSlurmScript(argc, argv, options);
   std::size_t finishedBefore = 0;
   const std::vector<RunRequest> pending = RunsToMake(options, settings, folder, finishedBefore);

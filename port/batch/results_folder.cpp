@@ -54,7 +54,7 @@ std::string SettingsText(const BatchSettings& s) {
 }  // namespace
 
 std::optional<BatchSettings> ResultsFolder::Settings(std::string& error) const {
-  const fs::path file = fs::path(path_) / "batch.json";
+  const fs::path file = SettingsFile();
   std::error_code ec;
   if (!fs::exists(file, ec)) {
     error = path_ + " holds no batch";
@@ -76,7 +76,7 @@ ResultsFolder::Readiness ResultsFolder::Prepare(const BatchSettings& settings,
     error = "cannot make " + path_ + ": " + ec.message();
     return Readiness::Refused;
   }
-  if (fs::exists(fs::path(path_) / "batch.json", ec)) {
+  if (fs::exists(SettingsFile(), ec)) {
     std::string problem;
     const auto held = Settings(problem);
     if (!held) {
@@ -90,8 +90,7 @@ ResultsFolder::Readiness ResultsFolder::Prepare(const BatchSettings& settings,
     }
     return Readiness::Ready;
   }
-  return WriteFileAtomically((fs::path(path_) / "batch.json").string(),
-                             JsonText(BatchSettingsJson(settings)) + "\n", error)
+  return WriteFileAtomically(SettingsFile(), JsonText(BatchSettingsJson(settings)) + "\n", error)
              ? Readiness::Ready
              : Readiness::Unwritten;
 }
@@ -141,14 +140,23 @@ std::vector<RunResult> ResultsFolder::Runs(std::vector<std::string>& problems) c
 
 bool ResultsFolder::WriteTables(const BatchSettings& settings, const std::vector<RunResult>& runs,
                                 std::string& error) const {
-  const fs::path folder(path_);
-  return WriteFileAtomically((folder / "runs.csv").string(),
-                             RunsCsv(runs, settings.sweeps, settings.change), error) &&
-         WriteFileAtomically((folder / "population.csv").string(),
+  return WriteFileAtomically(RunsTable(), RunsCsv(runs, settings.sweeps, settings.change), error) &&
+         WriteFileAtomically(PopulationTable(),
                              PopulationCsv(runs, settings.sweeps, settings.change), error) &&
          WriteFileAtomically(ReportFile(), BatchReportSvg(runs), error);
 }
 
 std::string ResultsFolder::ReportFile() const { return (fs::path(path_) / "report.svg").string(); }
+std::string ResultsFolder::SettingsFile() const {
+  return (fs::path(path_) / "batch.json").string();
+}
+std::string ResultsFolder::RunsTable() const { return (fs::path(path_) / "runs.csv").string(); }
+std::string ResultsFolder::PopulationTable() const {
+  return (fs::path(path_) / "population.csv").string();
+}
+
+std::vector<std::string> ResultsFolder::OwnFiles() const {
+  return {SettingsFile(), RunsTable(), PopulationTable(), ReportFile()};
+}
 
 }  // namespace zot

@@ -24,6 +24,8 @@ class ResultsFolder {
 
   std::string RunFile(const RunKey& key) const;
   std::string ReportFile() const;
+  // The batch's own files: batch.json, the tables and the report.
+  std::vector<std::string> OwnFiles() const;
   std::string WorkFile(const RunKey& key, const std::string& ending) const;
   bool Finished(const RunKey& key, const BatchSettings& settings) const;
   bool Keep(const RunResult& result, std::string& error) const;
@@ -35,6 +37,10 @@ class ResultsFolder {
                    std::string& error) const;
 
  private:
+  std::string SettingsFile() const;
+  std::string RunsTable() const;
+  std::string PopulationTable() const;
+
   std::string path_;
 };
 

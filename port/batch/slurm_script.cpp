@@ -164,9 +164,10 @@ int WriteSlurmScript(int argc, const char* const* argv, const BatchOptions& opti
                              options.slurmAtOnce,
                              options.jobs};
   std::string error;
+  // A path that cannot be written was refused before; this is a write that failed.
   if (!WriteFileAtomically(options.slurmScript, SlurmScriptText(plan), error)) {
     std::cerr << "zotlings batch: " << error << "\n";
-    return kExitUsage;
+    return kExitOutputFailure;
   }
   std::cerr << "zotlings batch: " << options.slurmScript << ": " << Plural(plan.runs, "run", "runs")
             << " in " << Plural(plan.tasks, "task", "tasks") << " into " << out

@@ -1,12 +1,9 @@
 #include "port/outputs/recording.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -25,7 +22,7 @@ constexpr int kDelayCentiseconds = 4;
 }  // namespace
 
 Recording::Recording(std::string path, long long every)
-    : target_(std::move(path)), every_(every < 1 ? 1 : every) {}
+    : file_(std::move(path)), every_(every < 1 ? 1 : every) {}
 
 void Recording::TakePicture() {
   if (gif_ == nullptr || fault_ != 0) {
@@ -67,16 +64,13 @@ void Recording::TakePicture() {
 }
 
 bool Recording::Start(std::string& error) {
-  temporary_ = TemporaryPathFor(target_);
+  const int fd = file_.Open(error);
+  if (fd < 0) return false;
   int code = 0;
-  const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  gif_ = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &code);
+  gif_ = EGifOpenFileHandle(fd, &code);
   if (gif_ == nullptr) {
-    if (fd >= 0) {
-      close(fd);
-      std::remove(temporary_.c_str());
-    }
-    error = "cannot write " + target_ + (fd < 0 ? std::string(": ") + std::strerror(errno) : "");
+    close(fd);
+    file_.PutInPlace(kFaultUntold, error);
     return false;
   }
   EGifSetGifVersion(gif_, true);
@@ -120,7 +114,7 @@ bool Recording::Finish(std::string& error) {
   // Closing writes the trailer and what the stream still holds.
   if (EGifCloseFile(gif_, &code) != GIF_OK && fault_ == 0) fault_ = WriteFault();
   gif_ = nullptr;
-  return PutInPlace(temporary_, target_, fault_, error);
+  return file_.PutInPlace(fault_, error);
 }
 
 }  // namespace zot

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "port/outputs/output_files.h"
 #include "port/outputs/run_output.h"
 
 struct GifFileType;
@@ -26,11 +27,10 @@ class Recording final : public RunOutput {
  private:
   void TakePicture();
 
-  std::string target_;
-  std::string temporary_;
+  StreamedFile file_;
   long long every_;
   GifFileType* gif_ = nullptr;
-  int fault_ = 0;                // as PutInPlace takes it
+  int fault_ = 0;                // as StreamedFile::PutInPlace takes it
   std::uint64_t pictureOf_ = 0;  // the screen's change count at the last picture
 };
 

@@ -103,7 +103,7 @@ std::string PlotSvg(const std::vector<long long>& frames, const std::vector<long
 }  // namespace
 
 RunStatistics::RunStatistics(std::string csvPath, std::string plotPath)
-    : csvTarget_(std::move(csvPath)), plotTarget_(std::move(plotPath)) {}
+    : csvFile_(std::move(csvPath)), plotTarget_(std::move(plotPath)) {}
 
 RunStatistics::~RunStatistics() {
   if (csv_ != nullptr) std::fclose(csv_);
@@ -111,13 +111,15 @@ RunStatistics::~RunStatistics() {
 
 bool RunStatistics::Start(std::string& error) {
   started_ = true;
-  if (csvTarget_.empty()) {
+  if (csvFile_.Path().empty()) {
     return true;
   }
-  csvTemporary_ = TemporaryPathFor(csvTarget_);
-  csv_ = std::fopen(csvTemporary_.c_str(), "w+");  // read too, to cut it back
+  const int fd = csvFile_.Open(error);
+  if (fd < 0) return false;
+  csv_ = fdopen(fd, "w+");  // read too, to cut it back
   if (csv_ == nullptr) {
-    error = "cannot write " + csvTarget_ + ": " + std::strerror(errno);
+    error = "cannot write " + csvFile_.Path() + ": " + std::strerror(errno);
+    close(fd);
     return false;
   }
   WriteCsvLine(FiguresCsvHeader());
@@ -200,7 +202,7 @@ bool RunStatistics::Finish(std::string& error) {
     errno = 0;
     if (std::fclose(csv_) != 0 && csvFault_ == 0) csvFault_ = WriteFault();
     csv_ = nullptr;
-    ok = PutInPlace(csvTemporary_, csvTarget_, csvFault_, error);
+    ok = csvFile_.PutInPlace(csvFault_, error);
   }
   if (!plotTarget_.empty()) {
     std::string plotError;

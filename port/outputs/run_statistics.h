@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/frame_figures.h"
+#include "port/outputs/output_files.h"
 #include "port/outputs/run_output.h"
 
 namespace zot {
@@ -39,12 +40,11 @@ class RunStatistics final : public RunOutput {
   };
   bool CutRowsAfter(long long framesBegun);
 
-  std::string csvTarget_;
+  StreamedFile csvFile_;
   std::string plotTarget_;
   bool started_ = false;
-  std::string csvTemporary_;
   std::FILE* csv_ = nullptr;
-  int csvFault_ = 0;   // as PutInPlace takes it
+  int csvFault_ = 0;   // as StreamedFile::PutInPlace takes it
   long csvBytes_ = 0;  // written so far
   long csvHeaderBytes_ = 0;
   std::vector<RowEnd> rowEnds_;

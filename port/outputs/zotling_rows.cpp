@@ -1,12 +1,9 @@
 #include "port/outputs/zotling_rows.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 
 #include "port/outputs/output_files.h"
 #include "port/outputs/zotling_book.h"
@@ -24,22 +21,15 @@ void Append(std::string& text, long long value) {
 }  // namespace
 
 ZotlingRows::ZotlingRows(std::string path, long long every)
-    : target_(std::move(path)), every_(every < 1 ? 1 : every) {}
+    : file_(std::move(path)), every_(every < 1 ? 1 : every) {}
 
 ZotlingRows::~ZotlingRows() {
-  if (fd_ >= 0) {
-    close(fd_);
-    std::remove(temporary_.c_str());
-  }
+  if (fd_ >= 0) close(fd_);
 }
 
 bool ZotlingRows::Start(std::string& error) {
-  temporary_ = TemporaryPathFor(target_);
-  fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd_ < 0) {
-    error = "cannot write " + target_ + ": " + std::strerror(errno);
-    return false;
-  }
+  fd_ = file_.Open(error);
+  if (fd_ < 0) return false;
   buffer_ = "frame,id,slot";
   for (const char* name : kZotlingFieldNames) {
     buffer_ += ',';
@@ -52,18 +42,8 @@ bool ZotlingRows::Start(std::string& error) {
 
 void ZotlingRows::Flush() {
   if (fd_ < 0 || fault_ != 0) return;
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    errno = 0;
-    const ssize_t wrote = write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (wrote <= 0) {
-      if (wrote < 0 && errno == EINTR) continue;
-      fault_ = WriteFault();
-      return;
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
-  buffer_.clear();
+  fault_ = WriteAll(fd_, buffer_);
+  if (fault_ == 0) buffer_.clear();
 }
 
 void ZotlingRows::FrameEnded(long long framesBegun, const FrameFigures* /*figures*/) {
@@ -111,7 +91,7 @@ bool ZotlingRows::Finish(std::string& error) {
   errno = 0;
   if (close(fd_) != 0 && fault_ == 0) fault_ = WriteFault();
   fd_ = -1;
-  return PutInPlace(temporary_, target_, fault_, error);
+  return file_.PutInPlace(fault_, error);
 }
 
 }  // namespace zot

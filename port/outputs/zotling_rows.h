@@ -1,13 +1,13 @@
 #pragma once
 // --zotlings: one CSV row for each live Zotling, in slot order, at the end of every frame
 // whose number is a multiple of N: the frame, its number in the id book, its slot, then its
-// slot fields under the dump's names. Streamed to a temporary file beside the target (a
-// new branch of the history takes back the rows of the frames it drops) and put in place at
-// the end.
+// slot fields under the dump's names. Streamed to a StreamedFile (a new branch of the
+// history takes back the rows of the frames it drops) and put in place at the end.
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "port/outputs/output_files.h"
 #include "port/outputs/run_output.h"
 
 namespace zot {
@@ -34,8 +34,7 @@ class ZotlingRows final : public RunOutput {
  private:
   void Flush();
 
-  std::string target_;
-  std::string temporary_;
+  StreamedFile file_;
   long long every_;
   int fd_ = -1;
   int fault_ = 0;

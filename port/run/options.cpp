@@ -1,13 +1,12 @@
 #include "port/run/options.h"
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
+#include <iterator>
 
+#include "port/outputs/output_files.h"
 #include "port/run/history_navigation.h"
 #include "port/states/state_file.h"
 #include "port/text/command_line.h"
@@ -18,22 +17,32 @@
 namespace zot {
 
 namespace {
-// An output file must be creatable: its folder has to exist and be writable.
-std::optional<std::string> OutputProblem(const std::string& path) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  std::error_code ec;
-  if (fs::is_directory(target, ec)) {
-    return path + " is a folder";
-  }
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, ec)) {
-    return "folder " + folder.string() + " does not exist";
-  }
-  if (access(folder.c_str(), W_OK) != 0) {
-    return "folder " + folder.string() + " is not writable";
-  }
-  return std::nullopt;
+// The output files of the command line, each with its option: they are checked together
+// before the run, each writable and no two on one file.
+struct OutputFileOption {
+  const char* name;
+  std::string Options::*path;
+};
+constexpr OutputFileOption kOutputFileOptions[] = {
+    {"--screenshot", &Options::screenshot},
+    {"--text", &Options::text},
+    {"--dump", &Options::dump},
+    {"--record", &Options::record},
+    {"--stats", &Options::stats},
+    {"--plot", &Options::plot},
+    {"--save-replay", &Options::saveReplay},
+    {"--save-state", &Options::saveState},
+    {"--lineage", &Options::lineage},
+    {"--zotlings", &Options::zotlings},
+    {"--dynasties", &Options::dynasties},
+};
+
+// Adds the option of an output file, named as the table names it.
+CLI::Option* AddOutputFile(CLI::App& app, Options& options, std::string Options::*path,
+                           const std::string& help) {
+  const auto* option = std::find_if(std::begin(kOutputFileOptions), std::end(kOutputFileOptions),
+                                    [path](const OutputFileOption& o) { return o.path == path; });
+  return app.add_option(option->name, options.*path, help)->type_name("FILE");
 }
 
 // The most main-loop frames a run may be given.
@@ -188,48 +197,39 @@ void AddDisplayOptions(CLI::App& app, Options& options) {
 }
 
 void AddOutputOptions(CLI::App& app, Options& options) {
-  app.add_option("--screenshot", options.screenshot, "At the end, write a PNG of the screen")
-      ->type_name("FILE");
-  app.add_option("--text", options.text, "At the end, write the text screen as UTF-8")
-      ->type_name("FILE");
-  app.add_option("--dump", options.dump, "At the end, write the program's state as JSON")
-      ->type_name("FILE");
-  app.add_option("--record", options.record, "Record the run as an animated GIF")
-      ->type_name("FILE");
+  AddOutputFile(app, options, &Options::screenshot, "At the end, write a PNG of the screen");
+  AddOutputFile(app, options, &Options::text, "At the end, write the text screen as UTF-8");
+  AddOutputFile(app, options, &Options::dump, "At the end, write the program's state as JSON");
+  AddOutputFile(app, options, &Options::record, "Record the run as an animated GIF");
   app.add_option("--record-every", options.recordEvery,
                  "With --record, one picture every N frames (default 1)")
       ->check(WholeNumberIn(1LL, 1'000'000'000LL))
       ->type_name("N");
-  app.add_option("--stats", options.stats, "Write every frame's figures as CSV")->type_name("FILE");
-  app.add_option("--plot", options.plot, "At the end, draw population and food over time (SVG)")
-      ->type_name("FILE");
-  app.add_option("--lineage", options.lineage,
-                 "At the end, write every Zotling that lived, with its parent, as CSV")
-      ->type_name("FILE");
-  app.add_option("--zotlings", options.zotlings, "Write every live Zotling's fields as CSV")
-      ->type_name("FILE");
+  AddOutputFile(app, options, &Options::stats, "Write every frame's figures as CSV");
+  AddOutputFile(app, options, &Options::plot,
+                "At the end, draw population and food over time (SVG)");
+  AddOutputFile(app, options, &Options::lineage,
+                "At the end, write every Zotling that lived, with its parent, as CSV");
+  AddOutputFile(app, options, &Options::zotlings, "Write every live Zotling's fields as CSV");
   app.add_option("--zotlings-every", options.zotlingsEvery,
                  "With --zotlings, the Zotlings of every Nth frame (default 1)")
       ->check(WholeNumberIn(1LL, 1'000'000'000LL))
       ->type_name("N");
-  app.add_option("--dynasties", options.dynasties,
-                 "At the end, draw the shares of the first Zotlings' lines over time (SVG)")
-      ->type_name("FILE");
+  AddOutputFile(app, options, &Options::dynasties,
+                "At the end, draw the shares of the first Zotlings' lines over time (SVG)");
 }
 
 void AddReplayAndStateOptions(CLI::App& app, Options& options, const WorldOptions& world,
                               InputFiles& files) {
-  app.add_option("--save-replay", options.saveReplay,
-                 "At the end, however the run ends, write its replay")
-      ->type_name("FILE");
+  AddOutputFile(app, options, &Options::saveReplay,
+                "At the end, however the run ends, write its replay");
   files.replayOption =
       app.add_option("--replay", files.replay, "Play a replay back (not with --keys or --seed)")
           ->excludes(world.keysOption)
           ->excludes(world.seedOption)
           ->type_name("FILE");
-  app.add_option("--save-state", options.saveState,
-                 "At the end, inside a world, write its state as a PNG")
-      ->type_name("FILE");
+  AddOutputFile(app, options, &Options::saveState,
+                "At the end, inside a world, write its state as a PNG");
   app.add_option("--load-state", files.loadState, "Start inside the world of a saved state")
       ->excludes(files.replayOption)
       ->type_name("FILE");
@@ -284,16 +284,11 @@ std::optional<int> ReadRuleChangesAt(const CommandLine& line, const std::vector<
 }
 
 std::optional<int> CheckOutputFiles(const CommandLine& line, const Options& options) {
-  for (const std::string* path :
-       {&options.screenshot, &options.text, &options.dump, &options.record, &options.stats,
-        &options.plot, &options.saveReplay, &options.saveState, &options.lineage, &options.zotlings,
-        &options.dynasties}) {
-    if (!path->empty()) {
-      if (auto problem = OutputProblem(*path)) {
-        return line.Refuse("cannot write " + *path + ": " + *problem);
-      }
-    }
+  std::vector<NamedOutput> outputs;
+  for (const OutputFileOption& option : kOutputFileOptions) {
+    outputs.push_back({option.name, options.*option.path});
   }
+  if (auto problem = OutputsProblem(outputs)) return line.Refuse(*problem);
   return std::nullopt;
 }
 }  // namespace
