@@ -23,14 +23,49 @@ std::optional<std::vector<RuleSetting>> ParseJsonRules(std::string_view text, st
   return ReadRuleSettings(*json, error);
 }
 
+// The line of the text, 1 at the top.
+std::string_view LineOf(std::string_view text, std::size_t line) {
+  for (; line > 1; --line) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return {};
+    text.remove_prefix(end + 1);
+  }
+  return text.substr(0, text.find('\n'));
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The parser refuses a whole number beyond 64 bits before the program sees it. On a line
+// "NAME = DIGITS", that number is named by the rule's range in the words a JSON file's gets;
+// nothing where the line is not so.
+std::optional<std::string> HugeNumberFault(std::string_view text, std::size_t line) {
+  const std::string_view words = LineOf(text, line);
+  const std::size_t equals = words.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const std::string_view name = Trimmed(words.substr(0, equals));
+  std::string_view value = words.substr(equals + 1);
+  value = Trimmed(value.substr(0, value.find('#')));
+  if (value.starts_with('+')) value.remove_prefix(1);
+  if (name.empty() || !IsSignedWholeNumber(value)) return std::nullopt;
+  std::string error;
+  if (CheckRuleText(name, std::string(value), "", error)) return std::nullopt;
+  return error;
+}
+
 std::optional<std::vector<RuleSetting>> ParseTomlRules(std::string_view text, std::string& error) {
   toml::table table;
   try {
     table = toml::parse(text);
   } catch (const toml::parse_error& fault) {
-    // The library's words, and the text they quote, cut short.
-    error = "line " + std::to_string(fault.source().begin.line) + ": " +
-            OneLineText(fault.description(), kMostParserWords);
+    const std::size_t line = fault.source().begin.line;
+    const auto huge = HugeNumberFault(text, line);
+    // Otherwise the library's words, and the text they quote, cut short.
+    error = "line " + std::to_string(line) + ": " +
+            (huge ? *huge : OneLineText(fault.description(), kMostParserWords));
     return std::nullopt;
   }
   // The table keeps its keys in their order by name: the settings, and the first fault,

@@ -124,6 +124,9 @@ class RulesTest(ProgramTestCase):
             (["--rules", self.file("bad.toml", "FoodColumns = 640\nFoodColumns 600\n")], "bad.toml: line 2: "),
             (["--rules", self.file("bad.json", '{"FoodColumns": }')], "bad.json: not a JSON object"),
             (["--rules", self.file("far.toml", "FoodColumns = 0\n")], "line 1: FoodColumns is 1 to 32767, not 0"),
+            # Beyond 64 bits, which the TOML parser refuses itself: the range, as JSON's.
+            (["--rules", self.file("wide.toml", "MealSatiety = 5\nFoodScanBelow = -18446744073709551616 # far\n")],
+             "wide.toml: line 2: FoodScanBelow is -32768 to 32767, not -18446744073709551616"),
             (["--rules", self.file("deep.json", '{"FoodColumns": ' + deep + "}")],
              "deep.json: arrays and objects nested more than 1 deep"),
             (["--rules", self.file("deep-nope.json", '{"Nope": ' + deep + "}")],
