@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "gfx/driver_file.h"
+#include "tools/generated_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -10,11 +11,6 @@ int main(int argc, char** argv) {
   }
   const zot::DriverInfo info{"SVGA256", {{320, 200, 256}}};
   const auto bytes = zot::EncodeDriverFile(info);
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
-      std::fclose(out) != 0) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  return 0;
+  return zot::WriteGeneratedFile(
+      argv[1], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

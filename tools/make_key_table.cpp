@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gfx/dos_keys.h"
+#include "tools/generated_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -21,11 +22,5 @@ int main(int argc, char** argv) {
             ", " + std::to_string(named.key.code) + "],\n";
   }
   text += "});\n";
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
-      std::fclose(out) != 0) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  return 0;
+  return zot::WriteGeneratedFile(argv[1], text);
 }

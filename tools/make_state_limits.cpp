@@ -8,6 +8,7 @@
 
 #include "port/outputs/png_reading.h"
 #include "port/states/state_file_limits.h"
+#include "tools/generated_file.h"
 
 namespace {
 std::string Quoted(const std::string& text) {
@@ -45,11 +46,5 @@ int main(int argc, char** argv) {
   for (const auto& [name, reason] : faults)
     text += "  " + std::string(name) + ": " + Quoted(reason) + ",\n";
   text += "});\n";
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
-      std::fclose(out) != 0) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  return 0;
+  return zot::WriteGeneratedFile(argv[1], text);
 }

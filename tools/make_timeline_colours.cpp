@@ -6,6 +6,7 @@
 
 #include "port/displays/timeline_colours.h"
 #include "port/displays/world_start.h"
+#include "tools/generated_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -30,11 +31,5 @@ int main(int argc, char** argv) {
             std::string(zot::WorldStartLabel(kind)) + "\"";
   }
   text += "]);\n";
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
-      std::fclose(out) != 0) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  return 0;
+  return zot::WriteGeneratedFile(argv[1], text);
 }
