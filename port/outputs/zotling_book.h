@@ -9,8 +9,10 @@
 // and playing the frames again tells the same births and removals again, which give the same
 // numbers. What the book answers is as of the present; a new branch forgets the kept future
 // (Cut), so that the numbers of a branch are the branch's.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,13 +51,20 @@ class LifeBlocks {
   void push_back(const ZotlingLife& life);
   // Drops the lives from number `size` on.
   void shrink(std::size_t size);
+  // Frees the whole blocks below number `below`, which are never read again.
+  void forget(std::size_t below);
+  // The first number whose life is still kept: 0 until a block is forgotten; and what it
+  // would be after forget(below).
+  std::size_t held() const { return held_; }
+  std::size_t heldAfterForgetting(std::size_t below) const;
   ZotlingLife& operator[](std::size_t id) { return blocks_[id / kLives][id % kLives]; }
   const ZotlingLife& operator[](std::size_t id) const { return blocks_[id / kLives][id % kLives]; }
 
  private:
   static constexpr std::size_t kLives = std::size_t{1} << 14;  // 768 KiB a block
-  std::vector<std::unique_ptr<ZotlingLife[]>> blocks_;
+  std::vector<std::unique_ptr<ZotlingLife[]>> blocks_;         // null once forgotten
   std::size_t size_ = 0;
+  std::size_t held_ = 0;
 };
 
 // Where the book stands: enough to put it back there over its records.
@@ -98,7 +107,7 @@ class ZotlingBook final : public ZotlingEvents {
   int SlotOfId(int id) const;
   // The highest number given so far.
   int LastId() const { return now_.nextId - 1; }
-  // A Zotling that lived, nothing for a number not given so far.
+  // A Zotling that lived, nothing for a number not given so far or forgotten.
   std::optional<ZotlingLife> Life(int id) const;
   // Its children in the order of birth.
   std::vector<int> Children(int id) const;
@@ -112,24 +121,40 @@ class ZotlingBook final : public ZotlingEvents {
   // The present world's founders: the numbers FirstIdOfWorld() on, FoundersOfWorld() of them.
   int FirstIdOfWorld() const { return now_.worldFirstId; }
   int FoundersOfWorld() const { return now_.worldFounders; }
+  // The colour of the line of one of the present world's founders, forgotten or not.
+  int LineColour(int founder) const;
 
   // --lineage: one row a Zotling that lived, by number, after kLineageHeader.
   std::string LineageCsv() const;
-  // Appends the rows from number `first` on until text holds `bytes` or more, or every row
-  // is in: the number of the next row, 0 once all are in.
-  int AppendLineageRows(std::string& text, int first, std::size_t bytes) const;
+  // Appends the rows from number `first` on, below number `end`, until text holds `bytes`
+  // or more, or every row is in: the number of the next row, 0 once all are in.
+  int AppendLineageRows(std::string& text, int first, std::size_t bytes,
+                        int end = std::numeric_limits<int>::max()) const;
+
+  // For a session that never goes back in its history, where a life that ended, or whose
+  // world ended, can change no more: the first number from `first` on of a Zotling alive in
+  // the present world, or the next number to give when there is none.
+  int FirstUnsettled(int first) const;
+  // Frees the lives below the number, which must all be settled and are not read again but
+  // through the book's running figures: the deepest generation, and the colours of the
+  // present world's lines. Lives are freed a block at a time.
+  void Forget(int below);
 
  private:
   void NumberWorld(ZotlingReader read);
   void Keep(int id, const ZotlingLife& life);
   ZotlingLife& LifeOf(int id) { return lives_[static_cast<std::size_t>(id)]; }
   void CountChildren();
+  // The first number whose life is kept.
+  std::size_t FirstHeld() const { return std::max<std::size_t>(lives_.held(), 1); }
 
   ZotlingBookMark now_;
   // By number, index 0 unused; may run past the present into the kept future.
   LifeBlocks lives_ = OneUnusedLife();
   static LifeBlocks OneUnusedLife();
   LiveZotlings live_;
+  int forgottenDepth_ = 0;                 // the deepest generation of the lives forgotten
+  std::vector<std::int16_t> lineColours_;  // of the present world's founders, by place
 };
 
 // The first line of --lineage.
