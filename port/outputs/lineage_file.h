@@ -2,12 +2,14 @@
 // --lineage: the id book's rows, by number, to a temporary file beside the target put in
 // place at the end, so that the file is whole or absent and its text is never held whole in
 // memory. In a session that can go back in its history, any life may come back and the
-// rows are written at the end, a piece at a time; in one that never goes back, the rows of
-// the lives that ended are written as the run goes, the longest run of numbers from the
-// first whose lives have all ended, and freed from the book, so that it holds the lives
-// from the oldest one alive on.
+// rows are written at the end, a piece at a time. In one that never goes back, the book's
+// old blocks of lives are written as the run goes and freed: the row of a Zotling still
+// alive there is left out, its place in the file noted, and the book keeps its life aside;
+// at the end those rows go in at their places, the bytes after each moved up in the file.
+#include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "port/outputs/output_files.h"
 #include "port/outputs/run_output.h"
@@ -36,6 +38,7 @@ class LineageFile final : public RunOutput {
 
  private:
   void Write();
+  int FillGaps();
 
   std::string path_;
   StreamedFile file_;  // streamed only
@@ -43,8 +46,16 @@ class LineageFile final : public RunOutput {
   ZotlingBook* freeing_ = nullptr;  // the book, when the rows are streamed
   int fd_ = -1;
   int fault_ = 0;
-  std::string piece_;  // the rows not written yet
-  int next_ = 1;       // the number of the first row not in the piece
+  // A row left out, the life still going: its number, and the bytes of the file before it.
+  struct Gap {
+    int id;
+    long long at;
+  };
+
+  std::string piece_;      // the rows not written yet
+  long long written_ = 0;  // the bytes written before the piece
+  int next_ = 1;           // the number of the first row not in the piece
+  std::vector<Gap> gaps_;  // by number
 };
 
 }  // namespace zot

@@ -188,11 +188,17 @@ int ZotlingBook::SlotOfId(int id) const {
   return 0;
 }
 
+const ZotlingLife* ZotlingBook::Kept(int id) const {
+  if (id < 1 || static_cast<std::size_t>(id) >= lives_.size()) return nullptr;
+  if (static_cast<std::size_t>(id) >= lives_.held()) return &lives_[static_cast<std::size_t>(id)];
+  const auto aside = keptAside_.find(id);
+  return aside != keptAside_.end() ? &aside->second : nullptr;
+}
+
 std::optional<ZotlingLife> ZotlingBook::Life(int id) const {
-  if (id < 1 || id >= now_.nextId || static_cast<std::size_t>(id) >= lives_.size() ||
-      static_cast<std::size_t>(id) < lives_.held())
-    return std::nullopt;
-  ZotlingLife life = lives_[static_cast<std::size_t>(id)];
+  const ZotlingLife* kept = id < now_.nextId ? Kept(id) : nullptr;
+  if (kept == nullptr) return std::nullopt;
+  ZotlingLife life = *kept;
   if (life.diedAt > now_.events) {
     life.died = 0;
     life.diedAt = 0;
@@ -225,20 +231,19 @@ int ZotlingBook::LineColour(int founder) const {
              : 0;
 }
 
-int ZotlingBook::FirstUnsettled(int first) const {
-  int id = std::max({first, 1, static_cast<int>(FirstHeld())});
-  for (; id < now_.nextId; ++id) {
-    const ZotlingLife& life = lives_[static_cast<std::size_t>(id)];
-    if (life.died == 0 && life.world == now_.world) break;
-  }
-  return id;
+int ZotlingBook::OldLivesEnd() const {
+  const std::size_t newest = static_cast<std::size_t>(now_.nextId);
+  return static_cast<int>(
+      lives_.heldAfterForgetting(newest - std::min(newest, LifeBlocks::kLives)));
 }
 
 void ZotlingBook::Forget(int below) {
   const std::size_t end = std::min(static_cast<std::size_t>(std::max(below, 0)), lives_.size());
   const std::size_t until = lives_.heldAfterForgetting(end);
   for (std::size_t id = FirstHeld(); id < until; ++id) {
-    forgottenDepth_ = std::max(forgottenDepth_, lives_[id].generation);
+    const ZotlingLife& life = lives_[id];
+    forgottenDepth_ = std::max(forgottenDepth_, life.generation);
+    if (!Settled(life)) keptAside_.emplace(static_cast<std::int32_t>(id), life);
   }
   lives_.forget(end);
 }
@@ -247,7 +252,8 @@ void ZotlingBook::FoundersOfLiveSlots(std::vector<std::int32_t>& founders) const
   founders.clear();
   for (int slot = 1; slot <= now_.liveCount; ++slot) {
     const int id = now_.slotIds[static_cast<std::size_t>(slot)];
-    founders.push_back(id > 0 ? lives_[static_cast<std::size_t>(id)].founder : 0);
+    const ZotlingLife* life = Kept(id);
+    founders.push_back(life != nullptr ? life->founder : 0);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "gfx/zotling_events.h"
@@ -60,9 +61,10 @@ class LifeBlocks {
   ZotlingLife& operator[](std::size_t id) { return blocks_[id / kLives][id % kLives]; }
   const ZotlingLife& operator[](std::size_t id) const { return blocks_[id / kLives][id % kLives]; }
 
- private:
   static constexpr std::size_t kLives = std::size_t{1} << 14;  // 768 KiB a block
-  std::vector<std::unique_ptr<ZotlingLife[]>> blocks_;         // null once forgotten
+
+ private:
+  std::vector<std::unique_ptr<ZotlingLife[]>> blocks_;  // null once forgotten
   std::size_t size_ = 0;
   std::size_t held_ = 0;
 };
@@ -132,18 +134,26 @@ class ZotlingBook final : public ZotlingEvents {
                         int end = std::numeric_limits<int>::max()) const;
 
   // For a session that never goes back in its history, where a life that ended, or whose
-  // world ended, can change no more: the first number from `first` on of a Zotling alive in
-  // the present world, or the next number to give when there is none.
-  int FirstUnsettled(int first) const;
-  // Frees the lives below the number, which must all be settled and are not read again but
-  // through the book's running figures: the deepest generation, and the colours of the
-  // present world's lines. Lives are freed a block at a time.
+  // world ended, is settled: it can change no more.
+  bool Settled(const ZotlingLife& life) const { return life.died != 0 || life.world != now_.world; }
+  // The end of the lives old enough to be forgotten: the blocks a whole block or more older
+  // than the newest life, whose Zotlings are mostly settled.
+  int OldLivesEnd() const;
+  // Frees the blocks of lives below the number (below OldLivesEnd()), of a session that
+  // never goes back. The settled lives are read no more but through the book's running
+  // figures (the deepest generation, the colours of the present world's lines); the others
+  // are kept aside, and the book goes on answering for them.
   void Forget(int below);
 
  private:
   void NumberWorld(ZotlingReader read);
   void Keep(int id, const ZotlingLife& life);
-  ZotlingLife& LifeOf(int id) { return lives_[static_cast<std::size_t>(id)]; }
+  ZotlingLife& LifeOf(int id) {
+    return static_cast<std::size_t>(id) >= lives_.held() ? lives_[static_cast<std::size_t>(id)]
+                                                         : keptAside_.at(id);
+  }
+  // A life that is kept, aside or in the blocks; null for one forgotten.
+  const ZotlingLife* Kept(int id) const;
   void CountChildren();
   // The first number whose life is kept.
   std::size_t FirstHeld() const { return std::max<std::size_t>(lives_.held(), 1); }
@@ -153,7 +163,9 @@ class ZotlingBook final : public ZotlingEvents {
   LifeBlocks lives_ = OneUnusedLife();
   static LifeBlocks OneUnusedLife();
   LiveZotlings live_;
-  int forgottenDepth_ = 0;                 // the deepest generation of the lives forgotten
+  int forgottenDepth_ = 0;  // the deepest generation of the lives forgotten
+  // The lives of forgotten blocks that were not settled, by number.
+  std::unordered_map<std::int32_t, ZotlingLife> keptAside_;
   std::vector<std::int16_t> lineColours_;  // of the present world's founders, by place
 };
 
