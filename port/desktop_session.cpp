@@ -41,10 +41,7 @@ void AddOutputs(Session& session, const Options& options, const Program& program
   if (!options.stats.empty() || !options.plot.empty()) {
     session.AddOutput(std::make_unique<RunStatistics>(options.stats, options.plot));
   }
-  if (!options.lineage.empty()) session.KeepZotlingBook();
-  atEnd(options.lineage, [&session](const std::string& path, std::string& error) {
-    return WriteLineageFile(session.zotlingBook(), path, error);
-  });
+  if (!options.lineage.empty()) session.AddOutput(std::make_unique<LineageFile>(options.lineage));
   if (!options.dynasties.empty()) session.AddOutput(std::make_unique<Dynasties>(options.dynasties));
   if (!options.zotlings.empty()) {
     session.AddOutput(std::make_unique<ZotlingRows>(options.zotlings, options.zotlingsEvery));

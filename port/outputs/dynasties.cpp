@@ -45,8 +45,7 @@ void Dynasties::FrameEnded(long long framesBegun, const FrameFigures* /*figures*
     for (int i = 0; i < book_->FoundersOfWorld(); ++i) {
       const int id = book_->FirstIdOfWorld() + i;
       world.founders.push_back(id);
-      const auto life = book_->Life(id);
-      world.colours.push_back(PaletteColour(life ? life->colour : 0));
+      world.colours.push_back(PaletteColour(book_->LineColour(id)));
     }
     worlds_.push_back(std::move(world));
   }

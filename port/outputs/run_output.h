@@ -32,6 +32,10 @@ class RunOutput {
   // before the run starts, with the reader of the live Zotlings' fields.
   virtual bool WantsZotlingBook() const { return false; }
   virtual void UseZotlingBook(const ZotlingBook& /*book*/, ZotlingReader /*read*/) {}
+  // After UseZotlingBook, in a session that can never go back in its history: a life that
+  // ended can change no more, and the output may free it from the book (ZotlingBook::Forget)
+  // once it has written what it needs of it.
+  virtual void SessionNeverGoesBack(ZotlingBook& /*book*/) {}
   // A frame has ended; figures is null unless WantsFigures. Each frame of the session's
   // timeline ends once, in order: going back in the history and playing the kept future
   // again tells none of its frames again.

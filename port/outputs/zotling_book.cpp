@@ -27,6 +27,18 @@ void LifeBlocks::shrink(std::size_t size) {
   blocks_.resize((size + kLives - 1) / kLives);
 }
 
+std::size_t LifeBlocks::heldAfterForgetting(std::size_t below) const {
+  std::size_t held = held_;
+  while (held + kLives <= std::min(below, size_)) held += kLives;
+  return held;
+}
+
+void LifeBlocks::forget(std::size_t below) {
+  for (const std::size_t held = heldAfterForgetting(below); held_ < held; held_ += kLives) {
+    blocks_[held_ / kLives].reset();
+  }
+}
+
 LifeBlocks ZotlingBook::OneUnusedLife() {
   LifeBlocks lives;
   lives.push_back(ZotlingLife{});
@@ -69,6 +81,7 @@ void ZotlingBook::NumberWorld(ZotlingReader read) {
       static_cast<std::int32_t>(std::min<std::size_t>(live_.slots.size(), kZotlingBookSlots));
   now_.worldFirstId = now_.nextId;
   now_.worldFounders = now_.liveCount;
+  lineColours_.clear();
   for (int slot = 1; slot <= now_.liveCount; ++slot) {
     const int id = now_.nextId++;
     ZotlingLife life;
@@ -79,6 +92,7 @@ void ZotlingBook::NumberWorld(ZotlingReader read) {
     life.born = now_.frame;
     Keep(id, life);
     now_.slotIds[static_cast<std::size_t>(slot)] = id;
+    lineColours_.push_back(life.colour);
   }
 }
 
@@ -145,15 +159,15 @@ void ZotlingBook::PutBack(const ZotlingBookMark& mark) {
 
 void ZotlingBook::CountChildren() {
   const auto end = std::min<std::size_t>(static_cast<std::size_t>(now_.nextId), lives_.size());
-  for (std::size_t id = 1; id < end; ++id) lives_[id].children = 0;
-  for (std::size_t id = 1; id < end; ++id) {
+  for (std::size_t id = FirstHeld(); id < end; ++id) lives_[id].children = 0;
+  for (std::size_t id = FirstHeld(); id < end; ++id) {
     if (lives_[id].parent > 0) ++lives_[static_cast<std::size_t>(lives_[id].parent)].children;
   }
 }
 
 void ZotlingBook::Cut() {
   lives_.shrink(static_cast<std::size_t>(now_.nextId));
-  for (std::size_t id = 1; id < lives_.size(); ++id) {
+  for (std::size_t id = FirstHeld(); id < lives_.size(); ++id) {
     ZotlingLife& life = lives_[id];
     if (life.diedAt > now_.events) {
       life.died = 0;
@@ -174,10 +188,17 @@ int ZotlingBook::SlotOfId(int id) const {
   return 0;
 }
 
+const ZotlingLife* ZotlingBook::Kept(int id) const {
+  if (id < 1 || static_cast<std::size_t>(id) >= lives_.size()) return nullptr;
+  if (static_cast<std::size_t>(id) >= lives_.held()) return &lives_[static_cast<std::size_t>(id)];
+  const auto aside = keptAside_.find(id);
+  return aside != keptAside_.end() ? &aside->second : nullptr;
+}
+
 std::optional<ZotlingLife> ZotlingBook::Life(int id) const {
-  if (id < 1 || id >= now_.nextId || static_cast<std::size_t>(id) >= lives_.size())
-    return std::nullopt;
-  ZotlingLife life = lives_[static_cast<std::size_t>(id)];
+  const ZotlingLife* kept = id < now_.nextId ? Kept(id) : nullptr;
+  if (kept == nullptr) return std::nullopt;
+  ZotlingLife life = *kept;
   if (life.diedAt > now_.events) {
     life.died = 0;
     life.diedAt = 0;
@@ -188,24 +209,51 @@ std::optional<ZotlingLife> ZotlingBook::Life(int id) const {
 std::vector<int> ZotlingBook::Children(int id) const {
   std::vector<int> children;
   const auto end = std::min<std::size_t>(static_cast<std::size_t>(now_.nextId), lives_.size());
-  for (std::size_t child = static_cast<std::size_t>(std::max(id, 0)) + 1; child < end; ++child) {
+  for (std::size_t child = std::max(static_cast<std::size_t>(std::max(id, 0)) + 1, FirstHeld());
+       child < end; ++child) {
     if (lives_[child].parent == id) children.push_back(static_cast<int>(child));
   }
   return children;
 }
 
 int ZotlingBook::GenerationDepth() const {
-  int depth = 0;
+  int depth = forgottenDepth_;
   const auto end = std::min<std::size_t>(static_cast<std::size_t>(now_.nextId), lives_.size());
-  for (std::size_t id = 1; id < end; ++id) depth = std::max(depth, lives_[id].generation);
+  for (std::size_t id = FirstHeld(); id < end; ++id) depth = std::max(depth, lives_[id].generation);
   return depth;
+}
+
+int ZotlingBook::LineColour(int founder) const {
+  if (const auto life = Life(founder)) return life->colour;
+  const long long place = static_cast<long long>(founder) - now_.worldFirstId;
+  return place >= 0 && place < static_cast<long long>(lineColours_.size())
+             ? lineColours_[static_cast<std::size_t>(place)]
+             : 0;
+}
+
+int ZotlingBook::OldLivesEnd() const {
+  const std::size_t newest = static_cast<std::size_t>(now_.nextId);
+  return static_cast<int>(
+      lives_.heldAfterForgetting(newest - std::min(newest, LifeBlocks::kLives)));
+}
+
+void ZotlingBook::Forget(int below) {
+  const std::size_t end = std::min(static_cast<std::size_t>(std::max(below, 0)), lives_.size());
+  const std::size_t until = lives_.heldAfterForgetting(end);
+  for (std::size_t id = FirstHeld(); id < until; ++id) {
+    const ZotlingLife& life = lives_[id];
+    forgottenDepth_ = std::max(forgottenDepth_, life.generation);
+    if (!Settled(life)) keptAside_.emplace(static_cast<std::int32_t>(id), life);
+  }
+  lives_.forget(end);
 }
 
 void ZotlingBook::FoundersOfLiveSlots(std::vector<std::int32_t>& founders) const {
   founders.clear();
   for (int slot = 1; slot <= now_.liveCount; ++slot) {
     const int id = now_.slotIds[static_cast<std::size_t>(slot)];
-    founders.push_back(id > 0 ? lives_[static_cast<std::size_t>(id)].founder : 0);
+    const ZotlingLife* life = Kept(id);
+    founders.push_back(life != nullptr ? life->founder : 0);
   }
 }
 
@@ -221,8 +269,8 @@ std::string ZotlingBook::LineageCsv() const {
   return text;
 }
 
-int ZotlingBook::AppendLineageRows(std::string& text, int first, std::size_t bytes) const {
-  for (int id = std::max(first, 1); id < now_.nextId; ++id) {
+int ZotlingBook::AppendLineageRows(std::string& text, int first, std::size_t bytes, int end) const {
+  for (int id = std::max(first, 1); id < std::min(end, now_.nextId); ++id) {
     if (text.size() >= bytes) return id;
     const std::optional<ZotlingLife> life = Life(id);
     if (!life) break;

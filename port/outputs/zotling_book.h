@@ -9,12 +9,15 @@
 // and playing the frames again tells the same births and removals again, which give the same
 // numbers. What the book answers is as of the present; a new branch forgets the kept future
 // (Cut), so that the numbers of a branch are the branch's.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "gfx/zotling_events.h"
@@ -49,13 +52,21 @@ class LifeBlocks {
   void push_back(const ZotlingLife& life);
   // Drops the lives from number `size` on.
   void shrink(std::size_t size);
+  // Frees the whole blocks below number `below`, which are never read again.
+  void forget(std::size_t below);
+  // The first number whose life is still kept: 0 until a block is forgotten; and what it
+  // would be after forget(below).
+  std::size_t held() const { return held_; }
+  std::size_t heldAfterForgetting(std::size_t below) const;
   ZotlingLife& operator[](std::size_t id) { return blocks_[id / kLives][id % kLives]; }
   const ZotlingLife& operator[](std::size_t id) const { return blocks_[id / kLives][id % kLives]; }
 
- private:
   static constexpr std::size_t kLives = std::size_t{1} << 14;  // 768 KiB a block
-  std::vector<std::unique_ptr<ZotlingLife[]>> blocks_;
+
+ private:
+  std::vector<std::unique_ptr<ZotlingLife[]>> blocks_;  // null once forgotten
   std::size_t size_ = 0;
+  std::size_t held_ = 0;
 };
 
 // Where the book stands: enough to put it back there over its records.
@@ -98,7 +109,7 @@ class ZotlingBook final : public ZotlingEvents {
   int SlotOfId(int id) const;
   // The highest number given so far.
   int LastId() const { return now_.nextId - 1; }
-  // A Zotling that lived, nothing for a number not given so far.
+  // A Zotling that lived, nothing for a number not given so far or forgotten.
   std::optional<ZotlingLife> Life(int id) const;
   // Its children in the order of birth.
   std::vector<int> Children(int id) const;
@@ -112,24 +123,50 @@ class ZotlingBook final : public ZotlingEvents {
   // The present world's founders: the numbers FirstIdOfWorld() on, FoundersOfWorld() of them.
   int FirstIdOfWorld() const { return now_.worldFirstId; }
   int FoundersOfWorld() const { return now_.worldFounders; }
+  // The colour of the line of one of the present world's founders, forgotten or not.
+  int LineColour(int founder) const;
 
   // --lineage: one row a Zotling that lived, by number, after kLineageHeader.
   std::string LineageCsv() const;
-  // Appends the rows from number `first` on until text holds `bytes` or more, or every row
-  // is in: the number of the next row, 0 once all are in.
-  int AppendLineageRows(std::string& text, int first, std::size_t bytes) const;
+  // Appends the rows from number `first` on, below number `end`, until text holds `bytes`
+  // or more, or every row is in: the number of the next row, 0 once all are in.
+  int AppendLineageRows(std::string& text, int first, std::size_t bytes,
+                        int end = std::numeric_limits<int>::max()) const;
+
+  // For a session that never goes back in its history, where a life that ended, or whose
+  // world ended, is settled: it can change no more.
+  bool Settled(const ZotlingLife& life) const { return life.died != 0 || life.world != now_.world; }
+  // The end of the lives old enough to be forgotten: the blocks a whole block or more older
+  // than the newest life, whose Zotlings are mostly settled.
+  int OldLivesEnd() const;
+  // Frees the blocks of lives below the number (below OldLivesEnd()), of a session that
+  // never goes back. The settled lives are read no more but through the book's running
+  // figures (the deepest generation, the colours of the present world's lines); the others
+  // are kept aside, and the book goes on answering for them.
+  void Forget(int below);
 
  private:
   void NumberWorld(ZotlingReader read);
   void Keep(int id, const ZotlingLife& life);
-  ZotlingLife& LifeOf(int id) { return lives_[static_cast<std::size_t>(id)]; }
+  ZotlingLife& LifeOf(int id) {
+    return static_cast<std::size_t>(id) >= lives_.held() ? lives_[static_cast<std::size_t>(id)]
+                                                         : keptAside_.at(id);
+  }
+  // A life that is kept, aside or in the blocks; null for one forgotten.
+  const ZotlingLife* Kept(int id) const;
   void CountChildren();
+  // The first number whose life is kept.
+  std::size_t FirstHeld() const { return std::max<std::size_t>(lives_.held(), 1); }
 
   ZotlingBookMark now_;
   // By number, index 0 unused; may run past the present into the kept future.
   LifeBlocks lives_ = OneUnusedLife();
   static LifeBlocks OneUnusedLife();
   LiveZotlings live_;
+  int forgottenDepth_ = 0;  // the deepest generation of the lives forgotten
+  // The lives of forgotten blocks that were not settled, by number.
+  std::unordered_map<std::int32_t, ZotlingLife> keptAside_;
+  std::vector<std::int16_t> lineColours_;  // of the present world's founders, by place
 };
 
 // The first line of --lineage.

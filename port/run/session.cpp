@@ -496,7 +496,16 @@ void Session::StartZotlingBook() {
   ZotlingListener = zotlingBook_.get();
   bookNumbers_.Use(*zotlingBook_);
   inspection_.FollowBy(bookNumbers_);  // the inspector follows the book's numbers
-  for (const auto& output : outputs_) output->UseZotlingBook(*zotlingBook_, program_.readZotlings);
+  for (const auto& output : outputs_) {
+    output->UseZotlingBook(*zotlingBook_, program_.readZotlings);
+    if (!MayGoBack()) output->SessionNeverGoesBack(*zotlingBook_);
+  }
+}
+
+// Going back needs the history, and a key script step or a display, which a headless run
+// has not, to ask for it.
+bool Session::MayGoBack() const {
+  return options_.historyMemoryMib > 0 && (!options_.headless || options_.keys.GoesBack());
 }
 
 void Session::MarkKeyframesWithTheBook() {

@@ -151,6 +151,8 @@ class Session final : public Display,
   void KeyframeInPlace(const Keyframe& keyframe) override;
   void ZotlingsOfLoadedState();
   void StartZotlingBook();
+  // Whether the session can ever go back in its history; asked before the key script starts.
+  bool MayGoBack() const;
   void MarkKeyframesWithTheBook();
 
   void ShowCaption();

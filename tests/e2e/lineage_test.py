@@ -6,12 +6,13 @@ birth in the same world, and every count of children is the count of the rows na
 parent. Going back, a branch and the window give the numbers a run without them gives."""
 import csv
 import os
+import re
 import xml.etree.ElementTree as ElementTree
 import sys
 import unittest
 from collections import Counter, defaultdict
 
-from support import Scratch, run
+from support import Scratch, run, temporary_files
 
 BINARY = None
 CAUSES = ("hunger", "age", "fight", "field")
@@ -31,6 +32,12 @@ RUNS = [
     ("ageless", ["--seed", "9", "--keys", "1", "--frames", "3000", "--rule", "HungerPerPass=0",
                  "--rule", "AgePerPass=0"]),
 ]
+
+# A crowded world, whose Zotlings without hunger or age live long, some to the end.
+CROWDED = ["--seed", "4", "--rule", "HungerPerPass=0", "--rule", "AgePerPass=0", "--rule",
+           "WalkToFoodBelow=100"]
+# The id book's lives a block, which a run that never goes back writes and frees together.
+BOOK_BLOCK = 16384
 
 
 def read_rows(path):
@@ -219,6 +226,37 @@ class LineageTest(unittest.TestCase):
         self.assertEqual(lines, {f"world 1, line of Zotling {n}" for n in range(1, 7)})
         legend = [t.text for t in root.iter(svg + "text") if t.text and t.text.startswith("Zotling ")]
         self.assertEqual(legend, [f"Zotling {n}" for n in range(1, 7)])
+
+    def test_a_run_that_never_goes_back_writes_its_lineage_as_it_goes(self):
+        """Headless without a step back in its keys, the rows of the book's old lives go out as
+        the run goes and those of the Zotlings still alive among them go in at the end: the
+        files are those of the same run with a step back that never comes, which keeps the
+        book whole."""
+        texts = []
+        for name, keys in (("streamed", "1"), ("whole", "1 wait:9000 back:1")):
+            lineage, chart = self.scratch.file(name + ".csv"), self.scratch.file(name + ".svg")
+            code, _, err = run(BINARY, "--headless", *CROWDED, "--keys", keys, "--frames", "6000",
+                               "--lineage", lineage, "--dynasties", chart, timeout=240)
+            self.assertEqual(code, 0, err)
+            with open(lineage) as f, open(chart) as g:
+                texts.append((f.read(), g.read()))
+        self.assertEqual(texts[0], texts[1])
+        lives = list(csv.DictReader(texts[0][0].splitlines()))
+        self.assertGreater(len(lives), 4 * BOOK_BLOCK)
+        self.assertTrue(any(int(l["id"]) < BOOK_BLOCK and l["died"] == "" for l in lives))
+
+    def test_a_lineage_that_cannot_be_written_as_the_run_goes_ends_the_run(self):
+        path = self.scratch.file("l.csv")
+        replay = self.scratch.file("l.replay")
+        code, _, err = run(BINARY, "--headless", *CROWDED, "--keys", "1", "--frames", "6000",
+                           "--lineage", path, "--save-replay", replay,
+                           file_size_limit=64 * 1024, timeout=240)
+        self.assertEqual(code, 3, err)
+        self.assertEqual(err, f"zotlings: cannot write {path}: File too large\n")
+        self.assertFalse(os.path.exists(path))
+        self.assertEqual(temporary_files(self.scratch.path), [])
+        with open(replay) as f:
+            self.assertLess(int(re.search(r"^end (\d+)\.", f.read(), re.M).group(1)), 6000)
 
     def test_bad_inputs_are_refused_with_code_2(self):
         for args, message in (

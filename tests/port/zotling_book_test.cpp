@@ -220,6 +220,61 @@ TEST(ZotlingBookTest, ManyLivesCutAcrossBlocksAndWrittenInPieces) {
   std::remove(path.c_str());
 }
 
+// A session that never goes back streams the rows of the book's old blocks and frees them,
+// the rows of the Zotlings still alive there going in at their places at the end: over two
+// worlds, the file is the text of a book kept whole, and the book answers as that one does.
+TEST(ZotlingBookTest, AStreamedLineageIsTheWholeBooksText) {
+  std::vector<Event> events = RandomEvents(13, 150000);
+  for (Event& e : events) {
+    if (!e.birth && e.slot == 1) e.slot = 2;  // the Zotling of slot 1 lives on
+  }
+  const std::size_t secondWorld = 50000;
+  ZotlingBook whole, streamed;
+  Reference wholeRef, streamedRef;
+  const std::string path = ::testing::TempDir() + "zotling-book-streamed.csv";
+  LineageFile file(path);
+  file.UseZotlingBook(streamed, nullptr);
+  file.SessionNeverGoesBack(streamed);
+  std::string error;
+  ASSERT_TRUE(file.Start(error)) << error;
+  for (ZotlingBook* book : {&whole, &streamed}) book->WorldOpened();
+  wholeRef.Start(gLiveAtStart);
+  streamedRef.Start(gLiveAtStart);
+  for (std::size_t at = 0; at < events.size(); at += 10) {
+    if (at == secondWorld) {
+      for (ZotlingBook* book : {&whole, &streamed}) book->WorldOpened();
+      wholeRef.Start(gLiveAtStart);
+      streamedRef.Start(gLiveAtStart);
+    }
+    file.FrameBoundary(static_cast<long long>(at / 10));
+    Play(whole, wholeRef, events, at, at + 10);
+    Play(streamed, streamedRef, events, at, at + 10);
+  }
+  // Zotlings of the second world alive at the end in forgotten blocks: rows that went in late.
+  ASSERT_FALSE(streamed.Life(1));
+  int lateRows = 0;
+  for (int id = 1; id < streamed.OldLivesEnd(); ++id) {
+    const auto life = whole.Life(id);
+    if (life->world == 2 && life->died == 0) ++lateRows;
+  }
+  EXPECT_GT(lateRows, 0);
+  EXPECT_EQ(streamed.GenerationDepth(), whole.GenerationDepth());
+  EXPECT_EQ(streamed.LinesAlive(), whole.LinesAlive());
+  for (int i = 0; i < whole.FoundersOfWorld(); ++i) {
+    const int founder = whole.FirstIdOfWorld() + i;
+    EXPECT_EQ(streamed.LineColour(founder), whole.LineColour(founder)) << founder;
+  }
+  for (int slot = 1; slot <= whole.LiveCount(); ++slot) {
+    const int id = whole.IdOfSlot(slot);
+    ASSERT_EQ(streamed.IdOfSlot(slot), id);
+    EXPECT_EQ(streamed.Life(id)->children, whole.Life(id)->children) << id;
+  }
+  ASSERT_TRUE(file.Finish(error)) << error;
+  std::ifstream written(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), whole.LineageCsv());
+  std::remove(path.c_str());
+}
+
 TEST(ZotlingBookTest, ALoadedStatesZotlingsHaveUnknownParents) {
   ZotlingBook book;
   gLiveAtStart = 40;
