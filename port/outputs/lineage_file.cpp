@@ -15,48 +15,32 @@ namespace zot {
 namespace {
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
-// The bytes at an offset of the file, read or written whole; 0 or the fault.
-int ReadAt(int fd, std::span<char> bytes, long long at) {
+// The bytes at an offset of the file, read or written whole by transfer (pread or pwrite);
+// 0 or the fault.
+template <typename Byte, typename Transfer>
+int WholeAt(int fd, std::span<Byte> bytes, long long at, Transfer transfer) {
   for (std::size_t done = 0; done < bytes.size();) {
     errno = 0;
-    const ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done,
-                              static_cast<off_t>(at + static_cast<long long>(done)));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return WriteFault();
-    done += static_cast<std::size_t>(got);
+    const ssize_t moved = transfer(fd, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(at + static_cast<long long>(done)));
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) return WriteFault();
+    done += static_cast<std::size_t>(moved);
   }
   return 0;
 }
 
+int ReadAt(int fd, std::span<char> bytes, long long at) { return WholeAt(fd, bytes, at, pread); }
+
 int WriteAt(int fd, std::string_view bytes, long long at) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    errno = 0;
-    const ssize_t put = pwrite(fd, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(at + static_cast<long long>(done)));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return WriteFault();
-    done += static_cast<std::size_t>(put);
-  }
-  return 0;
+  return WholeAt(fd, std::span(bytes.data(), bytes.size()), at, pwrite);
 }
 }  // namespace
 
 bool WriteLineageFile(const ZotlingBook* book, const std::string& path, std::string& error) {
-  if (book == nullptr) return WriteFileAtomically(path, "", error);
-  StreamedFile file(path);
-  const int fd = file.Open(error);
-  if (fd < 0) return false;
-  std::string piece(kLineageHeader);
-  piece.reserve(kPieceBytes + 256);
-  int fault = 0;
-  for (int next = 1; next != 0 && fault == 0;) {
-    next = book->AppendLineageRows(piece, next, kPieceBytes);
-    fault = WriteAll(fd, piece);
-    piece.clear();
-  }
-  errno = 0;
-  if (close(fd) != 0 && fault == 0) fault = WriteFault();
-  return file.PutInPlace(fault, error);
+  LineageFile file(path);
+  if (book != nullptr) file.UseZotlingBook(*book, {});
+  return file.Finish(error);
 }
 
 LineageFile::~LineageFile() {
@@ -64,7 +48,10 @@ LineageFile::~LineageFile() {
 }
 
 bool LineageFile::Start(std::string& error) {
-  if (freeing_ == nullptr) return true;  // written at the end
+  return freeing_ == nullptr || Open(error);  // else written at the end
+}
+
+bool LineageFile::Open(std::string& error) {
   fd_ = file_.Open(error);
   if (fd_ < 0) return false;
   piece_ = kLineageHeader;
@@ -123,8 +110,9 @@ int LineageFile::FillGaps() {
 }
 
 bool LineageFile::Finish(std::string& error) {
-  if (freeing_ == nullptr) return WriteLineageFile(book_, path_, error);
-  if (fd_ < 0) return true;  // never started
+  if (book_ == nullptr) return WriteFileAtomically(path_, "", error);
+  if (freeing_ == nullptr && !Open(error)) return false;  // the book kept whole: written now
+  if (fd_ < 0) return true;                               // never started
   for (int next = next_; next != 0 && fault_ == 0;) {
     next = book_->AppendLineageRows(piece_, next, kPieceBytes);
     Write();

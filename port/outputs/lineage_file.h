@@ -37,11 +37,12 @@ class LineageFile final : public RunOutput {
   bool Finish(std::string& error) override;
 
  private:
+  bool Open(std::string& error);  // the temporary file, its header in the piece
   void Write();
   int FillGaps();
 
   std::string path_;
-  StreamedFile file_;  // streamed only
+  StreamedFile file_;
   const ZotlingBook* book_ = nullptr;
   ZotlingBook* freeing_ = nullptr;  // the book, when the rows are streamed
   int fd_ = -1;
