@@ -87,16 +87,20 @@ void NoWarnings(png_structp, png_const_charp) {}
 // Calls chunk(kind, data, crc) for every chunk up to the end chunk; false when a chunk's
 // length claims more than the bytes hold or there is no end chunk: a damaged file, which
 // libpng would otherwise take memory for before it finds out.
+// The byte at an offset, and the four from there as PNG's numbers are written, highest first.
+std::uint32_t ByteAt(std::string_view bytes, std::size_t at) {
+  return static_cast<unsigned char>(bytes[at]);
+}
+std::uint32_t WordAt(std::string_view bytes, std::size_t at) {
+  return ByteAt(bytes, at) << 24 | ByteAt(bytes, at + 1) << 16 | ByteAt(bytes, at + 2) << 8 |
+         ByteAt(bytes, at + 3);
+}
+
 template <typename ChunkVisitor>
 bool VisitChunks(std::string_view bytes, ChunkVisitor chunk) {
   std::size_t at = 8;
   while (bytes.size() - at >= 12) {
-    const auto word = [&](std::size_t from) {
-      const auto byte = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[from + i]));
-      };
-      return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-    };
+    const auto word = [&](std::size_t from) { return WordAt(bytes, from); };
     const std::uint32_t length = word(at);
     if (length > bytes.size() - at - 12) return false;
     const std::string_view kind = bytes.substr(at + 4, 4);
@@ -154,11 +158,10 @@ bool PictureDataFits(std::string_view bytes) {
   if (bytes.substr(12, 4) != "IHDR" || bytes.substr(8, 4) != std::string_view("\0\0\0\15", 4)) {
     return true;
   }
-  const auto field = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[16 + at]));
-  };
-  const std::uint32_t width = field(0) << 24 | field(1) << 16 | field(2) << 8 | field(3);
-  const std::uint32_t height = field(4) << 24 | field(5) << 16 | field(6) << 8 | field(7);
+  // The header's fields, from the start of its data.
+  const auto field = [&](std::size_t at) { return ByteAt(bytes, 16 + at); };
+  const std::uint32_t width = WordAt(bytes, 16);
+  const std::uint32_t height = WordAt(bytes, 20);
   if (width == 0 || height == 0 || width > kMaxIndexedPngSide || height > kMaxIndexedPngSide ||
       field(8) != 8 || field(9) != PNG_COLOR_TYPE_PALETTE || field(12) != PNG_INTERLACE_NONE) {
     return true;
