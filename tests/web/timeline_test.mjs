@@ -113,7 +113,9 @@ test("the frame under the pointer is read out beside the timeline, on a laptop a
 // kept after its frame goes, and the world plays on, not waiting as at a frame gone back to.
 test("a state loaded in the page is marked on the timeline as a load", async () => {
   const state = path.join(profile, "loaded.state.png");
-  execFileSync(binary, ["--headless", "--seed", "4", "--keys", "2", "--frames", "90", "--save-state", state]);
+  // Saved at speed 9, the loaded world plays on slowly enough that the view the test reads
+  // holds the frames just after the load, however long the page takes to hand it over.
+  execFileSync(binary, ["--headless", "--seed", "4", "--keys", "2 9", "--frames", "90", "--save-state", state]);
   const page = await openAt(1280, 800, { seed: 21, keys: "1 wait:400 space" });
   await page.waitForFunction(() => window.zotlings.timeline().lastFrame >= 400, { polling: 50, timeout: 60000 });
   await (await page.$("#load-state")).uploadFile(state);
