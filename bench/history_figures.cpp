@@ -35,6 +35,7 @@
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
+#include "shell/world.h"
 #include "shell/world_figures.h"
 #include "sim/world_rules.h"
 
@@ -117,8 +118,9 @@ int MeasureGoingTo(const Settings& settings) {
   options.seed = settings.seed;
   options.keys = *keys;
   options.historyMemoryMib = settings.historyMemoryMib;
-  const Program program{RunProgram,       DumpProgramState, ReadWorldFigures, KeepProgramState,
-                        LoadProgramState, ResumeProgram,    SetWorldRules,    WorldRulesNow};
+  const Program program{MakeWorld,        RunProgram,       DumpProgramState,
+                        ReadWorldFigures, KeepProgramState, LoadProgramState,
+                        ResumeProgram,    SetWorldRules,    WorldRulesNow};
   Session session(options, program, [](std::string&) { return MakeHeadlessDisplay(); });
   auto watch = std::make_unique<BoundaryWatch>(session, targets.size() + 1);
   const BoundaryWatch& boundaries = *watch;

@@ -11,15 +11,19 @@
 #include <random>
 #include <vector>
 
+#include "common/common_world.h"
 #include "gfx/dos_path.h"
 #include "gfx/driver_file.h"
 #include "gfx/graph.h"
+#include "gfx/platform_world.h"
 #include "gfx/runtime.h"
 #include "gfx/svga256_start.h"
 #include "port/outputs/zotling_book.h"
 #include "shell/food_growth.h"
 #include "shell/live_zotlings.h"
+#include "shell/world.h"
 #include "shell/world_setup.h"
+#include "sim/creature_world.h"
 #include "sim/occupancy.h"
 #include "sim/status_bar.h"
 #include "sim/tick.h"
@@ -57,7 +61,7 @@ void OpenLowResolution() {
 World Prepare(int n) {
   OpenLowResolution();
   ClearZotlingTable();
-  RandSeed = 2026;
+  Platform().RandSeed = 2026;
   SetUpWorld();
   for (int frame = 0; frame < 100; ++frame) GrowFood();
   std::mt19937 rng(static_cast<unsigned>(n));
@@ -65,13 +69,13 @@ World Prepare(int n) {
   for (int slot = 1; slot <= n; ++slot) {
     SetPosition(slot, static_cast<std::int16_t>(pick(20, 300)),
                 static_cast<std::int16_t>(pick(20, 170)));
-    BodyColour[slot] = static_cast<std::int16_t>(pick(2, 15));
-    Sight[slot] = static_cast<std::int16_t>(pick(30, 60));
-    Satiety[slot] = static_cast<std::int16_t>(pick(-20, 60));
-    Age[slot] = 30000;  // nobody dies of age while measured
+    Creatures().BodyColour[slot] = static_cast<std::int16_t>(pick(2, 15));
+    Creatures().Sight[slot] = static_cast<std::int16_t>(pick(30, 60));
+    Creatures().Satiety[slot] = static_cast<std::int16_t>(pick(-20, 60));
+    Creatures().Age[slot] = 30000;  // nobody dies of age while measured
   }
-  ZotlingCount = static_cast<std::int16_t>(n);
-  WatchedZotling = 1;
+  Creatures().ZotlingCount = static_cast<std::int16_t>(n);
+  Creatures().WatchedZotling = 1;
   World w;
   w.screen = Graphics();
   w.settings = CurrentGraphicsSettings();
@@ -79,11 +83,11 @@ World Prepare(int n) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(field.values);
     w.slotFields.emplace_back(bytes, bytes + sizeof field.values);
   });
-  w.count = ZotlingCount;
-  w.mateIndex = MateIndex;
-  w.preyIndex = PreyIndex;
-  w.watched = WatchedZotling;
-  w.seed = RandSeed;
+  w.count = Creatures().ZotlingCount;
+  w.mateIndex = Creatures().MateIndex;
+  w.preyIndex = Creatures().PreyIndex;
+  w.watched = Creatures().WatchedZotling;
+  w.seed = Platform().RandSeed;
   return w;
 }
 
@@ -94,11 +98,11 @@ void Restore(const World& w) {
     std::memcpy(field.values, w.slotFields[next++].data(), sizeof field.values);
   });
   RebuildOccupancy();
-  ZotlingCount = w.count;
-  MateIndex = w.mateIndex;
-  PreyIndex = w.preyIndex;
-  WatchedZotling = w.watched;
-  RandSeed = w.seed;
+  Creatures().ZotlingCount = w.count;
+  Creatures().MateIndex = w.mateIndex;
+  Creatures().PreyIndex = w.preyIndex;
+  Creatures().WatchedZotling = w.watched;
+  Platform().RandSeed = w.seed;
 }
 
 // With a book, the pass tells it its births and removals, and it keeps the numbers; it
@@ -108,8 +112,8 @@ void RunPasses(benchmark::State& state, bool straightforward, std::int16_t speed
   const int n = static_cast<int>(state.range(0));
   const World world = Prepare(n);
   UseStraightforwardPass(straightforward);
-  TickDelay = speed;
-  ZotlingListener = book;
+  Creatures().TickDelay = speed;
+  Common().ZotlingListener = book;
   std::uint64_t draws = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -122,11 +126,11 @@ void RunPasses(benchmark::State& state, bool straightforward, std::int16_t speed
     state.ResumeTiming();
     Tick();
     benchmark::ClobberMemory();
-    draws = DrawsBetween(world.seed, RandSeed);
+    draws = DrawsBetween(world.seed, Platform().RandSeed);
   }
   UseStraightforwardPass(false);
-  TickDelay = 0;
-  ZotlingListener = nullptr;
+  Creatures().TickDelay = 0;
+  Common().ZotlingListener = nullptr;
   state.SetItemsProcessed(state.iterations() * n);  // items: Zotling updates
   state.counters["updates_per_pass"] = n;
   state.counters["draws_per_pass"] = static_cast<double>(draws);
@@ -139,7 +143,7 @@ std::uint64_t DrawsOfPass(int n) {
     const World world = Prepare(n);
     Restore(world);
     Tick();
-    counted[n] = DrawsBetween(world.seed, RandSeed);
+    counted[n] = DrawsBetween(world.seed, Platform().RandSeed);
   }
   return counted[n];
 }
@@ -160,10 +164,10 @@ void BM_Pass(benchmark::State& state) { RunPasses(state, false, 0); }
 // A variant whose rules change next to nothing in one pass over the same world: the rules
 // are read as fast as the original's.
 void BM_PassVariant(benchmark::State& state) {
-  Rules.MealSatiety = 36;
-  Rules.StarveAt = -81;
+  Creatures().Rules.MealSatiety = 36;
+  Creatures().Rules.StarveAt = -81;
   RunPasses(state, false, 0);
-  Rules = WorldRules{};
+  Creatures().Rules = WorldRules{};
 }
 void BM_PassStraightforward(benchmark::State& state) { RunPasses(state, true, 0); }
 // The pass with the port's id book listening, as --lineage, --zotlings and --dynasties keep it.
@@ -184,4 +188,13 @@ BENCHMARK(BM_PassAtSpeed5)->Arg(100)->UseRealTime()->Iterations(10)->Unit(benchm
 }  // namespace
 }  // namespace zot
 
-BENCHMARK_MAIN();
+// The passes run in one world, on the thread that runs the benchmarks.
+int main(int argc, char** argv) {
+  const auto world = zot::MakeWorld();
+  const zot::WorldOnThisThread worldOnThisThread(*world);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

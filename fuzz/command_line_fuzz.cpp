@@ -6,10 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/common_world.h"
+#include "fuzz/fuzz_world.h"
 #include "port/run/options.h"
 #include "port/text/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zot::TryInputsInAWorldOf<zot::CommonWorld>();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   std::string error;

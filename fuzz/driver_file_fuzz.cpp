@@ -10,9 +10,11 @@
 #include <span>
 #include <vector>
 
+#include "fuzz/fuzz_world.h"
 #include "gfx/dos_path.h"
 #include "gfx/driver_file.h"
 #include "gfx/graph.h"
+#include "gfx/platform_world.h"
 #include "gfx/runtime.h"
 
 namespace {
@@ -35,6 +37,7 @@ std::int16_t FirstMode() { return 0; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TryInputsInAWorldOf<PlatformWorld>();
   const std::span<const std::uint8_t> bytes(data, size);
   DriverInfo info;
   const bool valid = DecodeDriverFile(bytes, info);

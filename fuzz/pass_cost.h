@@ -6,6 +6,7 @@
 // spend their time on other tables.
 #include <algorithm>
 
+#include "sim/creature_world.h"
 #include "sim/zotling_table.h"
 
 namespace zot {
@@ -29,16 +30,19 @@ inline long long DrawsPerCoordinate(int position, int sight) {
 inline PassCost CostOfPass() {
   long long probes = 0, draws = 0;
   int farOut = 0;
-  for (int slot = 1; slot <= ZotlingCount; ++slot) {
-    const int sight = Sight[slot];
+  for (int slot = 1; slot <= Creatures().ZotlingCount; ++slot) {
+    const int sight = Creatures().Sight[slot];
     if (sight > 0) {
       probes += 2 * sight;
       draws += 3LL * sight *
-               (DrawsPerCoordinate(PosX[slot], sight) + DrawsPerCoordinate(PosY[slot], sight));
+               (DrawsPerCoordinate(Creatures().PosX[slot], sight) +
+                DrawsPerCoordinate(Creatures().PosY[slot], sight));
     }
-    if (PosX[slot] < -64 || PosX[slot] > 1088 || PosY[slot] < -64 || PosY[slot] > 832) ++farOut;
+    if (Creatures().PosX[slot] < -64 || Creatures().PosX[slot] > 1088 ||
+        Creatures().PosY[slot] < -64 || Creatures().PosY[slot] > 832)
+      ++farOut;
   }
-  return {probes, probes * ZotlingCount, probes * farOut, draws};
+  return {probes, probes * Creatures().ZotlingCount, probes * farOut, draws};
 }
 
 constexpr long long kMostComparisons = 20'000'000;

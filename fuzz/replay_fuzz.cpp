@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_drive_c.h"
+#include "fuzz/fuzz_world.h"
 #include "gfx/console.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
@@ -39,7 +40,9 @@
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
+#include "shell/world.h"
 #include "shell/world_figures.h"
+#include "sim/creature_world.h"
 #include "sim/status_bar.h"
 #include "sim/world_rules.h"
 
@@ -50,8 +53,9 @@ using namespace zot;
 // Frames played of each replay: enough for a world to start and a few keys to act.
 constexpr long long kFramesPlayed = 30;
 
-const Program kProgram{RunProgram,       DumpProgramState, ReadWorldFigures, KeepProgramState,
-                       LoadProgramState, ResumeProgram,    SetWorldRules,    WorldRulesNow};
+const Program kProgram{MakeWorld,        RunProgram,       DumpProgramState,
+                       ReadWorldFigures, KeepProgramState, LoadProgramState,
+                       ResumeProgram,    SetWorldRules,    WorldRulesNow};
 
 const SavedState& TheState() {
   static const SavedState state = [] {
@@ -99,6 +103,7 @@ void CheckReadsBack(const Replay& replay) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TryInputsInAWorldOf<World>();
   UseFuzzDriveC();
   std::string error;
   const auto replay =
@@ -125,9 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ResetGraphics();
   ResetConsole();
   ResetKeyboard();
-  FreeMem(ViewImage, ViewImageSize);
-  ViewImage = nullptr;
-  ViewImageSize = 0;
+  FreeMem(Creatures().ViewImage, Creatures().ViewImageSize);
+  Creatures().ViewImage = nullptr;
+  Creatures().ViewImageSize = 0;
   Session session(options, kProgram, [](std::string&) { return std::make_unique<NoDisplay>(); });
   // A rule change at a step that is no frame's start ends the run as bad input.
   const int code = session.Run();

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/common_world.h"
+#include "fuzz/fuzz_world.h"
 #include "port/text/key_script.h"
 #include "port/text/rule_text.h"
 
@@ -133,6 +135,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TryInputsInAWorldOf<CommonWorld>();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string error;
   const auto settings = ParseRulesText(text, error);

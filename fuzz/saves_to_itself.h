@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "gfx/rule_settings_json.h"
+#include "common/rule_settings_json.h"
 #include "port/states/state_file.h"
 #include "shell/program_state.h"
 

@@ -29,16 +29,18 @@
 #include <string_view>
 #include <vector>
 
+#include "common/json_parse.h"
 #include "fuzz/fuzz_drive_c.h"
+#include "fuzz/fuzz_world.h"
 #include "fuzz/pass_cost.h"
 #include "fuzz/saves_to_itself.h"
 #include "fuzz/state_json_changes.h"
 #include "gfx/devices.h"
-#include "gfx/json_parse.h"
 #include "gfx/runtime.h"
 #include "port/outputs/png_file.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
+#include "shell/world.h"
 #include "sim/world_rules.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
@@ -224,6 +226,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TryInputsInAWorldOf<World>();
   UseFuzzDriveC();
   std::string error;
   const auto state = DecodeStateFile(StateFile(std::span(data, size)), error);

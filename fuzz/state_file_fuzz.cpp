@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/fuzz_world.h"
 #include "fuzz/saves_to_itself.h"
+#include "shell/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zot::TryInputsInAWorldOf<zot::World>();
   using namespace zot;
   std::string error;
   const auto state =

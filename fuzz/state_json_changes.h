@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "gfx/rules.h"
+#include "common/rules.h"
 
 namespace zot {
 

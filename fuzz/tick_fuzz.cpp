@@ -24,10 +24,13 @@
 #include <vector>
 
 #include "fuzz/fuzz_drive_c.h"
+#include "fuzz/fuzz_world.h"
 #include "fuzz/pass_cost.h"
 #include "gfx/graph.h"
+#include "gfx/platform_world.h"
 #include "gfx/runtime.h"
 #include "gfx/timing.h"
+#include "sim/creature_world.h"
 #include "sim/occupancy.h"
 #include "sim/status_bar.h"
 #include "sim/tick.h"
@@ -75,13 +78,13 @@ struct Table {
 
 // clang-format off
 #define ZOT_EACH(DO)                                                                    \
-  DO(posX, PosX) DO(posY, PosY) DO(bodyColour, BodyColour) DO(groundColour, GroundColour) \
-  DO(seenColour, SeenColour) DO(sight, Sight) DO(satiety, Satiety) DO(age, Age)           \
-  DO(foodX, FoodX) DO(foodY, FoodY) DO(mateFound, MateFound) DO(preyFound, PreyFound)     \
-  DO(foodTargeted, FoodTargeted) DO(count, ZotlingCount) DO(current, CurrentZotling)      \
-  DO(other, OtherZotling) DO(scanRound, ScanRound) DO(scanX, ScanX) DO(scanY, ScanY)      \
-  DO(mateIndex, MateIndex) DO(preyIndex, PreyIndex) DO(watched, WatchedZotling)           \
-  DO(jitter, JitterDir) DO(delay, TickDelay) DO(seed, RandSeed)
+  DO(posX, Creatures().PosX) DO(posY, Creatures().PosY) DO(bodyColour, Creatures().BodyColour) DO(groundColour, Creatures().GroundColour) \
+  DO(seenColour, Creatures().SeenColour) DO(sight, Creatures().Sight) DO(satiety, Creatures().Satiety) DO(age, Creatures().Age)           \
+  DO(foodX, Creatures().FoodX) DO(foodY, Creatures().FoodY) DO(mateFound, Creatures().MateFound) DO(preyFound, Creatures().PreyFound)     \
+  DO(foodTargeted, Creatures().FoodTargeted) DO(count, Creatures().ZotlingCount) DO(current, Creatures().CurrentZotling)      \
+  DO(other, Creatures().OtherZotling) DO(scanRound, Creatures().ScanRound) DO(scanX, Creatures().ScanX) DO(scanY, Creatures().ScanY)      \
+  DO(mateIndex, Creatures().MateIndex) DO(preyIndex, Creatures().PreyIndex) DO(watched, Creatures().WatchedZotling)           \
+  DO(jitter, Creatures().JitterDir) DO(delay, Creatures().TickDelay) DO(seed, Platform().RandSeed)
 // clang-format on
 
 // Into a table kept from input to input, whose buffers then keep their room.
@@ -89,10 +92,10 @@ void Save(Table& t) {
 #define ZOT_SAVE(field, global) t.field = global;
   ZOT_EACH(ZOT_SAVE)
   t.pixels = Graphics().pixels;
-  const auto* view = static_cast<const std::uint8_t*>(ViewImage);
+  const auto* view = static_cast<const std::uint8_t*>(Creatures().ViewImage);
   t.view.clear();
-  if (view != nullptr) t.view.assign(view, view + ViewImageSize);
-  t.numberText = NumberText;
+  if (view != nullptr) t.view.assign(view, view + Creatures().ViewImageSize);
+  t.numberText = Creatures().NumberText;
 }
 
 void Load(const Table& t) {
@@ -100,10 +103,11 @@ void Load(const Table& t) {
   ZOT_EACH(ZOT_LOAD)
   std::memcpy(const_cast<std::uint8_t*>(Graphics().pixels.data()), t.pixels.data(),
               t.pixels.size());
-  NumberText = t.numberText;
-  FreeMem(ViewImage, ViewImageSize);  // every pass begins without a view, as the first does
-  ViewImage = nullptr;
-  ViewImageSize = 0;
+  Creatures().NumberText = t.numberText;
+  FreeMem(Creatures().ViewImage,
+          Creatures().ViewImageSize);  // every pass begins without a view, as the first does
+  Creatures().ViewImage = nullptr;
+  Creatures().ViewImageSize = 0;
   RebuildOccupancy();
 }
 
@@ -199,31 +203,35 @@ struct ScreenChoice {
 __attribute__((no_sanitize("coverage"))) ScreenChoice ReadTable(Reader& in) {
   ScreenChoice screen{};
   screen.mode = in.Byte() % 4;
-  ZotlingCount = static_cast<std::int16_t>(in.Read(2) % 501);
-  RandSeed = in.Read(4);
-  for (std::int16_t* global : {&CurrentZotling, &OtherZotling, &ScanRound, &ScanX, &ScanY,
-                               &MateIndex, &PreyIndex, &WatchedZotling, &JitterDir}) {
+  Creatures().ZotlingCount = static_cast<std::int16_t>(in.Read(2) % 501);
+  Platform().RandSeed = in.Read(4);
+  for (std::int16_t* global :
+       {&Creatures().CurrentZotling, &Creatures().OtherZotling, &Creatures().ScanRound,
+        &Creatures().ScanX, &Creatures().ScanY, &Creatures().MateIndex, &Creatures().PreyIndex,
+        &Creatures().WatchedZotling, &Creatures().JitterDir}) {
     *global = in.Int16();
   }
-  TickDelay = static_cast<std::int16_t>(in.Byte() % 10);
+  Creatures().TickDelay = static_cast<std::int16_t>(in.Byte() % 10);
   screen.foodShare = in.Byte();
   screen.seed = in.Read(4);
   // Every field of every slot is read: nothing of an earlier input stays in the table.
   for (int slot = 1; slot <= MaxZotlings; ++slot) {
-    for (auto* field : {&PosX, &PosY, &BodyColour, &GroundColour, &SeenColour, &Sight, &Satiety,
-                        &Age, &FoodX, &FoodY}) {
+    for (auto* field :
+         {&Creatures().PosX, &Creatures().PosY, &Creatures().BodyColour, &Creatures().GroundColour,
+          &Creatures().SeenColour, &Creatures().Sight, &Creatures().Satiety, &Creatures().Age,
+          &Creatures().FoodX, &Creatures().FoodY}) {
       (*field)[slot] = in.Int16();
     }
-    for (auto* flag : {&MateFound, &PreyFound, &FoodTargeted}) {
+    for (auto* flag : {&Creatures().MateFound, &Creatures().PreyFound, &Creatures().FoodTargeted}) {
       (*flag)[slot] = in.Byte();
     }
   }
-  Rules = WorldRules{};
+  Creatures().Rules = WorldRules{};
   for (const WorldRule& rule : kWorldRules) {
     const bool changed = (in.Byte() & 1) != 0;
     const long long span = rule.high - rule.low + 1;
     const long long value = rule.low + static_cast<long long>(in.Read(2)) % span;
-    if (changed) Rules.*rule.field = static_cast<std::int16_t>(value);
+    if (changed) Creatures().Rules.*rule.field = static_cast<std::int16_t>(value);
   }
   RebuildOccupancy();
   return screen;
@@ -249,6 +257,7 @@ constexpr long long kMostUncomparedComparisons = kMostComparisons / 10;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TryInputsInAWorldOf<CreatureWorld>();
   Reader in(std::span<const std::uint8_t>(data, size));
   const ScreenChoice screen = ReadTable(in);
   const PassCost cost = CostOfPass();
@@ -265,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   UseStraightforwardPass(false);
   Tick();
   Save(indexed);
-  if (ZotlingCount < 0 || ZotlingCount > MaxZotlings) std::abort();
+  if (Creatures().ZotlingCount < 0 || Creatures().ZotlingCount > MaxZotlings) std::abort();
 
   if (compared) {
     Load(before);
@@ -276,8 +285,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(reference == indexed)) std::abort();  // the fast and the straightforward pass disagree
   }
 
-  FreeMem(ViewImage, ViewImageSize);
-  ViewImage = nullptr;
-  ViewImageSize = 0;
+  FreeMem(Creatures().ViewImage, Creatures().ViewImageSize);
+  Creatures().ViewImage = nullptr;
+  Creatures().ViewImageSize = 0;
   return 0;
 }

@@ -1,29 +1,27 @@
 #include "gfx/console.h"
 
 #include "gfx/devices.h"
+#include "gfx/platform_world.h"
 
 namespace zot {
 
-TextScreen Console;
-
 const std::uint8_t kTextColours[16][3] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 namespace {
 void LineFeed() {
-  if (Console.row < kTextRows) {
-    ++Console.row;
+  if (Platform().Console.row < kTextRows) {
+    ++Platform().Console.row;
     return;
   }
   for (int r = 1; r < kTextRows; ++r) {
-    Console.cells[r - 1] = Console.cells[r];
+    Platform().Console.cells[r - 1] = Platform().Console.cells[r];
   }
-  for (TextCell& cell : Console.cells[kTextRows - 1]) {
-    cell = TextCell{' ', Console.attr};
+  for (TextCell& cell : Platform().Console.cells[kTextRows - 1]) {
+    cell = TextCell{' ', Platform().Console.attr};
   }
 }
 
@@ -32,51 +30,48 @@ void PutChar(std::uint8_t ch) {
     case 7:  // bell: no sound here
       return;
     case 8:
-      if (Console.column > 1) {
-        --Console.column;
+      if (Platform().Console.column > 1) {
+        --Platform().Console.column;
       }
       return;
-    case 10:
-      LineFeed();
-      return;
-    case 13:
-      Console.column = 1;
-      return;
-    default:
-      break;
+    case 10: LineFeed(); return;
+    case 13: Platform().Console.column = 1; return;
+    default: break;
   }
-  Console.cells[Console.row - 1][Console.column - 1] = TextCell{ch, Console.attr};
-  if (++Console.column > kTextColumns) {
-    Console.column = 1;
+  Platform().Console.cells[Platform().Console.row - 1][Platform().Console.column - 1] =
+      TextCell{ch, Platform().Console.attr};
+  if (++Platform().Console.column > kTextColumns) {
+    Platform().Console.column = 1;
     LineFeed();
   }
 }
 }  // namespace
 
-void ResetConsole() { Console = TextScreen{}; }
+void ResetConsole() { Platform().Console = TextScreen{}; }
 
 void ClrScr() {
-  const std::uint8_t blank = Console.attr;
-  for (auto& row : Console.cells) {
+  const std::uint8_t blank = Platform().Console.attr;
+  for (auto& row : Platform().Console.cells) {
     for (TextCell& cell : row) {
       cell = TextCell{' ', blank};
     }
   }
-  Console.column = 1;
-  Console.row = 1;
+  Platform().Console.column = 1;
+  Platform().Console.row = 1;
   MarkScreenChanged();
 }
 
 void TextColor(int colour) {
-  Console.attr = static_cast<std::uint8_t>((Console.attr & 0x70) | (colour & 0x8F));
+  Platform().Console.attr =
+      static_cast<std::uint8_t>((Platform().Console.attr & 0x70) | (colour & 0x8F));
 }
 
 void GotoXY(int column, int row) {
   if (column < 1 || column > kTextColumns || row < 1 || row > kTextRows) {
     return;
   }
-  Console.column = column;
-  Console.row = row;
+  Platform().Console.column = column;
+  Platform().Console.row = row;
 }
 
 void Write(std::string_view text) {

@@ -22,8 +22,6 @@ struct TextScreen {
   std::uint8_t attr = 0x07;  // light grey on black
 };
 
-extern TextScreen Console;
-
 // Back to a blank screen, light grey on black, cursor at the top left.
 void ResetConsole();
 

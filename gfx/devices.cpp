@@ -3,30 +3,23 @@
 #include <chrono>
 #include <thread>
 
+#include "gfx/platform_world.h"
+
 namespace zot {
-
-namespace {
-Display ownDisplay;
-KeySource ownKeys;
-Clock ownClock;
-
-Display* display = &ownDisplay;
-KeySource* keys = &ownKeys;
-Clock* clock = &ownClock;
-}  // namespace
 
 void Clock::Sleep(std::uint16_t milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 void UseDevices(Display* newDisplay, KeySource* newKeys, Clock* newClock) {
-  display = newDisplay != nullptr ? newDisplay : &ownDisplay;
-  keys = newKeys != nullptr ? newKeys : &ownKeys;
-  clock = newClock != nullptr ? newClock : &ownClock;
+  PlatformWorld& world = Platform();
+  world.display = newDisplay != nullptr ? newDisplay : &world.ownDisplay;
+  world.keys = newKeys != nullptr ? newKeys : &world.ownKeys;
+  world.clock = newClock != nullptr ? newClock : &world.ownClock;
 }
 
-Display& CurrentDisplay() { return *display; }
-KeySource& CurrentKeySource() { return *keys; }
-Clock& CurrentClock() { return *clock; }
+Display& CurrentDisplay() { return *Platform().display; }
+KeySource& CurrentKeySource() { return *Platform().keys; }
+Clock& CurrentClock() { return *Platform().clock; }
 
 }  // namespace zot

@@ -54,10 +54,4 @@ inline void SetCaptionDetail(const std::string& detail) {
   CurrentDisplay().SetCaptionDetail(detail);
 }
 
-// Counts every change to what the screens show, and never goes back: whoever shows or
-// records the screen keeps the count of its last picture and takes a new one when the
-// count moved. It starts above 0, so that a count kept from no picture at all differs.
-inline std::uint64_t ScreenChanges = 1;
-inline void MarkScreenChanged() { ++ScreenChanges; }
-
 }  // namespace zot

@@ -6,12 +6,13 @@
 #include <system_error>
 #include <vector>
 
+#include "gfx/platform_world.h"
+
 namespace zot {
 
 namespace fs = std::filesystem;
 
 namespace {
-std::optional<fs::path> dataFolderOverride;
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) {
@@ -48,8 +49,8 @@ fs::path FolderOfProgram() {
 }
 
 fs::path DataFolder() {
-  if (dataFolderOverride) {
-    return *dataFolderOverride;
+  if (Platform().dataFolder) {
+    return *Platform().dataFolder;
   }
   static const fs::path found = [] {
     const fs::path bin = FolderOfProgram();
@@ -66,7 +67,7 @@ fs::path DataFolder() {
 }
 }  // namespace
 
-void SetDataFolder(std::optional<fs::path> folder) { dataFolderOverride = std::move(folder); }
+void SetDataFolder(std::optional<fs::path> folder) { Platform().dataFolder = std::move(folder); }
 
 fs::path DriveCRoot() {
   if (const char* env = std::getenv("ZOTLINGS_DRIVE_C"); env != nullptr && *env != '\0') {
@@ -124,4 +125,3 @@ std::optional<fs::path> MapDosPath(std::string_view dosPath) {
 }
 
 }  // namespace zot
-

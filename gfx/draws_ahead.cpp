@@ -6,6 +6,8 @@
 #include <immintrin.h>
 #elif defined(__wasm_simd128__)
 #include <wasm_simd128.h>
+
+#include "gfx/platform_world.h"
 #endif
 
 namespace zot {
@@ -144,8 +146,6 @@ const int kWidestVectors = 4;
 #else
 const int kWidestVectors = 1;
 #endif
-
-int vectorsAllowed = 8;
 }  // namespace
 
 RandomAbove::RandomAbove(int n, std::int16_t low)
@@ -170,7 +170,7 @@ RandomAbove::RandomAbove(int n, std::int16_t low)
 DrawsInTurn::Standing DrawsInTurn::StatesAfter(std::uint32_t last, std::uint32_t firstThreshold,
                                                std::uint32_t secondThreshold,
                                                States& states) noexcept {
-  [[maybe_unused]] const int width = std::min(kWidestVectors, vectorsAllowed);
+  [[maybe_unused]] const int width = std::min(kWidestVectors, Platform().stateVectorsAllowed);
   const auto standing = [](const Below& below) -> Standing {
     return {~below.first, ~below.second};
   };
@@ -187,6 +187,6 @@ DrawsInTurn::Standing DrawsInTurn::StatesAfter(std::uint32_t last, std::uint32_t
   return standing(StatesWithoutVectors(last, firstThreshold, secondThreshold, states));
 }
 
-void LimitStateVectors(int lanes) { vectorsAllowed = lanes; }
+void LimitStateVectors(int lanes) { Platform().stateVectorsAllowed = lanes; }
 
 }  // namespace zot

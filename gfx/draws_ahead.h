@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "gfx/platform_world.h"
 #include "gfx/runtime.h"
 
 namespace zot {
@@ -43,10 +44,10 @@ class DrawsInTurn {
   DrawsInTurn(States& states, const RandomAbove& first, const RandomAbove& second)
       : threshold_{first.threshold_, second.threshold_},
         range_{first.range_, second.range_},
-        current_(RandSeed),
-        last_(RandSeed),
+        current_(Platform().RandSeed),
+        last_(Platform().RandSeed),
         states_(states) {}
-  ~DrawsInTurn() { RandSeed = current_; }
+  ~DrawsInTurn() { Platform().RandSeed = current_; }
   DrawsInTurn(const DrawsInTurn&) = delete;
   DrawsInTurn& operator=(const DrawsInTurn&) = delete;
 

@@ -15,13 +15,7 @@
 
 namespace zot {
 
-using graph_internal::State;
-
 namespace graph_internal {
-GraphState State;
-WatchedArea Watched[kWatchedAreas];
-
-const GraphicsScreen& Screen = State.screen;
 
 void ModeNotOpen() {
   WriteLn("BGI Error: Graphics not initialized (use InitGraph)");
@@ -29,7 +23,7 @@ void ModeNotOpen() {
 }
 
 void RequireOpenMode() {
-  if (!State.screen.open) ModeNotOpen();
+  if (!Platform().graph.screen.open) ModeNotOpen();
 }
 }  // namespace graph_internal
 
@@ -72,15 +66,15 @@ LoadOutcome LoadFile(const std::string& dosPath, DriverInfo& info) {
 
 // Looks for the driver's file under the directory, then in the working directory.
 int LoadDriver(const std::string& name, std::string_view directory, DriverInfo& info) {
-  State.driverFileName = name + ".BGI";
+  Platform().graph.driverFileName = name + ".BGI";
   std::string first(directory);
   if (!first.empty() && first.back() != ':' && first.back() != '\\') {
     first += '\\';
   }
-  first += State.driverFileName;
+  first += Platform().graph.driverFileName;
   LoadOutcome outcome = LoadFile(first, info);
   if (outcome == LoadOutcome::NotFound && !directory.empty()) {
-    outcome = LoadFile(State.driverFileName, info);
+    outcome = LoadFile(Platform().graph.driverFileName, info);
   }
   switch (outcome) {
     case LoadOutcome::Loaded: return info.name == name ? grOk : grInvalidDriver;
@@ -95,7 +89,7 @@ const DriverMode kVgaModes[] = {{640, 200, 16}, {640, 350, 16}, {640, 480, 16}};
 
 void OpenMode(const std::string& driverName, int mode, const DriverMode& m) {
   CurrentDisplay().ModeOpened(m.width, m.height, m.colours);
-  GraphicsScreen& s = State.screen;
+  GraphicsScreen& s = Platform().graph.screen;
   s.open = true;
   s.driver = driverName;
   s.mode = mode;
@@ -108,11 +102,11 @@ void OpenMode(const std::string& driverName, int mode, const DriverMode& m) {
   } else {
     FillDefaultPalette16(s.palette);
   }
-  State.colour = m.colours - 1;
-  State.lineStyle = SolidLn;
-  State.linePattern = 0xFFFF;
-  State.lineThickness = NormWidth;
-  State.text = TextSettingsType{};
+  Platform().graph.colour = m.colours - 1;
+  Platform().graph.lineStyle = SolidLn;
+  Platform().graph.linePattern = 0xFFFF;
+  Platform().graph.lineThickness = NormWidth;
+  Platform().graph.text = TextSettingsType{};
   graph_internal::Drawn();
 }
 
@@ -126,10 +120,10 @@ int StartDriver(std::int16_t driver, std::int16_t mode, std::string_view directo
     return grOk;
   }
   const int index = driver - FirstUserDriver;
-  if (index < 0 || index >= static_cast<int>(State.userDrivers.size())) {
+  if (index < 0 || index >= static_cast<int>(Platform().graph.userDrivers.size())) {
     return grNotDetected;
   }
-  const std::string& name = State.userDrivers[static_cast<std::size_t>(index)].name;
+  const std::string& name = Platform().graph.userDrivers[static_cast<std::size_t>(index)].name;
   DriverInfo info;
   if (const int error = LoadDriver(Upper(name), directory, info); error != grOk) {
     return error;
@@ -145,7 +139,7 @@ int StartDriver(std::int16_t driver, std::int16_t mode, std::string_view directo
 
 std::int16_t InstallUserDriver(std::string_view name, DetectRoutine detect) {
   const std::string key = Upper(name);
-  auto& drivers = State.userDrivers;
+  auto& drivers = Platform().graph.userDrivers;
   auto it = std::find_if(drivers.begin(), drivers.end(),
                          [&](const graph_internal::UserDriver& d) { return Upper(d.name) == key; });
   if (it == drivers.end()) {
@@ -158,15 +152,15 @@ std::int16_t InstallUserDriver(std::string_view name, DetectRoutine detect) {
 }
 
 void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view path) {
-  if (State.screen.open) {
+  if (Platform().graph.screen.open) {
     CloseGraph();
   }
   std::int16_t chosenDriver = driver;
   std::int16_t chosenMode = mode;
   if (driver == Detect) {
     chosenDriver = -1;
-    for (std::size_t i = 0; i < State.userDrivers.size(); ++i) {
-      const DetectRoutine detect = State.userDrivers[i].detect;
+    for (std::size_t i = 0; i < Platform().graph.userDrivers.size(); ++i) {
+      const DetectRoutine detect = Platform().graph.userDrivers[i].detect;
       const std::int16_t answer = detect != nullptr ? detect() : -1;
       if (answer >= 0) {
         chosenDriver = static_cast<std::int16_t>(FirstUserDriver + i);
@@ -180,7 +174,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view path) 
     }
   }
   const int error = StartDriver(chosenDriver, chosenMode, path);
-  State.result = error;
+  Platform().graph.result = error;
   if (error != grOk) {
     driver = static_cast<std::int16_t>(error);
     return;
@@ -190,8 +184,8 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view path) 
 }
 
 std::int16_t GraphResult() {
-  const int result = State.result;
-  State.result = grOk;
+  const int result = Platform().graph.result;
+  Platform().graph.result = grOk;
   return static_cast<std::int16_t>(result);
 }
 
@@ -200,8 +194,10 @@ std::string GraphErrorMsg(int code) {
     case grOk: return "No error";
     case grNoInitGraph: return "(BGI) graphics not installed";
     case grNotDetected: return "Graphics hardware not detected";
-    case grFileNotFound: return "Device driver file not found (" + State.driverFileName + ")";
-    case grInvalidDriver: return "Invalid device driver file (" + State.driverFileName + ")";
+    case grFileNotFound:
+      return "Device driver file not found (" + Platform().graph.driverFileName + ")";
+    case grInvalidDriver:
+      return "Invalid device driver file (" + Platform().graph.driverFileName + ")";
     case grNoLoadMem: return "Not enough memory to load driver";
     case grInvalidMode: return "Invalid graphics mode for selected driver";
     default: return "Graphics error";
@@ -209,47 +205,47 @@ std::string GraphErrorMsg(int code) {
 }
 
 void CloseGraph() {
-  if (!State.screen.open) {
+  if (!Platform().graph.screen.open) {
     return;
   }
-  State.screen.open = false;
+  Platform().graph.screen.open = false;
   graph_internal::Drawn();
 }
 
-const GraphicsScreen& Graphics() { return State.screen; }
+const GraphicsScreen& Graphics() { return Platform().graph.screen; }
 
 GraphicsSettings CurrentGraphicsSettings() {
   GraphicsSettings settings;
-  static_cast<GraphicsLibrarySettings&>(settings) = State;
-  for (const graph_internal::UserDriver& driver : State.userDrivers) {
+  static_cast<GraphicsLibrarySettings&>(settings) = Platform().graph;
+  for (const graph_internal::UserDriver& driver : Platform().graph.userDrivers) {
     settings.userDrivers.push_back(driver.name);
   }
   return settings;
 }
 
 void RestoreGraphics(const GraphicsScreen& screen, const GraphicsSettings& settings) {
-  State.screen = screen;
-  static_cast<GraphicsLibrarySettings&>(State) = settings;
-  State.userDrivers.clear();
+  Platform().graph.screen = screen;
+  static_cast<GraphicsLibrarySettings&>(Platform().graph) = settings;
+  Platform().graph.userDrivers.clear();
   for (const std::string& name : settings.userDrivers) {
-    State.userDrivers.push_back({name, nullptr});
+    Platform().graph.userDrivers.push_back({name, nullptr});
   }
   graph_internal::Drawn();
 }
 
 void ResetGraphics() {
-  State = graph_internal::GraphState{};
-  for (graph_internal::WatchedArea& area : graph_internal::Watched) ++area.drawings;
+  Platform().graph = graph_internal::GraphState{};
+  for (graph_internal::WatchedArea& area : Platform().watched) ++area.drawings;
 }
 
 void WatchScreenArea(int area, int left, int top, int right, int bottom) {
-  graph_internal::WatchedArea& watched = graph_internal::Watched[area];
+  graph_internal::WatchedArea& watched = Platform().watched[area];
   watched.left = left;
   watched.top = top;
   watched.right = right;
   watched.bottom = bottom;
 }
 
-std::uint64_t DrawingsInWatchedArea(int area) { return graph_internal::Watched[area].drawings; }
+std::uint64_t DrawingsInWatchedArea(int area) { return Platform().watched[area].drawings; }
 
 }  // namespace zot

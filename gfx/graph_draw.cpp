@@ -16,11 +16,10 @@ using graph_internal::ColourMask;
 using graph_internal::MaxColour;
 using graph_internal::Plot;
 using graph_internal::RequireOpenMode;
-using graph_internal::State;
 
 namespace graph_internal {
 void HorizontalSpan(int x1, int x2, int y, int colour) {
-  GraphicsScreen& s = State.screen;
+  GraphicsScreen& s = Platform().graph.screen;
   if (y < 0 || y >= s.height) {
     return;
   }
@@ -64,8 +63,8 @@ void PatternLine(int x1, int y1, int x2, int y2, int ox, int oy) {
   int x = x1;
   int y = y1;
   for (unsigned step = 0;; ++step) {
-    if (State.linePattern & (0x8000u >> (step & 15))) {
-      Plot(x + ox, y + oy, State.colour);
+    if (Platform().graph.linePattern & (0x8000u >> (step & 15))) {
+      Plot(x + ox, y + oy, Platform().graph.colour);
     }
     if (x == x2 && y == y2) {
       break;
@@ -125,46 +124,46 @@ void EllipseOutline(int xr, int yr, Visit visit) {
   }
 }
 
-int RowBytes(int width) { return State.screen.colours == 256 ? width : (width + 1) / 2; }
+int RowBytes(int width) { return Platform().graph.screen.colours == 256 ? width : (width + 1) / 2; }
 
 }  // namespace
 
 void ClearDevice() {
   RequireOpenMode();
-  std::fill(State.screen.pixels.begin(), State.screen.pixels.end(), 0);
+  std::fill(Platform().graph.screen.pixels.begin(), Platform().graph.screen.pixels.end(), 0);
   graph_internal::Drawn();
 }
 
 std::int16_t GetMaxX() {
   RequireOpenMode();
-  return static_cast<std::int16_t>(State.screen.width - 1);
+  return static_cast<std::int16_t>(Platform().graph.screen.width - 1);
 }
 
 std::int16_t GetMaxY() {
   RequireOpenMode();
-  return static_cast<std::int16_t>(State.screen.height - 1);
+  return static_cast<std::int16_t>(Platform().graph.screen.height - 1);
 }
 
 void SetColor(int colour) {
   RequireOpenMode();
-  State.colour = colour & 0xFF;
+  Platform().graph.colour = colour & 0xFF;
 }
 
 void SetLineStyle(int style, unsigned pattern, int thickness) {
   RequireOpenMode();
   if (style < SolidLn || style > UserBitLn) {
-    State.result = -11;
+    Platform().graph.result = -11;
     return;
   }
-  State.lineStyle = style;
-  State.linePattern =
+  Platform().graph.lineStyle = style;
+  Platform().graph.linePattern =
       style == UserBitLn ? static_cast<std::uint16_t>(pattern) : kLinePatterns[style];
-  State.lineThickness = thickness == ThickWidth ? ThickWidth : NormWidth;
+  Platform().graph.lineThickness = thickness == ThickWidth ? ThickWidth : NormWidth;
 }
 
 void Line(int x1, int y1, int x2, int y2) {
   RequireOpenMode();
-  if (State.lineThickness == ThickWidth) {
+  if (Platform().graph.lineThickness == ThickWidth) {
     const bool mostlyHorizontal = std::abs(x2 - x1) >= std::abs(y2 - y1);
     for (int offset = -1; offset <= 1; ++offset) {
       PatternLine(x1, y1, x2, y2, mostlyHorizontal ? 0 : offset, mostlyHorizontal ? offset : 0);
@@ -190,13 +189,14 @@ void FillEllipse(int x, int y, int xRadius, int yRadius) {
       graph_internal::HorizontalSpan(x - w, x + w, y + row, MaxColour());
     }
   }
-  EllipseOutline(xRadius, yRadius, [&](int px, int py) { Plot(x + px, y + py, State.colour); });
+  EllipseOutline(xRadius, yRadius,
+                 [&](int px, int py) { Plot(x + px, y + py, Platform().graph.colour); });
   graph_internal::Drawn();
 }
 
 void SetRGBPalette(int entry, int red, int green, int blue) {
   RequireOpenMode();
-  std::uint8_t* rgb = State.screen.palette[entry & ColourMask()];
+  std::uint8_t* rgb = Platform().graph.screen.palette[entry & ColourMask()];
   rgb[0] = static_cast<std::uint8_t>(red & 63);
   rgb[1] = static_cast<std::uint8_t>(green & 63);
   rgb[2] = static_cast<std::uint8_t>(blue & 63);
@@ -211,40 +211,40 @@ void PutPixel(int x, int y, int colour) {
 
 int TextWidth(std::string_view text) {
   RequireOpenMode();
-  return 8 * State.text.charSize * static_cast<int>(text.size());
+  return 8 * Platform().graph.text.charSize * static_cast<int>(text.size());
 }
 
 void GetTextSettings(TextSettingsType& settings) {
   RequireOpenMode();
-  settings = State.text;
+  settings = Platform().graph.text;
 }
 
 void SetTextJustify(int horiz, int vert) {
   RequireOpenMode();
   if (horiz < LeftText || horiz > RightText || vert < BottomText || vert > TopText) {
-    State.result = -11;
+    Platform().graph.result = -11;
     return;
   }
-  State.text.horiz = horiz;
-  State.text.vert = vert;
+  Platform().graph.text.horiz = horiz;
+  Platform().graph.text.vert = vert;
 }
 
 void OutTextXY(int x, int y, std::string_view text) {
   RequireOpenMode();
   const int width = 8 * static_cast<int>(text.size());
-  if (State.text.horiz == CenterText) {
+  if (Platform().graph.text.horiz == CenterText) {
     x -= width / 2;
-  } else if (State.text.horiz == RightText) {
+  } else if (Platform().graph.text.horiz == RightText) {
     x -= width;
   }
-  if (State.text.vert == 1) {
+  if (Platform().graph.text.vert == 1) {
     y -= 4;
-  } else if (State.text.vert == BottomText) {
+  } else if (Platform().graph.text.vert == BottomText) {
     y -= 7;
   }
-  GraphicsScreen& s = State.screen;
+  GraphicsScreen& s = Platform().graph.screen;
   const std::uint64_t colour =
-      0x0101010101010101ull * static_cast<std::uint8_t>(State.colour & ColourMask());
+      0x0101010101010101ull * static_cast<std::uint8_t>(Platform().graph.colour & ColourMask());
   constexpr std::uint8_t kFullBlock = 219;
   for (std::size_t k = 0; k < text.size(); ++k) {
     const int left = x + 8 * static_cast<int>(k);
@@ -284,7 +284,7 @@ void OutTextXY(int x, int y, std::string_view text) {
       } else {
         for (int col = 0; col < 8; ++col) {
           if (bits & (0x80 >> col)) {
-            Plot(left + col, y + row, State.colour);
+            Plot(left + col, y + row, Platform().graph.colour);
           }
         }
       }
@@ -311,7 +311,7 @@ void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
   out[3] = static_cast<std::uint8_t>(((height - 1) >> 8) & 0xFF);
   std::uint8_t* data = out + kImageHeaderBytes;
   const int rowBytes = RowBytes(width);
-  const GraphicsScreen& s = State.screen;
+  const GraphicsScreen& s = Platform().graph.screen;
   const bool packed = s.colours != 256;
   // The columns of the rectangle that lie on the screen; the others hold 0.
   const int first = std::max(x1, 0);
@@ -342,8 +342,8 @@ void PutImage(int x, int y, const void* buffer, int op) {
   const int height = (in[2] | (in[3] << 8)) + 1;
   const std::uint8_t* data = in + kImageHeaderBytes;
   const int rowBytes = RowBytes(width);
-  const bool packed = State.screen.colours != 256;
-  GraphicsScreen& s = State.screen;
+  const bool packed = Platform().graph.screen.colours != 256;
+  GraphicsScreen& s = Platform().graph.screen;
   for (int row = 0; row < height; ++row) {
     const int py = y + row;
     if (py < 0 || py >= s.height) {

@@ -4,41 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "gfx/devices.h"
 #include "gfx/graph.h"
+#include "gfx/graph_library_state.h"
+#include "gfx/platform_world.h"
 
 namespace zot::graph_internal {
-
-struct UserDriver {
-  std::string name;  // as registered; its file is the name in capitals plus ".BGI"
-  DetectRoutine detect;
-};
-
-struct GraphState : GraphicsLibrarySettings {
-  GraphicsScreen screen;
-  std::vector<UserDriver> userDrivers;
-};
-
-extern GraphState State;
-
-// The areas callers watch and the drawings that may have changed a pixel in each. Kept
-// apart from the state, which a reset replaces: a count is never taken back, so that one
-// read before a reset never matches one read after it.
-struct WatchedArea {
-  int left = 0, top = 0, right = -1, bottom = -1;
-  std::uint64_t drawings = 0;
-};
-extern WatchedArea Watched[kWatchedAreas];
 
 // Every drawing ends with one of these two: the first for any drawing, which counts in
 // every area, the second for a single pixel, which counts only in the areas it lies in.
 inline void Drawn() {
   MarkScreenChanged();
-  for (WatchedArea& area : Watched) ++area.drawings;
+  for (WatchedArea& area : Platform().watched) ++area.drawings;
 }
 inline void DrawnAt(int x, int y) {
   MarkScreenChanged();
-  for (WatchedArea& area : Watched) {
+  for (WatchedArea& area : Platform().watched) {
     if (x >= area.left && x <= area.right && y >= area.top && y <= area.bottom) {
       ++area.drawings;
     }
@@ -48,12 +28,12 @@ inline void DrawnAt(int x, int y) {
 // Ends the program, as the library does, when no mode is open.
 void RequireOpenMode();
 
-inline int ColourMask() { return State.screen.colours == 256 ? 0xFF : 0x0F; }
-inline int MaxColour() { return State.screen.colours - 1; }
+inline int ColourMask() { return Platform().graph.screen.colours == 256 ? 0xFF : 0x0F; }
+inline int MaxColour() { return Platform().graph.screen.colours - 1; }
 
 // The only writes to the framebuffer go through these two; both ignore points off the screen.
 inline void Plot(int x, int y, int colour) {
-  GraphicsScreen& s = State.screen;
+  GraphicsScreen& s = Platform().graph.screen;
   if (x >= 0 && y >= 0 && x < s.width && y < s.height) {
     s.pixels[static_cast<std::size_t>(y) * s.width + x] =
         static_cast<std::uint8_t>(colour & ColourMask());

@@ -7,17 +7,11 @@
 #include <string_view>
 
 #include "gfx/console.h"
+#include "gfx/platform_world.h"
 
 namespace zot {
 
-std::uint32_t RandSeed = 0;
-
 namespace {
-std::optional<std::uint32_t> fixedSeed;
-std::uint32_t seedUsed = 0;
-std::optional<std::size_t> heapLimit;
-std::size_t heapInUse = 0;
-
 // A stable stand-in for the failing code address: the call site's file and line, as
 // SSSS:OOOO.
 void WriteFailingAddress(char (&text)[16], const char* file, unsigned line) {
@@ -33,9 +27,10 @@ void WriteFailingAddress(char (&text)[16], const char* file, unsigned line) {
 [[noreturn]] void Halt(int exitCode) { throw ProgramExit{exitCode}; }
 
 std::uint16_t Random(int n) {
-  RandSeed = RandSeed * kRandomFactor + 1u;
+  Platform().RandSeed = Platform().RandSeed * kRandomFactor + 1u;
   const std::uint64_t range = static_cast<std::uint32_t>(n) & 0xFFFFu;
-  return static_cast<std::uint16_t>((static_cast<std::uint64_t>(RandSeed) * range) >> 32);
+  return static_cast<std::uint16_t>((static_cast<std::uint64_t>(Platform().RandSeed) * range) >>
+                                    32);
 }
 
 std::uint32_t DrawsBetween(std::uint32_t from, std::uint32_t to) {
@@ -56,12 +51,12 @@ std::uint32_t DrawsBetween(std::uint32_t from, std::uint32_t to) {
   return draws;
 }
 
-void SetFixedSeed(std::optional<std::uint32_t> seed) { fixedSeed = seed; }
-std::uint32_t SeedUsed() { return seedUsed; }
+void SetFixedSeed(std::optional<std::uint32_t> seed) { Platform().fixedSeed = seed; }
+std::uint32_t SeedUsed() { return Platform().seedUsed; }
 
 void Randomize() {
-  if (fixedSeed) {
-    RandSeed = seedUsed = *fixedSeed;
+  if (Platform().fixedSeed) {
+    Platform().RandSeed = Platform().seedUsed = *Platform().fixedSeed;
     return;
   }
   // Hours, minutes, seconds and hundredths of the time of day, packed as DOS gave them.
@@ -72,25 +67,25 @@ void Randomize() {
   const auto hundredths =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 /
       10;
-  RandSeed = (static_cast<std::uint32_t>(local.tm_hour) << 24) |
-             (static_cast<std::uint32_t>(local.tm_min) << 16) |
-             (static_cast<std::uint32_t>(local.tm_sec) << 8) |
-             static_cast<std::uint32_t>(hundredths);
-  seedUsed = RandSeed;
+  Platform().RandSeed = (static_cast<std::uint32_t>(local.tm_hour) << 24) |
+                        (static_cast<std::uint32_t>(local.tm_min) << 16) |
+                        (static_cast<std::uint32_t>(local.tm_sec) << 8) |
+                        static_cast<std::uint32_t>(hundredths);
+  Platform().seedUsed = Platform().RandSeed;
 }
 
-void SetHeapLimit(std::optional<std::size_t> bytes) { heapLimit = bytes; }
-std::size_t HeapInUse() { return heapInUse; }
+void SetHeapLimit(std::optional<std::size_t> bytes) { Platform().heapLimit = bytes; }
+std::size_t HeapInUse() { return Platform().heapInUse; }
 
 void* GetMem(std::size_t size, const char* file, unsigned line) {
   void* block = nullptr;
-  if (!heapLimit || heapInUse + size <= *heapLimit) {
+  if (!Platform().heapLimit || Platform().heapInUse + size <= *Platform().heapLimit) {
     block = std::malloc(size == 0 ? 1 : size);
   }
   if (block == nullptr) {
     HeapBlockNotHad(file, line);
   }
-  heapInUse += size;
+  Platform().heapInUse += size;
   return block;
 }
 
@@ -117,7 +112,7 @@ void FreeMem(void* block, std::size_t size) {
     return;
   }
   std::free(block);
-  heapInUse -= size;
+  Platform().heapInUse -= size;
 }
 
 std::string IntToStr(long value) { return std::to_string(value); }

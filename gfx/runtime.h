@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "gfx/platform_world.h"
+
 namespace zot {
 
 // Thrown by Halt and caught by the program entry, so that the stack unwinds and the
@@ -17,7 +19,6 @@ struct ProgramExit {
 [[noreturn]] void Halt(int exitCode);
 
 // The generator's state. Every draw sets RandSeed = RandSeed * kRandomFactor + 1 (mod 2^32).
-extern std::uint32_t RandSeed;
 constexpr std::uint32_t kRandomFactor = 134775813u;
 
 // A whole number from 0 to n - 1, n taken modulo 65536; Random(0) advances and gives 0.

@@ -1,17 +1,14 @@
 #include "gfx/timing.h"
 
 #include "gfx/devices.h"
+#include "gfx/platform_world.h"
 
 namespace zot {
 
-namespace {
-bool delaysSkipped = false;
-}  // namespace
-
-void SetDelaysSkipped(bool skipped) { delaysSkipped = skipped; }
+void SetDelaysSkipped(bool skipped) { Platform().delaysSkipped = skipped; }
 
 void Delay(std::uint16_t milliseconds) {
-  if (milliseconds == 0 || delaysSkipped) {
+  if (milliseconds == 0 || Platform().delaysSkipped) {
     return;
   }
   CurrentClock().Sleep(milliseconds);

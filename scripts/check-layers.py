@@ -4,9 +4,11 @@
 The layers, each seeing only itself and what lies below it:
 
     gfx    the platform the original ran on: itself alone, and no desktop library
-    sim    the creatures: the platform
-    shell  the game shell: the simulation and the platform
-    port   what the port adds around the program: the platform
+    common the port's shared words (rules, frame figures, Zotling events, JSON readers):
+           the platform
+    sim    the creatures: the shared words and the platform
+    shell  the game shell: the simulation, the shared words and the platform
+    port   what the port adds around the program: the shared words and the platform
 
 shell/main.cpp and shell/web_main.cpp, the program entries (desktop and web page), and
 shell/this_program.h, the program they both hand over, are the files that join the shell to
@@ -28,9 +30,10 @@ import sys
 # What each layer may include, by the first folder of the included path.
 SEES = {
     "gfx": {"gfx"},
-    "sim": {"gfx", "sim"},
-    "shell": {"gfx", "sim", "shell"},
-    "port": {"gfx", "port"},
+    "common": {"gfx", "common"},
+    "sim": {"gfx", "common", "sim"},
+    "shell": {"gfx", "common", "sim", "shell"},
+    "port": {"gfx", "common", "port"},
 }
 PROGRAM_ENTRIES = {"shell/main.cpp", "shell/web_main.cpp", "shell/this_program.h"}
 # The port's folders, each with the port's folders it may include from.

@@ -3,15 +3,12 @@
 #include "gfx/graph.h"
 #include "gfx/pixel_string.h"
 #include "gfx/runtime.h"
+#include "shell/world.h"
+#include "sim/creature_world.h"
 #include "sim/world_rules.h"
 #include "sim/zotling_table.h"
 
 namespace zot {
-
-std::int16_t GrowX = 0;
-std::int16_t GrowY = 0;
-std::int16_t GrowPixel = 0;
-std::int16_t GrowShape = 0;
 
 namespace {
 struct BlobRow {
@@ -36,19 +33,19 @@ constexpr Blob kShapes[3] = {{kShape0, 5}, {kShape1, 3}, {kShape2, 3}};
 void GrowFood() {
   // The probed columns end at FoodColumns whatever the screen's width: a draw at or right
   // of it is drawn again. Every draw of column 0 stands, so the draw ends.
-  for (int probe = 0; probe < Rules.FoodProbes; ++probe) {
+  for (int probe = 0; probe < Creatures().Rules.FoodProbes; ++probe) {
     do {
-      GrowX = static_cast<std::int16_t>(Random(GetMaxX()));
-    } while (GrowX >= Rules.FoodColumns);
-    GrowY = static_cast<std::int16_t>(Random(GetMaxY() - 22));
-    GrowPixel = GetPixel(GrowX, GrowY);
-    GrowShape = static_cast<std::int16_t>(Random(3));
-    const Blob& blob = kShapes[GrowShape];
+      Shell().GrowX = static_cast<std::int16_t>(Random(GetMaxX()));
+    } while (Shell().GrowX >= Creatures().Rules.FoodColumns);
+    Shell().GrowY = static_cast<std::int16_t>(Random(GetMaxY() - 22));
+    Shell().GrowPixel = GetPixel(Shell().GrowX, Shell().GrowY);
+    Shell().GrowShape = static_cast<std::int16_t>(Random(3));
+    const Blob& blob = kShapes[Shell().GrowShape];
     for (int r = 0; r < blob.count; ++r) {
-      if (GrowPixel == FoodColour) {
+      if (Shell().GrowPixel == FoodColour) {
         const BlobRow& row = blob.rows[r];
-        DrawPixelString(static_cast<std::int16_t>(GrowX + row.dx),
-                        static_cast<std::int16_t>(GrowY + row.dy), row.text);
+        DrawPixelString(static_cast<std::int16_t>(Shell().GrowX + row.dx),
+                        static_cast<std::int16_t>(Shell().GrowY + row.dy), row.text);
       }
     }
   }

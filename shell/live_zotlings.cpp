@@ -1,12 +1,15 @@
 #include "shell/live_zotlings.h"
 
+#include "sim/creature_world.h"
 #include "sim/zotling_table.h"
 
 namespace zot {
 
 void ReadLiveZotlings(LiveZotlings& live) {
   const int count =
-      ZotlingCount < 0 ? 0 : (ZotlingCount > MaxZotlings ? MaxZotlings : ZotlingCount);
+      Creatures().ZotlingCount < 0
+          ? 0
+          : (Creatures().ZotlingCount > MaxZotlings ? MaxZotlings : Creatures().ZotlingCount);
   live.slots.resize(static_cast<std::size_t>(count));
   for (int slot = 1; slot <= count; ++slot) {
     ZotlingFields& fields = live.slots[static_cast<std::size_t>(slot - 1)];

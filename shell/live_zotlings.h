@@ -1,7 +1,7 @@
 #pragma once
 // The live Zotlings' slot fields for the port's per-Zotling outputs. Reading them changes
 // nothing.
-#include "gfx/zotling_events.h"
+#include "common/zotling_events.h"
 
 namespace zot {
 

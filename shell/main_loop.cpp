@@ -8,15 +8,15 @@
 #include "gfx/svga256_start.h"
 #include "shell/food_growth.h"
 #include "shell/title_screen.h"
+#include "shell/world.h"
 #include "shell/world_setup.h"
+#include "sim/creature_world.h"
 #include "sim/population_counts.h"
 #include "sim/status_bar.h"
 #include "sim/tick.h"
 #include "sim/zotling_table.h"
 
 namespace zot {
-
-std::uint8_t LastKey = 0;
 
 namespace {
 constexpr std::uint8_t kEscape = 27;
@@ -25,33 +25,33 @@ constexpr std::uint8_t kLeft = 75;   // the left arrow's scan code, and "K"
 constexpr std::uint8_t kRight = 77;  // the right arrow's scan code, and "M"
 
 void ReadKeys() {
-  LastKey = 0;
+  Shell().LastKey = 0;
   while (KeyPressed()) {
-    LastKey = ReadKey();
+    Shell().LastKey = ReadKey();
   }
   if (KeyPressed()) {
-    LastKey = ReadKey();
+    Shell().LastKey = ReadKey();
   }
 }
 
 void ApplyKey() {
-  if (LastKey == kSpace) {
+  if (Shell().LastKey == kSpace) {
     WaitForKey();
   }
-  if (LastKey >= '0' && LastKey <= '9') {
-    TickDelay = static_cast<std::int16_t>(LastKey - '0');
+  if (Shell().LastKey >= '0' && Shell().LastKey <= '9') {
+    Creatures().TickDelay = static_cast<std::int16_t>(Shell().LastKey - '0');
   }
-  if (LastKey == kLeft) {
-    --WatchedZotling;
+  if (Shell().LastKey == kLeft) {
+    --Creatures().WatchedZotling;
   }
-  if (LastKey == kRight) {
-    ++WatchedZotling;
+  if (Shell().LastKey == kRight) {
+    ++Creatures().WatchedZotling;
   }
-  if (WatchedZotling < 1) {
-    WatchedZotling = ZotlingCount;
+  if (Creatures().WatchedZotling < 1) {
+    Creatures().WatchedZotling = Creatures().ZotlingCount;
   }
-  if (WatchedZotling > ZotlingCount) {
-    WatchedZotling = 1;
+  if (Creatures().WatchedZotling > Creatures().ZotlingCount) {
+    Creatures().WatchedZotling = 1;
   }
 }
 
@@ -59,11 +59,11 @@ void ApplyKey() {
 
 void RunFrame() {
   CurrentDisplay().FrameBegins();
-  PassCounts = PopulationCounts{};
+  Creatures().PassCounts = PopulationCounts{};
   ReadKeys();
   Tick();
-  if (ViewImage != nullptr) {
-    PutImage(250, GetMaxY() - 19, ViewImage, CopyPut);
+  if (Creatures().ViewImage != nullptr) {
+    PutImage(250, GetMaxY() - 19, Creatures().ViewImage, CopyPut);
   }
   ApplyKey();
   GrowFood();
@@ -75,12 +75,13 @@ void RunWorld() {
   std::int16_t shownSpeed = -1;
   do {
     RunFrame();
-    if (ZotlingCount != shownCount || TickDelay != shownSpeed) {
-      shownCount = ZotlingCount;
-      shownSpeed = TickDelay;
-      SetCaptionDetail(std::to_string(ZotlingCount) + " Zotlings, speed " + std::to_string(TickDelay));
+    if (Creatures().ZotlingCount != shownCount || Creatures().TickDelay != shownSpeed) {
+      shownCount = Creatures().ZotlingCount;
+      shownSpeed = Creatures().TickDelay;
+      SetCaptionDetail(std::to_string(Creatures().ZotlingCount) + " Zotlings, speed " +
+                       std::to_string(Creatures().TickDelay));
     }
-  } while (LastKey != kEscape);
+  } while (Shell().LastKey != kEscape);
 }
 
 namespace {

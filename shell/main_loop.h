@@ -2,10 +2,11 @@
 // The program entry's game cycle and the main loop of one world.
 #include <cstdint>
 
+#include "shell/world.h"
+
 namespace zot {
 
 // The key this frame acts on: the last code read at the start of the frame, 0 for none.
-extern std::uint8_t LastKey;
 
 // Start-up once, then title, world setup and world without end.
 void RunProgram();

@@ -1,7 +1,7 @@
 #pragma once
-// The program's process-wide variables in one table: each under the name that the dump and
-// a saved state give it, with where it lives and the values it may hold. Taking them as they
-// are, writing them out, and checking and loading them all go through the table.
+// The world's variables in one table of its members: each under the name that the dump and
+// a saved state give it, with where it lives in the world and the values it may hold. Taking them
+// as they are, writing them out, and checking and loading them all go through the table.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,7 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "gfx/rules.h"
+#include "common/rules.h"
+#include "shell/world.h"
 #include "sim/zotling_table.h"
 
 namespace zot {
@@ -19,9 +20,15 @@ namespace zot {
 // square around the watched Zotling in the graphics library's image format of the open mode.
 struct ViewImagePlace {};
 
+// One of the pass's counts, which the world holds together.
+struct PassCountPlace {
+  long PopulationCounts::*count;
+};
+
 using VariablePlace =
-    std::variant<std::int16_t*, std::uint8_t*, long*, SlotArray<std::int16_t>*,
-                 SlotArray<std::uint8_t>*, std::string*, ViewImagePlace, WorldRules*>;
+    std::variant<std::int16_t World::*, std::uint8_t World::*, PassCountPlace,
+                 SlotArray<std::int16_t> World::*, SlotArray<std::uint8_t> World::*,
+                 std::string World::*, ViewImagePlace, WorldRules World::*>;
 
 struct ProgramVariable {
   const char* name;
@@ -44,7 +51,7 @@ using VariableValue = std::variant<long long, std::vector<std::int16_t>, std::ve
 // The values of all the variables, in the table's order.
 using ProgramSnapshot = std::vector<VariableValue>;
 
-// The variables as they are: copies only, cheap enough for every frame.
+// The variables of this thread's world as they are: copies only, cheap enough for every frame.
 ProgramSnapshot TakeProgramSnapshot();
 
 enum class VariableSet { kDump, kState };

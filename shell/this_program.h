@@ -7,8 +7,10 @@
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
+#include "shell/world.h"
 #include "shell/world_figures.h"
 #include "shell/zotling_looks.h"
+#include "sim/creature_world.h"
 #include "sim/tick.h"
 #include "sim/world_rules.h"
 #include "sim/zotling_table.h"
@@ -16,20 +18,15 @@
 namespace zot {
 
 // The speed and the watched Zotling, which the status line names when going back changes them.
-inline PlayerSettings PlayerSettingsNow() { return {TickDelay, WatchedZotling}; }
+inline PlayerSettings PlayerSettingsNow() {
+  return {Creatures().TickDelay, Creatures().WatchedZotling};
+}
 
 inline Program ThisProgram() {
-  return {RunProgram,
-          DumpProgramState,
-          ReadWorldFigures,
-          KeepProgramState,
-          LoadProgramState,
-          ResumeProgram,
-          SetWorldRules,
-          WorldRulesNow,
-          PlayerSettingsNow,
-          ReadLiveZotlings,
-          {CountLiveZotlings, LookAtZotling}};
+  return {MakeWorld,         RunProgram,       DumpProgramState,
+          ReadWorldFigures,  KeepProgramState, LoadProgramState,
+          ResumeProgram,     SetWorldRules,    WorldRulesNow,
+          PlayerSettingsNow, ReadLiveZotlings, {CountLiveZotlings, LookAtZotling}};
 }
 
 }  // namespace zot

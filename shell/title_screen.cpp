@@ -8,12 +8,9 @@
 #include "gfx/runtime.h"
 #include "gfx/svga256_start.h"
 #include "shell/main_loop.h"
+#include "shell/world.h"
 
 namespace zot {
-
-std::string VersionText;
-std::int16_t GraphDriver = 0;
-std::int16_t GraphMode = 0;
 
 namespace {
 constexpr char kSmilingFace = 1;
@@ -26,7 +23,7 @@ constexpr std::uint8_t kEscape = 27;
 void WriteTitle() {
   GotoXY(19, 8);
   Write(Cp852("ZOTLINGS   ver. "));
-  Write(VersionText);
+  Write(Shell().VersionText);
   WriteLn();
   GotoXY(19, 9);
   WriteLn(Cp852("Sztuczne życie: Zotlingi jedzą, rodzą się i walczą"));
@@ -64,7 +61,7 @@ void WriteTitle() {
 }  // namespace
 
 void StartUp() {
-  VersionText = "2.00";
+  Shell().VersionText = "2.00";
   Randomize();
 }
 
@@ -75,20 +72,20 @@ void ShowTitleScreen() {
   TextColor(9);
   WriteTitle();
   do {
-    LastKey = ReadKey();
-  } while (LastKey != '1' && LastKey != '2' && LastKey != kEscape);
-  if (LastKey == kEscape) {
+    Shell().LastKey = ReadKey();
+  } while (Shell().LastKey != '1' && Shell().LastKey != '2' && Shell().LastKey != kEscape);
+  if (Shell().LastKey == kEscape) {
     Halt(0);
   }
-  if (LastKey == '1') {
+  if (Shell().LastKey == '1') {
     Open256ColourMode();
     return;
   }
   // High resolution, as the title promises: the built-in VGA driver in its 640 x 480
   // mode. Autodetection would pick svga256 again once it has been registered.
-  GraphDriver = VGA;
-  GraphMode = VGAHi;
-  InitGraph(GraphDriver, GraphMode, " ");
+  Shell().GraphDriver = VGA;
+  Shell().GraphMode = VGAHi;
+  InitGraph(Shell().GraphDriver, Shell().GraphMode, " ");
 }
 
 }  // namespace zot

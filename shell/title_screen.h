@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <string>
 
-namespace zot {
+#include "shell/world.h"
 
-extern std::string VersionText;
-extern std::int16_t GraphDriver;
-extern std::int16_t GraphMode;
+namespace zot {
 
 void StartUp();
 // Leaves graphics mode, shows the title and waits for "1", "2" or Escape; Escape ends

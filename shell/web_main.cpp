@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/whole_number.h"
 #include "gfx/runtime.h"
-#include "gfx/whole_number.h"
 #include "port/displays/web_display.h"
 #include "port/displays/web_inspector.h"
 #include "port/displays/web_rules.h"

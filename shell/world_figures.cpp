@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "gfx/graph.h"
+#include "sim/creature_world.h"
 #include "sim/population_counts.h"
 #include "sim/zotling_table.h"
 
@@ -36,13 +37,13 @@ FrameFigures ReadWorldFigures() {
   figures.food = static_cast<long>(
       CountFood(Graphics().pixels.data(),
                 static_cast<std::size_t>(fieldRows) * static_cast<std::size_t>(GetMaxX() + 1)));
-  figures.population = ZotlingCount;
-#define ZOT_PASS_CHANGE(member, column, count) figures.member = PassCounts.count;
+  figures.population = Creatures().ZotlingCount;
+#define ZOT_PASS_CHANGE(member, column, count) figures.member = Creatures().PassCounts.count;
   ZOT_POPULATION_CHANGES(ZOT_PASS_CHANGE)
 #undef ZOT_PASS_CHANGE
-  if (ZotlingCount >= 1) {
-    figures.watchedAge = Age[WatchedZotling];
-    figures.watchedSatiety = Satiety[WatchedZotling];
+  if (Creatures().ZotlingCount >= 1) {
+    figures.watchedAge = Creatures().Age[Creatures().WatchedZotling];
+    figures.watchedSatiety = Creatures().Satiety[Creatures().WatchedZotling];
   }
   return figures;
 }

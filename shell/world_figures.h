@@ -1,7 +1,7 @@
 #pragma once
 // The figures of the world for the run's statistics, read once a frame has ended. Reading
 // them changes nothing.
-#include "gfx/frame_figures.h"
+#include "common/frame_figures.h"
 
 namespace zot {
 

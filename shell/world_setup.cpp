@@ -2,6 +2,7 @@
 
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
+#include "sim/creature_world.h"
 #include "sim/occupancy.h"
 #include "sim/tick.h"
 #include "sim/zotling_table.h"
@@ -13,8 +14,8 @@ struct StartingZotling {
   std::int16_t x, y, bodyColour, sight, satiety, age;
 };
 constexpr StartingZotling kStartingZotlings[6] = {
-    {140, 100, 5, 40, 10, 300},  {150, 100, 2, 60, 10, 200}, {140, 110, 4, 30, 10, 300},
-    {160, 110, 5, 50, 10, 200},  {150, 120, 8, 60, 10, 300}, {150, 130, 12, 40, 10, 240},
+    {140, 100, 5, 40, 10, 300}, {150, 100, 2, 60, 10, 200}, {140, 110, 4, 30, 10, 300},
+    {160, 110, 5, 50, 10, 200}, {150, 120, 8, 60, 10, 300}, {150, 130, 12, 40, 10, 240},
 };
 
 struct Point {
@@ -34,17 +35,18 @@ constexpr PaletteEntry kPalette[] = {
 };
 
 void PlaceZotlings() {
-  for (CurrentZotling = 1; CurrentZotling <= 6; ++CurrentZotling) {
-    const int i = CurrentZotling;
+  for (Creatures().CurrentZotling = 1; Creatures().CurrentZotling <= 6;
+       ++Creatures().CurrentZotling) {
+    const int i = Creatures().CurrentZotling;
     const StartingZotling& z = kStartingZotlings[i - 1];
     SetPosition(i, z.x, z.y);
-    BodyColour[i] = z.bodyColour;
-    Sight[i] = z.sight;
-    Satiety[i] = z.satiety;
-    Age[i] = z.age;
-    FoodTargeted[i] = 0;
+    Creatures().BodyColour[i] = z.bodyColour;
+    Creatures().Sight[i] = z.sight;
+    Creatures().Satiety[i] = z.satiety;
+    Creatures().Age[i] = z.age;
+    Creatures().FoodTargeted[i] = 0;
   }
-  CurrentZotling = 6;  // where the loop over the six slots ends
+  Creatures().CurrentZotling = 6;  // where the loop over the six slots ends
 }
 
 void DrawFood() {
@@ -79,9 +81,9 @@ void DrawStatusFrame() {
 
 void SetUpWorld() {
   ClearDevice();
-  TickDelay = 0;
-  ZotlingCount = 6;
-  WatchedZotling = 2;
+  Creatures().TickDelay = 0;
+  Creatures().ZotlingCount = 6;
+  Creatures().WatchedZotling = 2;
   PlaceZotlings();
   DrawFood();
   DrawStatusFrame();

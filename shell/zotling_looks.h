@@ -1,6 +1,6 @@
 #pragma once
 // The live Zotlings as an inspector sees them, read between the program's updates.
-#include "gfx/zotling_look.h"
+#include "common/zotling_look.h"
 
 namespace zot {
 

@@ -1,6 +1,7 @@
 #include "sim/movement.h"
 
 #include "gfx/graph.h"
+#include "sim/creature_world.h"
 #include "sim/occupancy.h"
 #include "sim/zotling_table.h"
 
@@ -10,10 +11,13 @@ namespace {
 constexpr std::int16_t kHungryBelow = 20;
 
 void Step(int dx, int dy) {
-  const int i = CurrentZotling;
-  SetPosition(i, static_cast<std::int16_t>(PosX[i] + dx), static_cast<std::int16_t>(PosY[i] + dy));
-  const int left = Satiety[i] < kHungryBelow ? EmptyGroundColour : GroundColour[i];
-  PutPixel(static_cast<std::int16_t>(PosX[i] - dx), static_cast<std::int16_t>(PosY[i] - dy), left);
+  const int i = Creatures().CurrentZotling;
+  SetPosition(i, static_cast<std::int16_t>(Creatures().PosX[i] + dx),
+              static_cast<std::int16_t>(Creatures().PosY[i] + dy));
+  const int left =
+      Creatures().Satiety[i] < kHungryBelow ? EmptyGroundColour : Creatures().GroundColour[i];
+  PutPixel(static_cast<std::int16_t>(Creatures().PosX[i] - dx),
+           static_cast<std::int16_t>(Creatures().PosY[i] - dy), left);
 }
 }  // namespace
 
@@ -23,7 +27,7 @@ void MoveUp() { Step(0, -1); }
 void MoveDown() { Step(0, 1); }
 
 void PlotZotling(std::int16_t x, std::int16_t y, std::int16_t colour) {
-  GroundColour[CurrentZotling] = GetPixel(x, y);
+  Creatures().GroundColour[Creatures().CurrentZotling] = GetPixel(x, y);
   PutPixel(x, y, colour);
 }
 

@@ -2,7 +2,7 @@
 // What changed the population during the passes since the counts were last cleared:
 // births and deaths by cause, the changes of a frame's figures, each under the name a state
 // gives it. Counting never changes the simulation.
-#include "gfx/frame_figures.h"
+#include "common/frame_figures.h"
 
 namespace zot {
 
@@ -11,7 +11,5 @@ struct PopulationCounts {
   ZOT_POPULATION_CHANGES(ZOT_PASS_COUNT)
 #undef ZOT_PASS_COUNT
 };
-
-extern PopulationCounts PassCounts;
 
 }  // namespace zot

@@ -3,6 +3,7 @@
 #include "gfx/draws_ahead.h"
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
+#include "sim/creature_world.h"
 #include "sim/occupancy.h"
 #include "sim/world_rules.h"
 #include "sim/zotling_table.h"
@@ -10,7 +11,6 @@
 namespace zot {
 
 namespace {
-bool straightforward = false;
 
 // One coordinate of a Zotling's probes: drawn from 0 up to position + Sight - 1 until
 // above position - Sight, set up once for all the probes of a scan.
@@ -50,16 +50,16 @@ class CoordinateDraw {
 // own, so that the draws' fields get registers of their own in its loop.
 template <typename Test>
 [[gnu::noinline]] void ForEachProbe(Test test) {
-  const int i = CurrentZotling;
-  const std::int16_t probes = Sight[i];
+  const int i = Creatures().CurrentZotling;
+  const std::int16_t probes = Creatures().Sight[i];
   if (probes < 1) return;
-  const CoordinateDraw x(PosX[i], Sight[i]);
-  const CoordinateDraw y(PosY[i], Sight[i]);
-  if (straightforward || !x.Draws().HasThreshold() || !y.Draws().HasThreshold()) {
+  const CoordinateDraw x(Creatures().PosX[i], Creatures().Sight[i]);
+  const CoordinateDraw y(Creatures().PosY[i], Creatures().Sight[i]);
+  if (Creatures().straightforwardProbes || !x.Draws().HasThreshold() || !y.Draws().HasThreshold()) {
     for (int round = 1; round <= probes; ++round) {
-      ScanRound = static_cast<std::int16_t>(round);
-      ScanX = x.DrawOneAtATime();
-      ScanY = y.DrawOneAtATime();
+      Creatures().ScanRound = static_cast<std::int16_t>(round);
+      Creatures().ScanX = x.DrawOneAtATime();
+      Creatures().ScanY = y.DrawOneAtATime();
       test(i);
     }
     return;
@@ -67,9 +67,9 @@ template <typename Test>
   DrawsInTurn::States states;
   DrawsInTurn draws(states, x.Draws(), y.Draws());
   for (int round = 1; round <= probes; ++round) {
-    ScanRound = static_cast<std::int16_t>(round);
-    ScanX = draws.Draw<0>();
-    ScanY = draws.Draw<1>();
+    Creatures().ScanRound = static_cast<std::int16_t>(round);
+    Creatures().ScanX = draws.Draw<0>();
+    Creatures().ScanY = draws.Draw<1>();
     test(i);
   }
 }
@@ -78,11 +78,11 @@ template <typename Test>
 // recorded; a probe without a hit leaves found and index as they were.
 void ScanForZotling(SlotArray<std::uint8_t>& found, std::int16_t& index) {
   ForEachProbe([&](int i) {
-    const std::int16_t count = ZotlingCount;
+    const std::int16_t count = Creatures().ZotlingCount;
     if (count >= 1) {
-      OtherZotling = count;  // where the slot loop over 1 to count ends
+      Creatures().OtherZotling = count;  // where the slot loop over 1 to count ends
     }
-    const std::int16_t hit = HighestSlotAt(ScanX, ScanY, count);
+    const std::int16_t hit = HighestSlotAt(Creatures().ScanX, Creatures().ScanY, count);
     if (hit != 0) {
       found[i] = hit == i ? 0 : 1;
       index = hit;
@@ -93,24 +93,24 @@ void ScanForZotling(SlotArray<std::uint8_t>& found, std::int16_t& index) {
 
 void ScanForFood() {
   ForEachProbe([](int i) {
-    SeenColour[i] = GetPixel(ScanX, ScanY);
-    if (SeenColour[i] == FoodColour) {
-      FoodX[i] = ScanX;
-      FoodY[i] = ScanY;
-      FoodTargeted[i] = 1;
+    Creatures().SeenColour[i] = GetPixel(Creatures().ScanX, Creatures().ScanY);
+    if (Creatures().SeenColour[i] == FoodColour) {
+      Creatures().FoodX[i] = Creatures().ScanX;
+      Creatures().FoodY[i] = Creatures().ScanY;
+      Creatures().FoodTargeted[i] = 1;
     }
   });
 }
 
-void UseStraightforwardProbes(bool on) { straightforward = on; }
+void UseStraightforwardProbes(bool on) { Creatures().straightforwardProbes = on; }
 
-void ScanForMate() { ScanForZotling(MateFound, MateIndex); }
+void ScanForMate() { ScanForZotling(Creatures().MateFound, Creatures().MateIndex); }
 
 void ScanForPrey() {
-  if (Random(Rules.PreyScanOneIn) != 0) {
+  if (Random(Creatures().Rules.PreyScanOneIn) != 0) {
     return;
   }
-  ScanForZotling(PreyFound, PreyIndex);
+  ScanForZotling(Creatures().PreyFound, Creatures().PreyIndex);
 }
 
 }  // namespace zot

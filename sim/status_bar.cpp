@@ -6,14 +6,11 @@
 
 #include "gfx/graph.h"
 #include "gfx/runtime.h"
+#include "sim/creature_world.h"
 #include "sim/tick.h"
 #include "sim/zotling_table.h"
 
 namespace zot {
-
-std::string NumberText;
-void* ViewImage = nullptr;
-std::size_t ViewImageSize = 0;
 
 namespace {
 // Enough full blocks for the widest field.
@@ -38,8 +35,8 @@ static_assert(kAge.cells <= static_cast<int>(kFullBlocks.size()) &&
 int StatusRow() { return GetMaxY() - 10; }
 
 void DrawNumber(const NumberField& field, long value) {
-  NumberText = IntToStr(value);
-  OutTextXY(field.x, StatusRow(), NumberText);
+  Creatures().NumberText = IntToStr(value);
+  OutTextXY(field.x, StatusRow(), Creatures().NumberText);
 }
 
 void DrawSymbol(int x, char symbol) { OutTextXY(x, StatusRow(), std::string_view(&symbol, 1)); }
@@ -53,52 +50,28 @@ void DrawSymbol(int x, char symbol) { OutTextXY(x, StatusRow(), std::string_view
 // bar: while nothing is, the pixels need no comparing. Text placed other than from its
 // top left corner falls outside those pixels: then the bar is always drawn.
 namespace {
-bool straightforwardDrawing = false;
+using namespace status_bar_internal;
+
+StatusBarCache& Bar() { return Creatures().statusBar; }
 
 // The graphics library's watched areas: the bar's and the view's.
 constexpr int kBarArea = 0;
 constexpr int kViewArea = 1;
 
-// Up to the end of the last symbol, at 235, and on to a whole number of 8-byte words.
-constexpr int kBarColumns = 256;
-static_assert(kBarColumns % 8 == 0);
-constexpr int kBarRows = 8;
-
-// What decides the bar's pixels besides the ones beneath it.
-struct BarKey {
-  int width, row, colours;
-  std::array<long, 5> numbers;
-  bool operator==(const BarKey&) const = default;
-};
-
-using BarRows = std::array<std::uint8_t, kBarColumns * kBarRows>;
-
-struct ShownBar {
-  bool valid = false;  // the bar's pixels and numbers as a clearing and drawing left them
-  BarKey key{};
-  std::string lastNumberText;
-  BarRows pixels{};
-  std::uint64_t drawings = 0;  // the library's count when the pixels were last seen on screen
-};
-ShownBar shown;
-bool clearSkipped = false;
-bool clearedWhole = false;  // the last clearing drew with the bar's rows whole on the screen
-std::uint64_t drawingsAfterClear = 0;
-
 BarKey CurrentKey() {
-  const int w = WatchedZotling;
+  const int w = Creatures().WatchedZotling;
   const bool inTable = IsSlot(w);  // 0 only while no Zotling lives
-  return {
-      Graphics().width,
-      StatusRow(),
-      Graphics().colours,
-      {ZotlingCount, TickDelay, WatchedZotling, inTable ? Age[w] : 0, inTable ? Satiety[w] : 0}};
+  return {Graphics().width,
+          StatusRow(),
+          Graphics().colours,
+          {Creatures().ZotlingCount, Creatures().TickDelay, Creatures().WatchedZotling,
+           inTable ? Creatures().Age[w] : 0, inTable ? Creatures().Satiety[w] : 0}};
 }
 
 // The bar's rows on the screen, or nullptr where they do not lie whole on it or text is
 // placed other than from its top left corner.
 const std::uint8_t* BarPixels() {
-  if (straightforwardDrawing) return nullptr;
+  if (Bar().straightforwardDrawing) return nullptr;
   TextSettingsType text;
   GetTextSettings(text);
   const GraphicsScreen& s = Graphics();
@@ -143,56 +116,42 @@ void CopyBar(const std::uint8_t* pixels, BarRows& kept) {
 // Where the current Zotling stands, which Tick plots between the clearing and the drawing:
 // the plot reads the pixel it covers, and on the bar that is what the clearing left there.
 bool CurrentZotlingOnBar() {
-  const int i = CurrentZotling;
+  const int i = Creatures().CurrentZotling;
   if (!IsSlot(i)) return false;
   const int row = StatusRow();
-  return PosY[i] >= row && PosY[i] < row + kBarRows && PosX[i] >= 0 && PosX[i] < kBarColumns;
+  return Creatures().PosY[i] >= row && Creatures().PosY[i] < row + kBarRows &&
+         Creatures().PosX[i] >= 0 && Creatures().PosX[i] < kBarColumns;
 }
 
 bool BarUnchanged() {
-  const std::uint8_t* pixels = shown.valid ? BarPixels() : nullptr;
-  if (pixels == nullptr || !(CurrentKey() == shown.key)) return false;
+  const std::uint8_t* pixels = Bar().shown.valid ? BarPixels() : nullptr;
+  if (pixels == nullptr || !(CurrentKey() == Bar().shown.key)) return false;
   const std::uint64_t drawings = DrawingsInWatchedArea(kBarArea);
-  if (drawings != shown.drawings) {
-    if (!BarEquals(pixels, shown.pixels)) return false;
-    shown.drawings = drawings;
+  if (drawings != Bar().shown.drawings) {
+    if (!BarEquals(pixels, Bar().shown.pixels)) return false;
+    Bar().shown.drawings = drawings;
   }
   return true;
 }
 
-// The last capture of the view: its square, the screen it read, the drawings in the square
-// up to it and the image it gave. With the same square of the same screen, no drawing in
-// it since and the image still as it was, a capture would copy the same bytes again.
-struct ViewSquare {
-  int x, y;
-  int width, height, colours;  // of the screen
-  bool operator==(const ViewSquare&) const = default;
-};
+bool Holds(const ViewCapture& capture, const ViewSquare& now) {
+  return capture.valid && capture.square == now &&
+         DrawingsInWatchedArea(kViewArea) == capture.drawings &&
+         capture.image.size() == Creatures().ViewImageSize &&
+         std::memcmp(capture.image.data(), Creatures().ViewImage, Creatures().ViewImageSize) == 0;
+}
 
 ViewSquare SquareAround(int x, int y) {
   const GraphicsScreen& screen = Graphics();
   return {x, y, screen.width, screen.height, screen.colours};
 }
 
-struct ViewCapture {
-  bool valid = false;
-  ViewSquare square{};
-  std::uint64_t drawings = 0;
-  std::vector<std::uint8_t> image;
-
-  bool Holds(const ViewSquare& now) const {
-    return valid && square == now && DrawingsInWatchedArea(kViewArea) == drawings &&
-           image.size() == ViewImageSize &&
-           std::memcmp(image.data(), ViewImage, ViewImageSize) == 0;
-  }
-};
-ViewCapture captured;
 }  // namespace
 
 void UseStraightforwardDrawing(bool straightforward) {
-  straightforwardDrawing = straightforward;
-  shown.valid = false;
-  captured.valid = false;
+  Bar().straightforwardDrawing = straightforward;
+  Bar().shown.valid = false;
+  Bar().captured.valid = false;
 }
 
 void ClearStatusFields() {
@@ -200,76 +159,76 @@ void ClearStatusFields() {
   // Only a Zotling that the bottom border's test did not meet stands on the bar: one moved
   // into the slot by a later removal, or one beyond the live count when nobody is left to
   // move in. Its plot reads what the clearing left, so the clearing is made.
-  clearSkipped = !CurrentZotlingOnBar() && BarUnchanged();
-  if (clearSkipped) return;
-  shown.valid = false;
-  clearedWhole = BarPixels() != nullptr;
-  if (clearedWhole) {
+  Bar().clearSkipped = !CurrentZotlingOnBar() && BarUnchanged();
+  if (Bar().clearSkipped) return;
+  Bar().shown.valid = false;
+  Bar().clearedWhole = BarPixels() != nullptr;
+  if (Bar().clearedWhole) {
     WatchScreenArea(kBarArea, 0, StatusRow(), kBarColumns - 1, StatusRow() + kBarRows - 1);
   }
   for (const NumberField& field : {kPopulation, kSpeed, kWatched, kAge, kSatiety}) {
     OutTextXY(field.x, StatusRow(), kFullBlocks.substr(0, static_cast<std::size_t>(field.cells)));
   }
-  drawingsAfterClear = DrawingsInWatchedArea(kBarArea);
+  Bar().drawingsAfterClear = DrawingsInWatchedArea(kBarArea);
 }
 
 void DrawStatusFields() {
-  if (clearSkipped && BarUnchanged()) {
+  if (Bar().clearSkipped && BarUnchanged()) {
     SetColor(5);
-    NumberText = shown.lastNumberText;
+    Creatures().NumberText = Bar().shown.lastNumberText;
     return;
   }
   // Kept only when nothing was drawn into the bar since its clearing.
-  const bool pure = !clearSkipped && clearedWhole && BarPixels() != nullptr &&
-                    DrawingsInWatchedArea(kBarArea) == drawingsAfterClear;
-  shown.valid = false;
-  const int w = WatchedZotling;
+  const bool pure = !Bar().clearSkipped && Bar().clearedWhole && BarPixels() != nullptr &&
+                    DrawingsInWatchedArea(kBarArea) == Bar().drawingsAfterClear;
+  Bar().shown.valid = false;
+  const int w = Creatures().WatchedZotling;
   const bool inTable = IsSlot(w);  // 0 only while no Zotling lives
   SetColor(15);
   DrawSymbol(0, 1);
-  DrawNumber(kPopulation, ZotlingCount);
+  DrawNumber(kPopulation, Creatures().ZotlingCount);
   SetColor(8);
   DrawSymbol(40, 29);
-  DrawNumber(kSpeed, TickDelay);
+  DrawNumber(kSpeed, Creatures().TickDelay);
   SetColor(5);
   DrawSymbol(65, '#');
-  DrawNumber(kWatched, WatchedZotling);
+  DrawNumber(kWatched, Creatures().WatchedZotling);
   DrawSymbol(100, 3);
-  DrawNumber(kAge, inTable ? Age[w] : 0);
+  DrawNumber(kAge, inTable ? Creatures().Age[w] : 0);
   DrawSymbol(145, 5);
-  DrawNumber(kSatiety, inTable ? Satiety[w] : 0);
+  DrawNumber(kSatiety, inTable ? Creatures().Satiety[w] : 0);
   DrawSymbol(235, 26);
   if (pure) {
-    shown.valid = true;
-    shown.key = CurrentKey();
-    shown.lastNumberText = NumberText;
-    CopyBar(BarPixels(), shown.pixels);
-    shown.drawings = DrawingsInWatchedArea(kBarArea);
+    Bar().shown.valid = true;
+    Bar().shown.key = CurrentKey();
+    Bar().shown.lastNumberText = Creatures().NumberText;
+    CopyBar(BarPixels(), Bar().shown.pixels);
+    Bar().shown.drawings = DrawingsInWatchedArea(kBarArea);
   }
 }
 
 void CaptureView() {
-  const int w = WatchedZotling;
+  const int w = Creatures().WatchedZotling;
   const bool inTable = IsSlot(w);
-  const int x = inTable ? PosX[w] : 0;
-  const int y = inTable ? PosY[w] : 0;
+  const int x = inTable ? Creatures().PosX[w] : 0;
+  const int y = inTable ? Creatures().PosY[w] : 0;
   const std::size_t size = ImageSize(x - 10, y - 10, x + 10, y + 10);
-  if (ViewImage == nullptr || size != ViewImageSize) {
-    FreeMem(ViewImage, ViewImageSize);
-    ViewImage = nullptr;
-    ViewImage = GetMem(size);
-    ViewImageSize = size;
-    captured.valid = false;  // a new block holds nothing yet
+  if (Creatures().ViewImage == nullptr || size != Creatures().ViewImageSize) {
+    FreeMem(Creatures().ViewImage, Creatures().ViewImageSize);
+    Creatures().ViewImage = nullptr;
+    Creatures().ViewImage = GetMem(size);
+    Creatures().ViewImageSize = size;
+    Bar().captured.valid = false;  // a new block holds nothing yet
   }
   const ViewSquare square = SquareAround(x, y);
-  if (!straightforwardDrawing && captured.Holds(square)) return;
+  if (!Bar().straightforwardDrawing && Holds(Bar().captured, square)) return;
   WatchScreenArea(kViewArea, x - 10, y - 10, x + 10, y + 10);
-  GetImage(x - 10, y - 10, x + 10, y + 10, ViewImage);
-  const auto* image = static_cast<const std::uint8_t*>(ViewImage);
-  captured.valid = true;
-  captured.square = square;
-  captured.drawings = DrawingsInWatchedArea(kViewArea);
-  captured.image.assign(image, image + ViewImageSize);
+  GetImage(x - 10, y - 10, x + 10, y + 10, Creatures().ViewImage);
+  const auto* image = static_cast<const std::uint8_t*>(Creatures().ViewImage);
+  Bar().captured.valid = true;
+  Bar().captured.square = square;
+  Bar().captured.drawings = DrawingsInWatchedArea(kViewArea);
+  Bar().captured.image.assign(image, image + Creatures().ViewImageSize);
 }
 
 }  // namespace zot

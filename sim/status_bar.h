@@ -4,13 +4,12 @@
 #include <cstddef>
 #include <string>
 
+#include "sim/creature_world.h"
+
 namespace zot {
 
-extern std::string NumberText;
 // The view in the graphics library's image format; taken at the first capture and anew
 // when the image size changes with the graphics mode.
-extern void* ViewImage;
-extern std::size_t ViewImageSize;
 
 // Paints the five number fields over in colour 0.
 void ClearStatusFields();

@@ -2,13 +2,13 @@
 // One pass of the simulation over every slot of the table.
 #include <cstdint>
 
+#include "sim/creature_world.h"
+
 namespace zot {
 
 // Milliseconds the pass waits once for each Zotling it updates, 0 to 9; the main loop's
 // speed setting.
-extern std::int16_t TickDelay;
 // The last draw, 0 to 3, of the overlap loop.
-extern std::int16_t JitterDir;
 
 void Tick();
 

@@ -1,7 +1,5 @@
 #include "sim/world_rules.h"
 
-namespace zot {
+#include "sim/creature_world.h"
 
-WorldRules Rules;
-
-}  // namespace zot
+namespace zot {}  // namespace zot

@@ -4,13 +4,12 @@
 // program's table of variables holds it with the others, so that the dump, a saved state
 // and the history's keyframes carry it, and the run around the program sets it through the
 // program's entry alone.
-#include "gfx/rules.h"
+#include "common/rules.h"
+#include "sim/creature_world.h"
 
 namespace zot {
 
-extern WorldRules Rules;
-
-inline void SetWorldRules(const WorldRules& rules) { Rules = rules; }
-inline WorldRules WorldRulesNow() { return Rules; }
+inline void SetWorldRules(const WorldRules& rules) { Creatures().Rules = rules; }
+inline WorldRules WorldRulesNow() { return Creatures().Rules; }
 
 }  // namespace zot

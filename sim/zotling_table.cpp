@@ -4,35 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/common_world.h"
 #include "gfx/runtime.h"
+#include "sim/creature_world.h"
 #include "sim/occupancy.h"
 #include "sim/world_rules.h"
 
 namespace zot {
-
-SlotArray<std::int16_t> PosX;
-SlotArray<std::int16_t> PosY;
-SlotArray<std::int16_t> BodyColour;
-SlotArray<std::int16_t> GroundColour;
-SlotArray<std::int16_t> SeenColour;
-SlotArray<std::int16_t> Sight;
-SlotArray<std::int16_t> Satiety;
-SlotArray<std::uint8_t> MateFound;
-SlotArray<std::uint8_t> PreyFound;
-SlotArray<std::uint8_t> FoodTargeted;
-SlotArray<std::int16_t> Age;
-SlotArray<std::int16_t> FoodX;
-SlotArray<std::int16_t> FoodY;
-
-std::int16_t ZotlingCount = 0;
-std::int16_t CurrentZotling = 0;
-std::int16_t OtherZotling = 0;
-std::int16_t ScanRound = 0;
-std::int16_t ScanX = 0;
-std::int16_t ScanY = 0;
-std::int16_t MateIndex = 0;
-std::int16_t PreyIndex = 0;
-std::int16_t WatchedZotling = 0;
 
 void SlotOutOfRange(int slot) {
   std::fprintf(stderr, "zotlings: slot %d outside 1 to %d was accessed\n", slot, MaxZotlings);
@@ -41,12 +19,12 @@ void SlotOutOfRange(int slot) {
 
 namespace {
 // The Sight that a draw offers: a slot outside 1 to 500 holds nothing, so 0.
-std::int16_t SightOfDrawnSlot(int slot) { return IsSlot(slot) ? Sight[slot] : 0; }
+std::int16_t SightOfDrawnSlot(int slot) { return IsSlot(slot) ? Creatures().Sight[slot] : 0; }
 
 // The lowest slot other than `child` that holds a Sight above `above`, 0 when none does.
 int LowestOtherSlotOfferingSight(int child, std::int16_t above) {
   for (int slot = 1; slot <= MaxZotlings; ++slot) {
-    if (slot != child && Sight[slot] > above) return slot;
+    if (slot != child && Creatures().Sight[slot] > above) return slot;
   }
   return 0;
 }
@@ -57,66 +35,69 @@ int LowestOtherSlotOfferingSight(int child, std::int16_t above) {
 bool SomeDrawnSlotOffersSight(std::uint16_t range, std::int16_t above, int child, int lowestOther) {
   if (above < 0) return true;
   const int last = range == 0 ? 0 : std::min<int>(range - 1, MaxZotlings);
-  return (lowestOther != 0 && lowestOther <= last) || (child <= last && Sight[child] > above);
+  return (lowestOther != 0 && lowestOther <= last) ||
+         (child <= last && Creatures().Sight[child] > above);
 }
 
 // Moves the six fields of the last live Zotling into slot k; the rest of slot k stays.
 void FillFromLast(int k, RemovalCause cause) {
-  if (ZotlingCount < 1) {
+  if (Creatures().ZotlingCount < 1) {
     return;
   }
-  const int n = ZotlingCount;
-  if (ZotlingListener != nullptr) ZotlingListener->Removed(k, n, cause);
+  const int n = Creatures().ZotlingCount;
+  if (Common().ZotlingListener != nullptr) Common().ZotlingListener->Removed(k, n, cause);
   if (IsSlot(k)) {
-    SetPosition(k, PosX[n], PosY[n]);
-    BodyColour[k] = BodyColour[n];
-    Sight[k] = Sight[n];
-    Satiety[k] = Satiety[n];
-    Age[k] = Age[n];
+    SetPosition(k, Creatures().PosX[n], Creatures().PosY[n]);
+    Creatures().BodyColour[k] = Creatures().BodyColour[n];
+    Creatures().Sight[k] = Creatures().Sight[n];
+    Creatures().Satiety[k] = Creatures().Satiety[n];
+    Creatures().Age[k] = Creatures().Age[n];
   }
-  --ZotlingCount;
+  --Creatures().ZotlingCount;
 }
 }  // namespace
 
 void GiveBirth() {
-  const int p = CurrentZotling;
-  if (ZotlingCount >= MaxZotlings || p < 1 || p > MaxZotlings) {
+  const int p = Creatures().CurrentZotling;
+  if (Creatures().ZotlingCount >= MaxZotlings || p < 1 || p > MaxZotlings) {
     return;  // the caller's limit, kept here too so that no slot beyond 500 is written
   }
-  ++ZotlingCount;
-  const int n = ZotlingCount;
-  SetPosition(n, PosX[p], PosY[p]);
+  ++Creatures().ZotlingCount;
+  const int n = Creatures().ZotlingCount;
+  SetPosition(n, Creatures().PosX[p], Creatures().PosY[p]);
   do {
-    BodyColour[n] = static_cast<std::int16_t>(Random(16));
-  } while (BodyColour[n] <= 1);
-  const std::int16_t above = Rules.ChildSightAbove;
+    Creatures().BodyColour[n] = static_cast<std::int16_t>(Random(16));
+  } while (Creatures().BodyColour[n] <= 1);
+  const std::int16_t above = Creatures().Rules.ChildSightAbove;
   const int lowestOther = LowestOtherSlotOfferingSight(n, above);
   do {
-    const auto range =
-        static_cast<std::uint16_t>(static_cast<std::int16_t>(Sight[p] + Rules.ChildSightSlots));
+    const auto range = static_cast<std::uint16_t>(
+        static_cast<std::int16_t>(Creatures().Sight[p] + Creatures().Rules.ChildSightSlots));
     if (!SomeDrawnSlotOffersSight(range, above, n, lowestOther)) {
       // No draw could ever stand, and the draw would not end: the child takes the least
       // Sight a Zotling may have. The original's play never gets here, as slots 1 to 6
       // always offer more.
-      Sight[n] = static_cast<std::int16_t>(above + 1);
+      Creatures().Sight[n] = static_cast<std::int16_t>(above + 1);
       break;
     }
-    Sight[n] = SightOfDrawnSlot(Random(range));
-  } while (Sight[n] <= above);
-  Satiety[n] = Satiety[5];
-  Age[n] = static_cast<std::int16_t>(Random(Age[p] < 0 ? 0 : Age[p]) + Rules.ChildAgeBase);
-  FoodTargeted[n] = 0;
-  if (ZotlingListener != nullptr) ZotlingListener->Born(p, n);
+    Creatures().Sight[n] = SightOfDrawnSlot(Random(range));
+  } while (Creatures().Sight[n] <= above);
+  Creatures().Satiety[n] = Creatures().Satiety[5];
+  Creatures().Age[n] = static_cast<std::int16_t>(
+      Random(Creatures().Age[p] < 0 ? 0 : Creatures().Age[p]) + Creatures().Rules.ChildAgeBase);
+  Creatures().FoodTargeted[n] = 0;
+  if (Common().ZotlingListener != nullptr) Common().ZotlingListener->Born(p, n);
 }
 
-void RemovePrey(RemovalCause cause) { FillFromLast(PreyIndex, cause); }
+void RemovePrey(RemovalCause cause) { FillFromLast(Creatures().PreyIndex, cause); }
 
-void RemoveCurrent(RemovalCause cause) { FillFromLast(CurrentZotling, cause); }
+void RemoveCurrent(RemovalCause cause) { FillFromLast(Creatures().CurrentZotling, cause); }
 
 void ClearZotlingTable() {
   ForEachSlotField([](auto& field) { field.Clear(); });
-  ZotlingCount = CurrentZotling = OtherZotling = ScanRound = ScanX = ScanY = 0;
-  MateIndex = PreyIndex = WatchedZotling = 0;
+  Creatures().ZotlingCount = Creatures().CurrentZotling = Creatures().OtherZotling =
+      Creatures().ScanRound = Creatures().ScanX = Creatures().ScanY = 0;
+  Creatures().MateIndex = Creatures().PreyIndex = Creatures().WatchedZotling = 0;
   RebuildOccupancy();
 }
 

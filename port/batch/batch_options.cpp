@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "gfx/whole_number.h"
+#include "common/whole_number.h"
 #include "port/outputs/chart_scale.h"
 #include "port/text/command_line.h"
 #include "port/text/whole_number_option.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "gfx/json_parse.h"
+#include "common/json_parse.h"
 #include "port/batch/batch_report.h"
 #include "port/batch/batch_tables.h"
 #include "port/outputs/json_text.h"

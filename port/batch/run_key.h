@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/rules.h"
+#include "common/rules.h"
 
 namespace zot {
 

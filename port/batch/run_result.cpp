@@ -5,8 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "gfx/json_parse.h"
-#include "gfx/rule_settings_json.h"
+#include "common/json_parse.h"
+#include "common/rule_settings_json.h"
 #include "port/outputs/figures_csv.h"
 
 namespace zot {

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "gfx/frame_figures.h"
+#include "common/frame_figures.h"
 #include "port/batch/run_key.h"
 
 namespace zot {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/rules.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
-#include "gfx/rules.h"
 #include "port/displays/inspector_view.h"
 #include "port/displays/world_start.h"
 
@@ -77,7 +77,7 @@ class DisplayReports {
   // Change a rule of the world, as an event of the session at a frame boundary: the next
   // one, or at once while waiting at a frame gone to; the next frame begun is the first
   // played by it. Like a key for the program, it cuts a new branch of the history. The name
-  // is the table's (gfx/rules.h); a name or a value that the table refuses is ignored.
+  // is the table's (common/rules.h); a name or a value that the table refuses is ignored.
   virtual void UserChangedRule(const RuleSetting& /*setting*/) {}
   // What the user asked of the inspector (port/displays/inspector_view.h).
   virtual void UserInspects(const InspectorAsk& /*ask*/) {}

@@ -5,7 +5,7 @@
 // to show of the selected Zotling. Selecting never reaches the program.
 #include <string>
 
-#include "gfx/zotling_look.h"
+#include "common/zotling_look.h"
 
 namespace zot {
 

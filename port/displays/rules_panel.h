@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "gfx/rules.h"
+#include "common/rules.h"
 
 namespace zot {
 

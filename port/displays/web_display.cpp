@@ -13,6 +13,7 @@
 
 #include "gfx/devices.h"
 #include "gfx/keyboard.h"
+#include "gfx/platform_world.h"
 #include "port/displays/help_text.h"
 #include "port/displays/timeline_columns.h"
 #include "port/displays/web_inspector.h"
@@ -284,8 +285,8 @@ class WebDisplay final : public DisplayBackend {
       inspectionChanged_ = false;
       ShowInspectionInPage(inspection_);
     }
-    if (ScreenChanges == shown_) return;
-    shown_ = ScreenChanges;
+    if (Platform().ScreenChanges == shown_) return;
+    shown_ = Platform().ScreenChanges;
     const ScreenPicture picture = TakeScreenPicture();
     picture.ToRgb(rgba_);
     for (std::uint32_t& p : rgba_) {  // 0xRRGGBB to the canvas's bytes: red first

@@ -4,7 +4,7 @@
 // changed, and the timeline's marks the session's rule changes (port/displays/web/rules_form.js).
 #include <vector>
 
-#include "gfx/rules.h"
+#include "common/rules.h"
 #include "port/displays/display_backend.h"
 
 namespace zot {

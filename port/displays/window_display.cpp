@@ -18,6 +18,7 @@
 #include <variant>
 
 #include "gfx/devices.h"
+#include "gfx/platform_world.h"
 #include "port/displays/display_backend.h"
 #include "port/displays/notice_strip.h"
 #include "port/displays/window_caption.h"
@@ -76,13 +77,14 @@ class WindowDisplay final : public DisplayBackend {
     if (caption_.Due(now)) {
       UpdateCaption(now);
     }
-    if ((ScreenChanges != handedOver_ || inspection_) && now - lastHandOver_ >= kHandOverInterval) {
+    if ((Platform().ScreenChanges != handedOver_ || inspection_) &&
+        now - lastHandOver_ >= kHandOverInterval) {
       HandOver();
     }
   }
 
   bool WaitForKey() override {
-    if (ScreenChanges != handedOver_ || inspection_) {
+    if (Platform().ScreenChanges != handedOver_ || inspection_) {
       HandOver();
     }
     // Wakes now and then: to drop a title's notice, and to see a stop signal.
@@ -106,7 +108,7 @@ class WindowDisplay final : public DisplayBackend {
         return;
       }
       auto wake = deadline;
-      if (ScreenChanges != handedOver_ || inspection_) {
+      if (Platform().ScreenChanges != handedOver_ || inspection_) {
         wake = std::min(wake, lastHandOver_ + kHandOverInterval);
       }
       std::this_thread::sleep_until(std::max(wake, now + std::chrono::microseconds(50)));
@@ -181,7 +183,7 @@ class WindowDisplay final : public DisplayBackend {
       inspection_.reset();
     }
     handOff_.HandOverPicture(TakeScreenPicture());
-    handedOver_ = ScreenChanges;
+    handedOver_ = Platform().ScreenChanges;
     lastHandOver_ = Clock::now();
   }
 

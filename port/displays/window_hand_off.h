@@ -14,8 +14,8 @@
 #include <string>
 #include <variant>
 
+#include "common/rules.h"
 #include "gfx/keyboard.h"
-#include "gfx/rules.h"
 #include "port/displays/display_backend.h"
 #include "port/displays/notice_strip.h"
 #include "port/outputs/screen_picture.h"

@@ -1,6 +1,7 @@
 #include "port/outputs/dump.h"
 
 #include "gfx/graph.h"
+#include "gfx/platform_world.h"
 #include "gfx/runtime.h"
 #include "port/outputs/json_text.h"
 
@@ -9,7 +10,7 @@ namespace zot {
 std::string StateDumpText(long long framesBegun, StateDumper dumpProgram) {
   nlohmann::ordered_json dump;
   dump["frames"] = framesBegun;
-  dump["RandSeed"] = RandSeed;
+  dump["RandSeed"] = Platform().RandSeed;
   const GraphicsScreen& s = Graphics();
   nlohmann::ordered_json& graphics = dump["graphics"];
   graphics["open"] = s.open;

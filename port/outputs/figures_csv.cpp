@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "gfx/whole_number.h"
+#include "common/whole_number.h"
 
 namespace zot {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "gfx/frame_figures.h"
+#include "common/frame_figures.h"
 
 namespace zot {
 

@@ -18,6 +18,7 @@
 
 #include "gfx/codepage852.h"
 #include "gfx/console.h"
+#include "gfx/platform_world.h"
 
 namespace zot {
 
@@ -317,7 +318,7 @@ std::optional<std::string> NewestNumberedFile(const std::string& ending) {
 
 std::string TextRowAsUtf8(int row) {
   std::string bytes;
-  for (const TextCell& cell : Console.cells[static_cast<std::size_t>(row)]) {
+  for (const TextCell& cell : Platform().Console.cells[static_cast<std::size_t>(row)]) {
     bytes.push_back(static_cast<char>(cell.ch));
   }
   std::string line = Cp852ToUtf8(bytes);

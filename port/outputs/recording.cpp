@@ -9,6 +9,7 @@
 
 #include "gfx/devices.h"
 #include "gfx/graph.h"
+#include "gfx/platform_world.h"
 #include "port/outputs/output_files.h"
 #include "port/outputs/screen_picture.h"
 
@@ -60,7 +61,7 @@ void Recording::TakePicture() {
   }
   if (!ok) fault_ = WriteFault();
   GifFreeMapObject(map);
-  pictureOf_ = ScreenChanges;
+  pictureOf_ = Platform().ScreenChanges;
 }
 
 bool Recording::Start(std::string& error) {
@@ -97,7 +98,7 @@ void Recording::FrameBegun(long long framesBegun) {
 }
 
 void Recording::KeyRead() {
-  if (gif_ != nullptr && !Graphics().open && ScreenChanges != pictureOf_) {
+  if (gif_ != nullptr && !Graphics().open && Platform().ScreenChanges != pictureOf_) {
     TakePicture();
   }
 }
@@ -106,7 +107,7 @@ bool Recording::Finish(std::string& error) {
   if (gif_ == nullptr) {
     return true;
   }
-  if (ScreenChanges != pictureOf_) {
+  if (Platform().ScreenChanges != pictureOf_) {
     TakePicture();
   }
   int code = 0;

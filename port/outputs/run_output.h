@@ -3,8 +3,8 @@
 // the run goes. An output is one class of this kind, made where the session is made.
 #include <string>
 
-#include "gfx/frame_figures.h"
-#include "gfx/zotling_events.h"
+#include "common/frame_figures.h"
+#include "common/zotling_events.h"
 
 namespace zot {
 

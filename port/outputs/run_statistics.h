@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/frame_figures.h"
+#include "common/frame_figures.h"
 #include "port/outputs/output_files.h"
 #include "port/outputs/run_output.h"
 

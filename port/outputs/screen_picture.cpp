@@ -3,6 +3,7 @@
 #include "gfx/console.h"
 #include "gfx/fonts.h"
 #include "gfx/graph.h"
+#include "gfx/platform_world.h"
 
 namespace zot {
 
@@ -42,7 +43,7 @@ ScreenPicture TakeScreenPicture() {
     }
     return picture;
   }
-  RenderTextIndexed(Console, picture.indices);
+  RenderTextIndexed(Platform().Console, picture.indices);
   for (int c = 0; c < 16; ++c) {
     for (int i = 0; i < 3; ++i) picture.colours[c][i] = kTextColours[c][i];
   }

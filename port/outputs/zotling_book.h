@@ -1,6 +1,6 @@
 #pragma once
 // The id book: a number for the life of every Zotling of a session, kept from the births and
-// removals the creature operations tell (gfx/zotling_events.h). A world's live Zotlings take
+// removals the creature operations tell (common/zotling_events.h). A world's live Zotlings take
 // the next free numbers in slot order at the world's first frame, each child the next number
 // at its birth; a removal that moves the last slot into another moves its number with it.
 //
@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gfx/zotling_events.h"
+#include "common/zotling_events.h"
 
 namespace zot {
 

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "gfx/frame_figures.h"
+#include "common/frame_figures.h"
 #include "port/displays/world_start.h"
 #include "port/outputs/zotling_book.h"
 #include "port/run/kept_figures.h"

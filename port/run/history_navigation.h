@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "gfx/frame_figures.h"
+#include "common/frame_figures.h"
 #include "port/displays/display_backend.h"
 #include "port/run/held_step.h"
 #include "port/run/history.h"

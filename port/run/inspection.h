@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/zotling_look.h"
+#include "common/zotling_look.h"
 #include "port/displays/inspector_view.h"
 
 namespace zot {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "gfx/frame_figures.h"
+#include "common/frame_figures.h"
 
 namespace zot {
 

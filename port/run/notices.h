@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "gfx/frame_figures.h"
+#include "common/frame_figures.h"
 #include "port/displays/display_backend.h"
 
 namespace zot {

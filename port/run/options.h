@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/rules.h"
+#include "common/rules.h"
 #include "port/displays/display_backend.h"
 #include "port/run/replay.h"
 #include "port/states/state_file.h"

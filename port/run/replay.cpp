@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "common/whole_number.h"
 #include "gfx/keyboard.h"
-#include "gfx/whole_number.h"
 #include "port/text/rule_text.h"
 
 namespace zot {

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/rules.h"
+#include "common/rules.h"
 #include "port/run/frames.h"
 #include "port/text/key_script.h"
 

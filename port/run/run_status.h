@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "gfx/frame_figures.h"
+#include "common/frame_figures.h"
 #include "port/run/notices.h"
 
 namespace zot {

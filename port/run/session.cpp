@@ -6,9 +6,11 @@
 #include <optional>
 #include <utility>
 
+#include "common/common_world.h"
 #include "gfx/console.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
+#include "gfx/platform_world.h"
 #include "gfx/runtime.h"
 #include "port/outputs/output_files.h"
 #include "port/run/stop_signals.h"
@@ -31,7 +33,7 @@ int AnswerHeapFailure() {
 // screen, which a headless run never shows and a window takes away as the program ends:
 // the message goes to standard error as well.
 void ReportLastTextLine() {
-  for (int row = Console.row - 1; row >= 0; --row) {
+  for (int row = Platform().Console.row - 1; row >= 0; --row) {
     if (const std::string line = TextRowAsUtf8(row); !line.empty()) {
       std::cerr << "zotlings: " << line << "\n";
       return;
@@ -43,6 +45,7 @@ void ReportLastTextLine() {
 Session::Session(Options options, const Program& program, DisplayMaker makeDisplay)
     : options_(std::move(options)),
       program_(program),
+      world_(program.makeWorld != nullptr ? program.makeWorld() : std::make_unique<CommonWorld>()),
       makeDisplay_(std::move(makeDisplay)),
       settings_(options_.window) {
   TakeScriptRuleChanges();
@@ -50,7 +53,8 @@ Session::Session(Options options, const Program& program, DisplayMaker makeDispl
 
 Session::~Session() {
   UseDevices(nullptr, nullptr, nullptr);
-  if (zotlingBook_ && ZotlingListener == zotlingBook_.get()) ZotlingListener = nullptr;
+  if (zotlingBook_ && Common().ZotlingListener == zotlingBook_.get())
+    Common().ZotlingListener = nullptr;
 }
 
 bool Session::StartOutputs() {
@@ -132,7 +136,10 @@ int Session::Run() {
     keyScript.Start(std::move(options_.keys), frames.Begun());  // no history yet to go back in
     StartStatus();
     try {
-      code = display_->Run([this] { return RunProgram(); });
+      code = display_->Run([this] {
+        const WorldOnThisThread onProgramThread(*world_);
+        return RunProgram();
+      });
     } catch (const std::bad_alloc&) {
       code = AnswerHeapFailure();  // the window's own, on its thread
     }
@@ -493,7 +500,7 @@ void Session::StartZotlingBook() {
   }
   if (!keepZotlingBook_) return;
   zotlingBook_ = std::make_unique<ZotlingBook>();
-  ZotlingListener = zotlingBook_.get();
+  Common().ZotlingListener = zotlingBook_.get();
   bookNumbers_.Use(*zotlingBook_);
   inspection_.FollowBy(bookNumbers_);  // the inspector follows the book's numbers
   for (const auto& output : outputs_) {

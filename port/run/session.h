@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "common/rules.h"
+#include "common/zotling_events.h"
 #include "gfx/devices.h"
-#include "gfx/rules.h"
-#include "gfx/zotling_events.h"
+#include "gfx/platform_world.h"
 #include "port/displays/display_backend.h"
 #include "port/outputs/dump.h"
 #include "port/outputs/run_output.h"
@@ -35,6 +36,9 @@ using FigureReader = FrameFigures (*)();
 
 // What the session runs, handed over by the program entry.
 struct Program {
+  // A new world for the program, of the program's own kind; without it, one of the shared
+  // words' kind.
+  std::unique_ptr<PlatformWorld> (*makeWorld)() = nullptr;
   void (*run)() = nullptr;
   StateDumper dumpState = nullptr;     // for --dump
   FigureReader readFigures = nullptr;  // for --stats and --plot
@@ -192,6 +196,11 @@ class Session final : public Display,
 
   Options options_;
   Program program_;
+  // The world the program runs in, which every other part may reach as long as it lives: made
+  // first and gone last. The thread that makes the session points at it until the session
+  // ends, and so does the thread that runs the program.
+  std::unique_ptr<PlatformWorld> world_;
+  WorldOnThisThread worldOnThisThread_{*world_};
   DisplayMaker makeDisplay_;
   std::unique_ptr<DisplayBackend> display_;
   WindowSettings settings_;

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <span>
 
+#include "common/json_fields.h"
+#include "common/json_parse.h"
+#include "common/rule_settings_json.h"
 #include "gfx/driver_file.h"
-#include "gfx/json_fields.h"
-#include "gfx/json_parse.h"
-#include "gfx/rule_settings_json.h"
+#include "gfx/platform_world.h"
 #include "gfx/runtime.h"
 #include "port/text/key_script.h"
 #include "port/text/rule_text.h"
@@ -238,10 +239,10 @@ bool ReadRules(const Json& json, int version, Json& program, std::string& error)
 SavedState CaptureState(long long frames, StateKeeper keepProgram) {
   SavedState state;
   state.frames = frames;
-  state.randSeed = RandSeed;
+  state.randSeed = Platform().RandSeed;
   state.screen = Graphics();
   state.settings = CurrentGraphicsSettings();
-  state.console = Console;
+  state.console = Platform().Console;
   state.keyboard = CurrentKeyboardContents();
   state.program = Json::object();
   if (keepProgram != nullptr) state.writeProgram = keepProgram();
@@ -309,9 +310,9 @@ std::optional<SavedState> ParseStateChunk(std::string_view text, int width, int 
 }
 
 void RestorePlatformState(const SavedState& state) {
-  RandSeed = state.randSeed;
+  Platform().RandSeed = state.randSeed;
   RestoreGraphics(state.screen, state.settings);
-  Console = state.console;
+  Platform().Console = state.console;
   RestoreKeyboard(state.keyboard);
 }
 

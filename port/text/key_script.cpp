@@ -4,9 +4,9 @@
 #include <charconv>
 #include <utility>
 
+#include "common/whole_number.h"
 #include "gfx/codepage852.h"
 #include "gfx/dos_keys.h"
-#include "gfx/whole_number.h"
 #include "port/text/rule_text.h"
 
 namespace zot {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/rules.h"
 #include "gfx/keyboard.h"
-#include "gfx/rules.h"
 
 namespace zot {
 

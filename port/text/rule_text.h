@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/rules.h"
-#include "gfx/whole_number.h"  // the values' digits, of any size
+#include "common/rules.h"
+#include "common/whole_number.h"  // the values' digits, of any size
 
 namespace zot {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "gfx/json_parse.h"
-#include "gfx/rule_settings_json.h"
+#include "common/json_parse.h"
+#include "common/rule_settings_json.h"
 #include "port/text/rule_text.h"
 
 namespace zot {

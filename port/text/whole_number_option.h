@@ -1,6 +1,6 @@
 #pragma once
 // The check of a whole-number option of the command lines: the number in decimal digits, as
-// the port's texts give whole numbers (gfx/whole_number.h), within its range. CLI11 alone would
+// the port's texts give whole numbers (common/whole_number.h), within its range. CLI11 alone would
 // read 0x10 as sixteen and 010 as eight, the way C reads hexadecimal and octal, and take a
 // sign or blanks around the digits; these are refused as any other word that is no number in
 // the range is, with CLI11's own message for it.
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "gfx/whole_number.h"
+#include "common/whole_number.h"
 
 namespace zot {
 

@@ -1,5 +1,6 @@
 #include "gfx/draws_ahead.h"
 
+#include "gfx/platform_world.h"
 #include "tests/gfx/platform_fixture.h"
 
 namespace zot::testing {
@@ -56,14 +57,14 @@ TEST_P(DrawsInTurnTest, DrawsAreThoseOfOneAtATime) {
       for (int length : {0, 1, 2, 7, 150}) {
         // Draw k takes the first bound unless k is a multiple of 3.
         const auto firstBound = [](int k) { return k % 3 != 0; };
-        RandSeed = static_cast<std::uint32_t>(length * 7919 + a.n);
-        const std::uint32_t start = RandSeed;
+        Platform().RandSeed = static_cast<std::uint32_t>(length * 7919 + a.n);
+        const std::uint32_t start = Platform().RandSeed;
         std::vector<std::int16_t> expected;
         for (int k = 0; k < length; ++k) {
           expected.push_back(firstBound(k) ? OneAtATime(a.n, a.low) : OneAtATime(b.n, b.low));
         }
-        const std::uint32_t expectedSeed = RandSeed;
-        RandSeed = start;
+        const std::uint32_t expectedSeed = Platform().RandSeed;
+        Platform().RandSeed = start;
         std::vector<std::int16_t> drawn;
         {
           DrawsInTurn::States states;
@@ -73,7 +74,7 @@ TEST_P(DrawsInTurnTest, DrawsAreThoseOfOneAtATime) {
           }
         }
         ASSERT_EQ(drawn, expected) << length;
-        ASSERT_EQ(RandSeed, expectedSeed) << length;
+        ASSERT_EQ(Platform().RandSeed, expectedSeed) << length;
       }
     }
   }

@@ -8,6 +8,7 @@
 #include "gfx/dos_path.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
+#include "gfx/platform_world.h"
 #include "gfx/runtime.h"
 
 namespace zot::testing {
@@ -43,7 +44,7 @@ class PlatformTest : public ::testing::Test {
 
   static std::string ConsoleRow(int row) {
     std::string text;
-    for (const TextCell& cell : Console.cells[row - 1]) {
+    for (const TextCell& cell : Platform().Console.cells[row - 1]) {
       text.push_back(static_cast<char>(cell.ch));
     }
     return text.substr(0, text.find_last_not_of(' ') + 1);

@@ -1,3 +1,4 @@
+#include "gfx/platform_world.h"
 #include "tests/gfx/platform_fixture.h"
 
 namespace zot::testing {
@@ -8,43 +9,46 @@ using RuntimeTest = PlatformTest;
 TEST_F(RuntimeTest, GeneratorGivesTheFirstValuesOfASeed) {
   SetFixedSeed(12345);
   Randomize();
-  EXPECT_EQ(RandSeed, 12345u);
+  EXPECT_EQ(Platform().RandSeed, 12345u);
   struct Draw {
     int n;
     std::uint16_t value;
     std::uint32_t seedAfter;
   };
-  const Draw draws[] = {{100, 38, 1655067934u}, {100, 28, 1242767767u}, {100, 7, 342459380u},
-                        {65535, 36280, 2377737157u}, {1, 0, 2721613530u}};
+  const Draw draws[] = {{100, 38, 1655067934u},
+                        {100, 28, 1242767767u},
+                        {100, 7, 342459380u},
+                        {65535, 36280, 2377737157u},
+                        {1, 0, 2721613530u}};
   for (const Draw& d : draws) {
     EXPECT_EQ(Random(d.n), d.value);
-    EXPECT_EQ(RandSeed, d.seedAfter);
+    EXPECT_EQ(Platform().RandSeed, d.seedAfter);
   }
   SetFixedSeed(std::nullopt);
 }
 
 TEST_F(RuntimeTest, RandomOfZeroAdvancesAndGivesZero) {
-  RandSeed = 0;
+  Platform().RandSeed = 0;
   EXPECT_EQ(Random(0), 0);
-  EXPECT_EQ(RandSeed, 1u);
+  EXPECT_EQ(Platform().RandSeed, 1u);
 }
 
 TEST_F(RuntimeTest, RangeIsTakenModulo65536) {
-  RandSeed = 777;
+  Platform().RandSeed = 777;
   const std::uint16_t wide = Random(65536 + 10);
-  RandSeed = 777;
+  Platform().RandSeed = 777;
   EXPECT_EQ(wide, Random(10));
-  RandSeed = 777;
+  Platform().RandSeed = 777;
   const std::uint16_t negative = Random(-1);  // 65535
-  RandSeed = 777;
+  Platform().RandSeed = 777;
   EXPECT_EQ(negative, Random(65535));
 }
 
 TEST_F(RuntimeTest, ClockSeedChangesWithTheTimeOfDay) {
   SetFixedSeed(std::nullopt);
-  RandSeed = 0xFFFFFFFFu;
+  Platform().RandSeed = 0xFFFFFFFFu;
   Randomize();
-  EXPECT_LT(RandSeed >> 24, 24u);  // the hour stands in the top byte
+  EXPECT_LT(Platform().RandSeed >> 24, 24u);  // the hour stands in the top byte
 }
 
 TEST_F(RuntimeTest, HeapBlockThatCannotBeHadEndsWith203) {

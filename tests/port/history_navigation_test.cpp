@@ -13,6 +13,7 @@
 
 #include "gfx/devices.h"
 #include "gfx/keyboard.h"
+#include "gfx/platform_world.h"
 #include "gfx/runtime.h"
 #include "port/displays/timeline_columns.h"
 #include "tests/gfx/platform_fixture.h"
@@ -29,7 +30,7 @@ class FakeRun : public NavigationHost, public KeySource {
   FakeRun() {
     UseDevices(nullptr, this, nullptr);
     replayRecorder.Start();
-    worldAfter.push_back(RandSeed);
+    worldAfter.push_back(Platform().RandSeed);
   }
   ~FakeRun() override { UseDevices(nullptr, nullptr, nullptr); }
 
@@ -80,7 +81,7 @@ class FakeRun : public NavigationHost, public KeySource {
   void ShowTimeline(const TimelineView&) override {}
   // The user's next move at a frame gone to, or else playing on.
   void WaitForUser() override {
-    waits.push_back({frames.Begun(), RandSeed});
+    waits.push_back({frames.Begun(), Platform().RandSeed});
     if (atWaits.empty()) {
       navigation.PlayOn();
       return;
@@ -147,8 +148,8 @@ class FakeRun : public NavigationHost, public KeySource {
       userKeys.erase(key);
     }
     replayRecorder.KeyboardCallEnds();
-    RandSeed = RandSeed * 1103515245u + 12345u;
-    while (KeyPressed()) RandSeed += ReadKey();
+    Platform().RandSeed = Platform().RandSeed * 1103515245u + 12345u;
+    while (KeyPressed()) Platform().RandSeed += ReadKey();
 
     frameRunning_ = false;
     const long long frame = frames.Begun();
@@ -159,9 +160,10 @@ class FakeRun : public NavigationHost, public KeySource {
     }
     const auto kept = static_cast<std::size_t>(frame);
     if (kept == worldAfter.size()) {
-      worldAfter.push_back(RandSeed);
+      worldAfter.push_back(Platform().RandSeed);
     } else {
-      EXPECT_EQ(worldAfter[kept], RandSeed) << "frame " << frame;  // the branch's own world
+      EXPECT_EQ(worldAfter[kept], Platform().RandSeed)
+          << "frame " << frame;  // the branch's own world
     }
     if (const History* history = navigation.history()) {
       mostHistoryBytes = std::max(mostHistoryBytes, history->BytesUsed());

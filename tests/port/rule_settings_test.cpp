@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <span>
 
+#include "common/json_parse.h"
+#include "common/rule_settings_json.h"
 #include "gfx/driver_file.h"
-#include "gfx/json_parse.h"
-#include "gfx/rule_settings_json.h"
 #include "port/batch/run_result.h"
 #include "port/states/state_text.h"
 #include "port/text/rule_text.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/rules.h"
+#include "common/rules.h"
 
 namespace zot {
 namespace {
@@ -30,8 +30,7 @@ TEST(RulesDocTest, TheDocsListEveryRuleWithItsOriginalAndRange) {
   std::vector<std::string> expected;
   for (const WorldRule& rule : kWorldRules) {
     expected.push_back(" `" + std::string(rule.name) + "` | " + std::to_string(rule.original) +
-                       " | " + std::to_string(rule.low) + " to " + std::to_string(rule.high) +
-                       " ");
+                       " | " + std::to_string(rule.low) + " to " + std::to_string(rule.high) + " ");
   }
   EXPECT_EQ(DocumentedRules(), expected);
 }

@@ -1,5 +1,8 @@
 #include "shell/food_growth.h"
 
+#include "gfx/platform_world.h"
+#include "shell/world.h"
+#include "sim/creature_world.h"
 #include "tests/sim/sim_fixture.h"
 
 namespace zot::testing {
@@ -19,7 +22,7 @@ const int kTop[3] = {-2, -1, -1};
 // A seed whose first probe lands on (x, y) with the shape asked for, found by trying.
 std::uint32_t SeedForProbe(int x, int y, int shape) {
   for (std::uint32_t seed = 1;; ++seed) {
-    RandSeed = seed;
+    Platform().RandSeed = seed;
     int gx;
     do gx = Random(GetMaxX());
     while (gx >= 460);
@@ -32,7 +35,7 @@ TEST_F(FoodGrowthTest, ProbeOnFoodDrawsItsWholeShape) {
   for (int shape = 0; shape < 3; ++shape) {
     ClearDevice();
     PutPixel(20, 20, 1);
-    RandSeed = SeedForProbe(20, 20, shape);
+    Platform().RandSeed = SeedForProbe(20, 20, shape);
     // Growth is at most one probe here: the rest land on empty ground.
     GrowFood();
     int food = 0;
@@ -59,7 +62,7 @@ TEST_F(FoodGrowthTest, ProbeOnAnythingButFoodDrawsNothing) {
   for (int colour : {0, 2, 15}) {
     ClearDevice();
     PutPixel(30, 30, colour);
-    RandSeed = SeedForProbe(30, 30, 0);
+    Platform().RandSeed = SeedForProbe(30, 30, 0);
     const auto before = Graphics().pixels;
     GrowFood();
     EXPECT_EQ(Graphics().pixels, before) << colour;
@@ -68,7 +71,7 @@ TEST_F(FoodGrowthTest, ProbeOnAnythingButFoodDrawsNothing) {
 
 TEST_F(FoodGrowthTest, BlobAtTheLeftEdgeIsClipped) {
   PutPixel(1, 40, 1);
-  RandSeed = SeedForProbe(1, 40, 0);
+  Platform().RandSeed = SeedForProbe(1, 40, 0);
   GrowFood();
   for (int x = 0; x <= 4; ++x) EXPECT_EQ(GetPixel(x, 40), 1) << x;
   EXPECT_EQ(GetPixel(5, 40), 0);
@@ -79,15 +82,15 @@ TEST_F(FoodGrowthTest, ProbesStayWithinTheirBounds) {
   int maxX = 0, maxY = 0;
   for (int frame = 0; frame < 3000; ++frame) {
     GrowFood();
-    maxX = std::max<int>(maxX, GrowX);
-    maxY = std::max<int>(maxY, GrowY);
-    ASSERT_GE(GrowX, 0);
-    ASSERT_LT(GrowX, 460);  // whatever the screen's width
-    ASSERT_GE(GrowY, 0);
-    ASSERT_LE(GrowY, GetMaxY() - 23);
-    ASSERT_GE(GrowShape, 0);
-    ASSERT_LE(GrowShape, 2);
-    EXPECT_EQ(GrowPixel, 1);
+    maxX = std::max<int>(maxX, Shell().GrowX);
+    maxY = std::max<int>(maxY, Shell().GrowY);
+    ASSERT_GE(Shell().GrowX, 0);
+    ASSERT_LT(Shell().GrowX, 460);  // whatever the screen's width
+    ASSERT_GE(Shell().GrowY, 0);
+    ASSERT_LE(Shell().GrowY, GetMaxY() - 23);
+    ASSERT_GE(Shell().GrowShape, 0);
+    ASSERT_LE(Shell().GrowShape, 2);
+    EXPECT_EQ(Shell().GrowPixel, 1);
   }
   EXPECT_GE(maxX, 450);  // the whole range is probed
   EXPECT_GE(maxY, GetMaxY() - 33);
@@ -120,23 +123,23 @@ TEST_F(FoodGrowthTest, RulesSetTheProbesAndTheirColumns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rule) + "=" + std::to_string(c.value));
-    Rules = WorldRules{};
+    Creatures().Rules = WorldRules{};
     std::string error;
-    ASSERT_TRUE(SetWorldRule(Rules, c.rule, c.value, error)) << error;
+    ASSERT_TRUE(SetWorldRule(Creatures().Rules, c.rule, c.value, error)) << error;
     FillScreen(1);
     int maxX = 0;
     for (int frame = 0; frame < 200; ++frame) {
-      GrowX = -1;
-      RandSeed = static_cast<std::uint32_t>(frame + 1);
+      Shell().GrowX = -1;
+      Platform().RandSeed = static_cast<std::uint32_t>(frame + 1);
       GrowFood();
       if (c.leftOf == 0) {
-        ASSERT_EQ(GrowX, -1);
-        ASSERT_EQ(RandSeed, static_cast<std::uint32_t>(frame + 1));
+        ASSERT_EQ(Shell().GrowX, -1);
+        ASSERT_EQ(Platform().RandSeed, static_cast<std::uint32_t>(frame + 1));
         continue;
       }
-      ASSERT_GE(GrowX, 0);
-      ASSERT_LT(GrowX, c.leftOf);
-      maxX = std::max<int>(maxX, GrowX);
+      ASSERT_GE(Shell().GrowX, 0);
+      ASSERT_LT(Shell().GrowX, c.leftOf);
+      maxX = std::max<int>(maxX, Shell().GrowX);
     }
     EXPECT_GE(maxX, c.reachesAtLeast);
   }
@@ -144,11 +147,11 @@ TEST_F(FoodGrowthTest, RulesSetTheProbesAndTheirColumns) {
 
 TEST_F(FoodGrowthTest, FoodRightOfTheOriginalsColumnsGrowsOnceProbesReachIt) {
   const auto foodAfterGrowth = [](std::int16_t columns) {
-    Rules.FoodColumns = columns;
+    Creatures().Rules.FoodColumns = columns;
     ClearDevice();
     for (int y = 0; y <= GetMaxY() - 23; y += 2)
       for (int x = 470; x < 630; x += 2) PutPixel(x, y, 1);
-    RandSeed = 5;
+    Platform().RandSeed = 5;
     for (int frame = 0; frame < 5; ++frame) GrowFood();
     int food = 0;
     for (int y = 0; y <= GetMaxY(); ++y)

@@ -1,5 +1,9 @@
 #include "shell/main_loop.h"
+
+#include "gfx/platform_world.h"
+#include "shell/world.h"
 #include "shell/world_setup.h"
+#include "sim/creature_world.h"
 #include "tests/shell/keys_at_frames.h"
 #include "tests/sim/sim_fixture.h"
 
@@ -10,7 +14,7 @@ class MainLoopTest : public SimTest {
  protected:
   void SetUp() override {
     SimTest::SetUp();
-    RandSeed = 77;
+    Platform().RandSeed = 77;
     SetUpWorld();
   }
   static void Type(std::initializer_list<Keystroke> keys) {
@@ -50,9 +54,10 @@ TEST_F(MainLoopTest, TheLastKeyOfAFrameIsTheOneItActsOn) {
     SetUp();
     for (const Keystroke& k : c.keys) TypeKey(k);
     RunFrame();
-    EXPECT_EQ(LastKey, c.lastKey) << c.name;
-    EXPECT_EQ(WatchedZotling, std::min<int>(c.watched, ZotlingCount)) << c.name;
-    EXPECT_EQ(TickDelay, c.speed) << c.name;
+    EXPECT_EQ(Shell().LastKey, c.lastKey) << c.name;
+    EXPECT_EQ(Creatures().WatchedZotling, std::min<int>(c.watched, Creatures().ZotlingCount))
+        << c.name;
+    EXPECT_EQ(Creatures().TickDelay, c.speed) << c.name;
   }
 }
 
@@ -63,26 +68,27 @@ TEST_F(MainLoopTest, WatchedNumberWrapsAtBothEndsAndWithNoZotling) {
     std::int16_t expected;
   };
   const Case cases[] = {
-      {6, 1, kLeftArrow, 6}, {6, 6, kRightArrow, 1}, {0, 1, kLeftArrow, 0},
+      {6, 1, kLeftArrow, 6},  {6, 6, kRightArrow, 1}, {0, 1, kLeftArrow, 0},
       {0, 0, kRightArrow, 1}, {0, 1, Key('x'), 1},    {3, 5, Key('x'), 1},
   };
   for (const Case& c : cases) {
     SetUp();
-    ZotlingCount = c.count;
-    for (int s = 1; s <= c.count; ++s) Age[s] = 5000;  // nobody dies of age in this frame
-    WatchedZotling = c.watched;
+    Creatures().ZotlingCount = c.count;
+    for (int s = 1; s <= c.count; ++s)
+      Creatures().Age[s] = 5000;  // nobody dies of age in this frame
+    Creatures().WatchedZotling = c.watched;
     TypeKey(c.key);
     RunFrame();
-    EXPECT_EQ(WatchedZotling, c.expected) << c.count << "/" << c.watched;
+    EXPECT_EQ(Creatures().WatchedZotling, c.expected) << c.count << "/" << c.watched;
   }
 }
 
 TEST_F(MainLoopTest, DeathsBelowTheWatchedNumberSendItBackToOne) {
-  WatchedZotling = 6;
-  for (int s = 1; s <= 6; ++s) Age[s] = 1;  // all die of age in this pass
+  Creatures().WatchedZotling = 6;
+  for (int s = 1; s <= 6; ++s) Creatures().Age[s] = 1;  // all die of age in this pass
   RunFrame();
-  EXPECT_EQ(ZotlingCount, 0);
-  EXPECT_EQ(WatchedZotling, 1);
+  EXPECT_EQ(Creatures().ZotlingCount, 0);
+  EXPECT_EQ(Creatures().WatchedZotling, 1);
 }
 
 TEST_F(MainLoopTest, PauseSwallowsTheKeyThatEndsIt) {
@@ -101,8 +107,8 @@ TEST_F(MainLoopTest, PauseSwallowsTheKeyThatEndsIt) {
     SetUp();
     const KeysAtFrames keys({{0, {kSpace}}, {1000, {c.resume}}});
     RunFrame();  // the pause's ReadKey takes the resuming key at once
-    EXPECT_EQ(LastKey, 32) << c.name;
-    EXPECT_EQ(TickDelay, c.speed) << c.name;
+    EXPECT_EQ(Shell().LastKey, 32) << c.name;
+    EXPECT_EQ(Creatures().TickDelay, c.speed) << c.name;
     EXPECT_EQ(Pending(), c.leftWaiting) << c.name;
   }
 }
@@ -110,16 +116,16 @@ TEST_F(MainLoopTest, PauseSwallowsTheKeyThatEndsIt) {
 TEST_F(MainLoopTest, ArrowThatEndedAPauseMovesTheWatchedNumberNextFrame) {
   const KeysAtFrames keys({{0, {kSpace}}, {1000, {kRightArrow}}});
   RunFrame();
-  EXPECT_EQ(WatchedZotling, 2);
+  EXPECT_EQ(Creatures().WatchedZotling, 2);
   RunFrame();
-  EXPECT_EQ(LastKey, 77);
-  EXPECT_EQ(WatchedZotling, 3);
+  EXPECT_EQ(Shell().LastKey, 77);
+  EXPECT_EQ(Creatures().WatchedZotling, 3);
 }
 
 TEST_F(MainLoopTest, ANewSpeedShowsFromTheNextFrame) {
   TypeKey(Key('9'));
   RunFrame();
-  EXPECT_EQ(TickDelay, 9);
+  EXPECT_EQ(Creatures().TickDelay, 9);
   // The bar drawn during this frame's pass still shows the old speed.
   const int row = GetMaxY() - 10;
   std::vector<std::uint8_t> zero(8 * 8), now;
@@ -129,7 +135,8 @@ TEST_F(MainLoopTest, ANewSpeedShowsFromTheNextFrame) {
   SetColor(8);
   OutTextXY(50, row, "0");
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) zero[static_cast<std::size_t>(y * 8 + x)] = GetPixel(50 + x, row + y);
+    for (int x = 0; x < 8; ++x)
+      zero[static_cast<std::size_t>(y * 8 + x)] = GetPixel(50 + x, row + y);
   EXPECT_EQ(now, zero);
 }
 
@@ -139,7 +146,7 @@ TEST_F(MainLoopTest, ViewIsPutInsideTheBoxAndCutAtTheBottom) {
   // The box shows the pass's last capture, its 21st row dropped below the screen.
   std::vector<std::uint8_t> shown(ImageSize(250, maxY - 19, 270, maxY));
   GetImage(250, maxY - 19, 270, maxY, shown.data());
-  const auto* captured = static_cast<const std::uint8_t*>(ViewImage);
+  const auto* captured = static_cast<const std::uint8_t*>(Creatures().ViewImage);
   const std::size_t rowBytes = 11;  // 21 pixels, two a byte
   EXPECT_TRUE(std::equal(shown.begin() + 4, shown.end(), captured + 4));
   EXPECT_EQ(shown.size(), 4 + 20 * rowBytes);

@@ -43,10 +43,10 @@ ProgramSnapshot Filled(unsigned seed) {
               image.push_back(static_cast<std::uint8_t>(byte));
             }
             return std::optional(image);
-          } else if constexpr (std::is_same_v<Place, std::string*>) {
+          } else if constexpr (std::is_same_v<Place, std::string World::*>) {
             const auto bytes = values(3 + seed);
             return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-          } else if constexpr (std::is_same_v<Place, WorldRules*>) {
+          } else if constexpr (std::is_same_v<Place, WorldRules World::*>) {
             // The original's with an even seed, some at the ends of their ranges with an odd.
             WorldRules rules;
             for (std::size_t i = 0; seed % 2 == 1 && i < std::size(kWorldRules); i += 3) {
@@ -54,10 +54,12 @@ ProgramSnapshot Filled(unsigned seed) {
               rules.*rule.field = (i + seed) % 2 == 0 ? rule.low : rule.high;
             }
             return rules;
-          } else if constexpr (std::is_integral_v<std::remove_pointer_t<Place>>) {
+          } else if constexpr (std::is_same_v<Place, PassCountPlace> ||
+                               std::is_same_v<Place, std::int16_t World::*> ||
+                               std::is_same_v<Place, std::uint8_t World::*>) {
             return InRange(variable, k);
           } else {
-            using Value = std::remove_cvref_t<decltype((*place)[1])>;
+            using Value = std::remove_cvref_t<decltype((Shell().*place)[1])>;
             const auto slots = values(MaxZotlings);
             return std::vector<Value>(slots.begin(), slots.end());
           }
@@ -184,11 +186,11 @@ TEST(ProgramVariableTableTest, HoldsTheSlotFieldsOfTheZotlingTableInItsOrder) {
   std::vector<const void*> fields, inTable;
   ForEachSlotField([&](const auto& field) { fields.push_back(&field); });
   for (const ProgramVariable& variable : ProgramVariables()) {
-    if (const auto* field = std::get_if<SlotArray<std::int16_t>*>(&variable.place)) {
-      inTable.push_back(*field);
+    if (const auto* field = std::get_if<SlotArray<std::int16_t> World::*>(&variable.place)) {
+      inTable.push_back(&(Shell().**field));
     }
-    if (const auto* field = std::get_if<SlotArray<std::uint8_t>*>(&variable.place)) {
-      inTable.push_back(*field);
+    if (const auto* field = std::get_if<SlotArray<std::uint8_t> World::*>(&variable.place)) {
+      inTable.push_back(&(Shell().**field));
     }
   }
   EXPECT_EQ(inTable, fields);
@@ -235,7 +237,7 @@ TEST(ProgramVariableTableTest, TheDocsNameEveryVariableWithItsRangeAndNoOther) {
   for (const DocRow& row : rows) documented.insert(row.names.begin(), row.names.end());
   for (const ProgramVariable& variable : ProgramVariables()) {
     // The world's rules: a state file holds them at its top level, in the table of its fields.
-    if (std::holds_alternative<WorldRules*>(variable.place)) continue;
+    if (std::holds_alternative<WorldRules World::*>(variable.place)) continue;
     const std::string name = variable.group != nullptr
                                  ? std::string(variable.group) + "." + variable.name
                                  : variable.name;

@@ -1,10 +1,12 @@
 // Whole seeded runs with the fast search and drawing and with the straightforward ones:
 // the same runs.
 #include "gfx/driver_file.h"
+#include "gfx/platform_world.h"
 #include "gfx/svga256_start.h"
 #include "shell/main_loop.h"
 #include "shell/state_dump.h"
 #include "shell/world_setup.h"
+#include "sim/creature_world.h"
 #include "tests/gfx/temp_folder.h"
 #include "tests/shell/keys_at_frames.h"
 #include "tests/sim/sim_fixture.h"
@@ -33,7 +35,7 @@ class WholeRunEquivalenceTest : public SimTest, public ::testing::WithParamInter
     } else {
       OpenVga();
     }
-    RandSeed = GetParam() == 256 ? 21 : 7;  // seeds whose worlds grow crowded
+    Platform().RandSeed = GetParam() == 256 ? 21 : 7;  // seeds whose worlds grow crowded
     SetUpWorld();
     constexpr Keystroke kLeft{true, 75}, kRight{true, 77};
     const KeysAtFrames keys({{300, {kRight}},
@@ -45,12 +47,16 @@ class WholeRunEquivalenceTest : public SimTest, public ::testing::WithParamInter
     int highest = 0;
     for (int frame = 0; frame < 2000; ++frame) {
       RunFrame();
-      highest = std::max<int>(highest, ZotlingCount);
+      highest = std::max<int>(highest, Creatures().ZotlingCount);
     }
     nlohmann::ordered_json dump;
     DumpProgramState(dump);
-    const auto* view = static_cast<const std::uint8_t*>(ViewImage);
-    return {dump.dump(), Graphics().pixels, {view, view + ViewImageSize}, RandSeed, highest};
+    const auto* view = static_cast<const std::uint8_t*>(Creatures().ViewImage);
+    return {dump.dump(),
+            Graphics().pixels,
+            {view, view + Creatures().ViewImageSize},
+            Platform().RandSeed,
+            highest};
   }
 
   void SetUp() override {

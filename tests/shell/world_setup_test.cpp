@@ -1,6 +1,9 @@
-#include "gfx/driver_file.h"
-#include "gfx/svga256_start.h"
 #include "shell/world_setup.h"
+
+#include "gfx/driver_file.h"
+#include "gfx/platform_world.h"
+#include "gfx/svga256_start.h"
+#include "sim/creature_world.h"
 #include "tests/gfx/temp_folder.h"
 #include "tests/sim/sim_fixture.h"
 
@@ -23,28 +26,28 @@ class WorldSetupTest : public SimTest, public ::testing::WithParamInterface<int>
 };
 
 TEST_P(WorldSetupTest, SixZotlingsFoodFrameAndPalette) {
-  MateFound[3] = 1;  // left from an earlier world
-  FoodX[2] = 77;
-  TickDelay = 5;
+  Creatures().MateFound[3] = 1;  // left from an earlier world
+  Creatures().FoodX[2] = 77;
+  Creatures().TickDelay = 5;
   SetUpWorld();
-  EXPECT_EQ(ZotlingCount, 6);
-  EXPECT_EQ(WatchedZotling, 2);
-  EXPECT_EQ(TickDelay, 0);
+  EXPECT_EQ(Creatures().ZotlingCount, 6);
+  EXPECT_EQ(Creatures().WatchedZotling, 2);
+  EXPECT_EQ(Creatures().TickDelay, 0);
   const std::int16_t expected[6][6] = {{140, 100, 5, 40, 10, 300}, {150, 100, 2, 60, 10, 200},
                                        {140, 110, 4, 30, 10, 300}, {160, 110, 5, 50, 10, 200},
                                        {150, 120, 8, 60, 10, 300}, {150, 130, 12, 40, 10, 240}};
   for (int s = 1; s <= 6; ++s) {
     const auto& e = expected[s - 1];
-    EXPECT_EQ(PosX[s], e[0]);
-    EXPECT_EQ(PosY[s], e[1]);
-    EXPECT_EQ(BodyColour[s], e[2]);
-    EXPECT_EQ(Sight[s], e[3]);
-    EXPECT_EQ(Satiety[s], e[4]);
-    EXPECT_EQ(Age[s], e[5]);
-    EXPECT_EQ(FoodTargeted[s], 0);
+    EXPECT_EQ(Creatures().PosX[s], e[0]);
+    EXPECT_EQ(Creatures().PosY[s], e[1]);
+    EXPECT_EQ(Creatures().BodyColour[s], e[2]);
+    EXPECT_EQ(Creatures().Sight[s], e[3]);
+    EXPECT_EQ(Creatures().Satiety[s], e[4]);
+    EXPECT_EQ(Creatures().Age[s], e[5]);
+    EXPECT_EQ(Creatures().FoodTargeted[s], 0);
   }
-  EXPECT_EQ(MateFound[3], 1);
-  EXPECT_EQ(FoodX[2], 77);
+  EXPECT_EQ(Creatures().MateFound[3], 1);
+  EXPECT_EQ(Creatures().FoodX[2], 77);
   EXPECT_EQ(GetPixel(140, 100), GetPixel(140, 100));  // Zotlings are not drawn yet:
   EXPECT_NE(GetPixel(150, 130), 12);
 
@@ -54,12 +57,12 @@ TEST_P(WorldSetupTest, SixZotlingsFoodFrameAndPalette) {
   struct Pixel {
     int x, y, colour;
   };
-  for (const Pixel& p : {Pixel{0, top, 15}, Pixel{247, top, 15}, Pixel{248, top, 15},
-                         Pixel{249, top, 7}, Pixel{271, top, 7}, Pixel{272, top, 15},
-                         Pixel{273, top, 0}, Pixel{0, top + 1, 7}, Pixel{248, top + 1, 7},
-                         Pixel{272, top + 1, 7}, Pixel{248, maxY - 1, 15}, Pixel{249, maxY - 1, 7},
-                         Pixel{271, maxY - 1, 7}, Pixel{272, maxY - 1, 15}, Pixel{260, maxY - 1, 0},
-                         Pixel{248, maxY, 0}}) {
+  for (const Pixel& p :
+       {Pixel{0, top, 15}, Pixel{247, top, 15}, Pixel{248, top, 15}, Pixel{249, top, 7},
+        Pixel{271, top, 7}, Pixel{272, top, 15}, Pixel{273, top, 0}, Pixel{0, top + 1, 7},
+        Pixel{248, top + 1, 7}, Pixel{272, top + 1, 7}, Pixel{248, maxY - 1, 15},
+        Pixel{249, maxY - 1, 7}, Pixel{271, maxY - 1, 7}, Pixel{272, maxY - 1, 15},
+        Pixel{260, maxY - 1, 0}, Pixel{248, maxY, 0}}) {
     EXPECT_EQ(GetPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
   }
   // The disc around slot 2: food on its rim, fill colour at most between outlines.
@@ -81,7 +84,7 @@ TEST_P(WorldSetupTest, SixZotlingsFoodFrameAndPalette) {
 }
 
 TEST_P(WorldSetupTest, ASecondWorldContinuesTheRandomSequence) {
-  RandSeed = 1234;
+  Platform().RandSeed = 1234;
   SetUpWorld();
   const auto first = Graphics().pixels;
   SetUpWorld();

@@ -3,7 +3,9 @@
 #include <random>
 
 #include "gfx/fonts.h"
+#include "gfx/platform_world.h"
 #include "gfx/timing.h"
+#include "sim/creature_world.h"
 #include "tests/sim/sim_fixture.h"
 
 namespace zot::testing {
@@ -20,14 +22,17 @@ struct World {
 };
 
 World Capture() {
-  World w{Graphics().pixels, {}, NumberText, RandSeed, {}};
-  const auto* view = static_cast<const std::uint8_t*>(ViewImage);
-  if (view != nullptr) w.view.assign(view, view + ViewImageSize);
+  World w{Graphics().pixels, {}, Creatures().NumberText, Platform().RandSeed, {}};
+  const auto* view = static_cast<const std::uint8_t*>(Creatures().ViewImage);
+  if (view != nullptr) w.view.assign(view, view + Creatures().ViewImageSize);
   ForEachSlotField([&w](const auto& field) {
     for (int slot = 1; slot <= MaxZotlings; ++slot) w.fields.push_back(field[slot]);
   });
-  w.fields.insert(w.fields.end(), {ZotlingCount, CurrentZotling, OtherZotling, ScanRound, ScanX,
-                                   ScanY, MateIndex, PreyIndex, WatchedZotling, TickDelay});
+  w.fields.insert(
+      w.fields.end(),
+      {Creatures().ZotlingCount, Creatures().CurrentZotling, Creatures().OtherZotling,
+       Creatures().ScanRound, Creatures().ScanX, Creatures().ScanY, Creatures().MateIndex,
+       Creatures().PreyIndex, Creatures().WatchedZotling, Creatures().TickDelay});
   return w;
 }
 
@@ -58,7 +63,8 @@ class DrawingEquivalenceTest : public SimTest, public ::testing::WithParamInterf
 
   // In a quiet world a stale slot beyond the live ones, whose numbers no pass changes.
   static std::int16_t Watched(std::mt19937& draw, bool quiet) {
-    const int low = quiet ? ZotlingCount + 1 : 0, high = quiet ? MaxZotlings : ZotlingCount;
+    const int low = quiet ? Creatures().ZotlingCount + 1 : 0,
+              high = quiet ? MaxZotlings : Creatures().ZotlingCount;
     return static_cast<std::int16_t>(std::uniform_int_distribution<int>(low, high)(draw));
   }
 
@@ -88,14 +94,14 @@ class DrawingEquivalenceTest : public SimTest, public ::testing::WithParamInterf
                  .sight = quiet ? std::int16_t{0} : between(0, 12),
                  .satiety = quiet ? between(21, 300) : between(-5, 300),
                  .age = quiet ? between(500, 2000) : between(-2, 400)});
-      FoodX[slot] = between(0, width);
-      FoodY[slot] = between(0, height);
-      FoodTargeted[slot] = static_cast<std::uint8_t>(between(0, 1));
+      Creatures().FoodX[slot] = between(0, width);
+      Creatures().FoodY[slot] = between(0, height);
+      Creatures().FoodTargeted[slot] = static_cast<std::uint8_t>(between(0, 1));
     }
-    ZotlingCount = between(1, quiet ? MaxZotlings - 1 : MaxZotlings);
-    WatchedZotling = Watched(draw, quiet);
-    TickDelay = between(0, 9);
-    RandSeed = static_cast<std::uint32_t>(draw());
+    Creatures().ZotlingCount = between(1, quiet ? MaxZotlings - 1 : MaxZotlings);
+    Creatures().WatchedZotling = Watched(draw, quiet);
+    Creatures().TickDelay = between(0, 9);
+    Platform().RandSeed = static_cast<std::uint32_t>(draw());
     RebuildOccupancy();
   }
 
@@ -105,7 +111,7 @@ class DrawingEquivalenceTest : public SimTest, public ::testing::WithParamInterf
   static World Run(const Case& c, bool straightforward) {
     UseStraightforwardDrawing(straightforward);
     OpenMode(VGAHi);
-    NumberText.clear();
+    Creatures().NumberText.clear();
     std::mt19937 draw(c.seed);
     FillWorld(draw, c.quiet);
     for (int pass = 0; pass < 12; ++pass) {
@@ -116,8 +122,8 @@ class DrawingEquivalenceTest : public SimTest, public ::testing::WithParamInterf
       }
       switch (pass % 6) {
         case 2:
-          TickDelay = static_cast<std::int16_t>(draw() % 10);
-          WatchedZotling = Watched(draw, c.quiet);
+          Creatures().TickDelay = static_cast<std::int16_t>(draw() % 10);
+          Creatures().WatchedZotling = Watched(draw, c.quiet);
           break;
         case 3: SetTextJustify(CenterText, CenterText); break;
         case 4: SetTextJustify(LeftText, TopText); break;
@@ -153,8 +159,8 @@ TEST_F(DrawingEquivalenceTest, TheBarAnswersEverythingDrawnAroundIt) {
     UseStraightforwardDrawing(straightforward);
     OpenMode(VGAMed);
     Live({{.satiety = 40, .age = 900}, {.satiety = 7, .age = 12}});
-    TickDelay = 0;
-    NumberText.clear();
+    Creatures().TickDelay = 0;
+    Creatures().NumberText.clear();
     std::mt19937 draw(99);
     const int row = GetMaxY() - 10;
     std::vector<std::vector<std::uint8_t>> shown;
@@ -165,17 +171,18 @@ TEST_F(DrawingEquivalenceTest, TheBarAnswersEverythingDrawnAroundIt) {
     for (int step = 0; step < 400; ++step) {
       const unsigned what = draw() % 16;
       if (what == 0) pixelNear();
-      if (what == 1) Age[1] = static_cast<std::int16_t>(Age[1] - 1);
-      if (what == 2) WatchedZotling = static_cast<std::int16_t>(draw() % 3);
-      if (what == 3) TickDelay = static_cast<std::int16_t>(draw() % 10);
+      if (what == 1) Creatures().Age[1] = static_cast<std::int16_t>(Creatures().Age[1] - 1);
+      if (what == 2) Creatures().WatchedZotling = static_cast<std::int16_t>(draw() % 3);
+      if (what == 3) Creatures().TickDelay = static_cast<std::int16_t>(draw() % 10);
       if (what == 4) SetTextJustify(static_cast<int>(draw() % 3), static_cast<int>(draw() % 3));
       if (what == 5) SetTextJustify(LeftText, TopText);
-      if (what == 6) NumberText = "7";
+      if (what == 6) Creatures().NumberText = "7";
       ClearStatusFields();
       if (draw() % 4 == 0) pixelNear();
       DrawStatusFields();
       shown.push_back(Graphics().pixels);
-      shown.back().insert(shown.back().end(), NumberText.begin(), NumberText.end());
+      shown.back().insert(shown.back().end(), Creatures().NumberText.begin(),
+                          Creatures().NumberText.end());
       shown.back().push_back(static_cast<std::uint8_t>(CurrentGraphicsSettings().colour));
     }
     return shown;
@@ -216,11 +223,12 @@ TEST_F(DrawingEquivalenceTest, APlotOnANumberFieldRemembersItCleared) {
       const auto y = static_cast<std::int16_t>(GetMaxY() - 10 + row);
       Live({{.x = -5, .age = 1000}, {.age = 1}, {.x = x, .y = y, .age = 1000}});
       Put(10, {.satiety = 66, .age = 777});
-      WatchedZotling = 10;
-      TickDelay = 8;
+      Creatures().WatchedZotling = 10;
+      Creatures().TickDelay = 8;
       Tick();
-      EXPECT_EQ(ZotlingCount, 0);
-      EXPECT_EQ(GroundColour[3], 0) << c.field << (straightforward ? ", drawn in full" : "");
+      EXPECT_EQ(Creatures().ZotlingCount, 0);
+      EXPECT_EQ(Creatures().GroundColour[3], 0)
+          << c.field << (straightforward ? ", drawn in full" : "");
     }
   }
 }

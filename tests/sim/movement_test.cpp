@@ -1,4 +1,6 @@
 #include "sim/movement.h"
+
+#include "sim/creature_world.h"
 #include "tests/sim/sim_fixture.h"
 
 namespace zot::testing {
@@ -13,12 +15,12 @@ TEST_F(MovementTest, LeftPixelIsClearedWhenHungryAndRestoredOtherwise) {
   };
   for (const Case& c : {Case{19, 0}, Case{20, 7}, Case{-50, 0}, Case{100, 7}}) {
     Live({{.x = 10, .y = 10, .satiety = c.satiety}});
-    CurrentZotling = 1;
-    GroundColour[1] = 7;
+    Creatures().CurrentZotling = 1;
+    Creatures().GroundColour[1] = 7;
     PutPixel(10, 10, 3);
     PutPixel(11, 10, 9);
     MoveRight();
-    EXPECT_EQ(PosX[1], 11);
+    EXPECT_EQ(Creatures().PosX[1], 11);
     EXPECT_EQ(GetPixel(10, 10), c.expected) << c.satiety;
     EXPECT_EQ(GetPixel(11, 10), 9);  // the new pixel is not drawn
   }
@@ -29,15 +31,15 @@ TEST_F(MovementTest, EachMoveRepaintsThePixelItLeft) {
     void (*move)();
     int dx, dy;
   };
-  for (const Case& c : {Case{MoveRight, 1, 0}, Case{MoveLeft, -1, 0}, Case{MoveUp, 0, -1},
-                        Case{MoveDown, 0, 1}}) {
+  for (const Case& c :
+       {Case{MoveRight, 1, 0}, Case{MoveLeft, -1, 0}, Case{MoveUp, 0, -1}, Case{MoveDown, 0, 1}}) {
     ClearDevice();
     Live({{.x = 50, .y = 50, .satiety = 30}});
-    CurrentZotling = 1;
-    GroundColour[1] = 6;
+    Creatures().CurrentZotling = 1;
+    Creatures().GroundColour[1] = 6;
     c.move();
-    EXPECT_EQ(PosX[1], 50 + c.dx);
-    EXPECT_EQ(PosY[1], 50 + c.dy);
+    EXPECT_EQ(Creatures().PosX[1], 50 + c.dx);
+    EXPECT_EQ(Creatures().PosY[1], 50 + c.dy);
     EXPECT_EQ(GetPixel(50, 50), 6);
     EXPECT_EQ(GetPixel(50 + c.dx, 50 + c.dy), 0);
   }
@@ -45,10 +47,10 @@ TEST_F(MovementTest, EachMoveRepaintsThePixelItLeft) {
 
 TEST_F(MovementTest, OnlyTheFirstPixelLeftIsTheOneTheZotlingWasDrawnOn) {
   Live({{.x = 20, .y = 20, .satiety = 30}});
-  CurrentZotling = 1;
+  Creatures().CurrentZotling = 1;
   PutPixel(20, 20, 1);  // food under it
   PlotZotling(20, 20, 5);
-  EXPECT_EQ(GroundColour[1], 1);
+  EXPECT_EQ(Creatures().GroundColour[1], 1);
   MoveRight();
   MoveRight();
   EXPECT_EQ(GetPixel(20, 20), 1);
@@ -65,33 +67,33 @@ TEST_F(MovementTest, OnlyTheFirstPixelLeftIsTheOneTheZotlingWasDrawnOn) {
 
 TEST_F(MovementTest, PlotRemembersWhatWasUnderItEvenItself) {
   Live({{}});
-  CurrentZotling = 1;
+  Creatures().CurrentZotling = 1;
   PutPixel(30, 30, 7);
   PlotZotling(30, 30, 12);
-  EXPECT_EQ(GroundColour[1], 7);
+  EXPECT_EQ(Creatures().GroundColour[1], 7);
   EXPECT_EQ(GetPixel(30, 30), 12);
   PlotZotling(30, 30, 12);
-  EXPECT_EQ(GroundColour[1], 12);
+  EXPECT_EQ(Creatures().GroundColour[1], 12);
 }
 
 TEST_F(MovementTest, UpThenDownComesBackPaintingBothWithTheSameColour) {
   Live({{.x = 40, .y = 40, .satiety = 30}});
-  CurrentZotling = 1;
-  GroundColour[1] = 4;
+  Creatures().CurrentZotling = 1;
+  Creatures().GroundColour[1] = 4;
   MoveUp();
   MoveDown();
-  EXPECT_EQ(PosY[1], 40);
+  EXPECT_EQ(Creatures().PosY[1], 40);
   EXPECT_EQ(GetPixel(40, 40), 4);
   EXPECT_EQ(GetPixel(40, 39), 4);
 }
 
 TEST_F(MovementTest, MovesOffTheScreenPaintNothing) {
   Live({{.x = -1, .y = 0, .satiety = 30}});
-  CurrentZotling = 1;
-  GroundColour[1] = 4;
+  Creatures().CurrentZotling = 1;
+  Creatures().GroundColour[1] = 4;
   const auto before = Graphics().pixels;
   MoveLeft();
-  EXPECT_EQ(PosX[1], -2);
+  EXPECT_EQ(Creatures().PosX[1], -2);
   EXPECT_EQ(Graphics().pixels, before);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // A cleared Zotling table over an open 640 x 480 screen.
+#include "gfx/platform_world.h"
+#include "sim/creature_world.h"
 #include "sim/occupancy.h"
 #include "sim/status_bar.h"
 #include "sim/tick.h"
@@ -23,38 +25,38 @@ class SimTest : public PlatformTest {
     PlatformTest::SetUp();
     OpenVga();
     ClearZotlingTable();
-    Rules = WorldRules{};
-    TickDelay = 0;
-    JitterDir = 0;
+    Creatures().Rules = WorldRules{};
+    Creatures().TickDelay = 0;
+    Creatures().JitterDir = 0;
   }
   void TearDown() override {
-    Rules = WorldRules{};
-    FreeMem(ViewImage, ViewImageSize);
-    ViewImage = nullptr;
-    ViewImageSize = 0;
+    Creatures().Rules = WorldRules{};
+    FreeMem(Creatures().ViewImage, Creatures().ViewImageSize);
+    Creatures().ViewImage = nullptr;
+    Creatures().ViewImageSize = 0;
     PlatformTest::TearDown();
   }
 
   static void Put(int slot, const ZotlingValues& v) {
     SetPosition(slot, v.x, v.y);
-    BodyColour[slot] = v.bodyColour;
-    Sight[slot] = v.sight;
-    Satiety[slot] = v.satiety;
-    Age[slot] = v.age;
+    Creatures().BodyColour[slot] = v.bodyColour;
+    Creatures().Sight[slot] = v.sight;
+    Creatures().Satiety[slot] = v.satiety;
+    Creatures().Age[slot] = v.age;
   }
 
   // Fills slots 1 to count and makes them the live ones.
   static void Live(std::initializer_list<ZotlingValues> zotlings) {
     int slot = 0;
     for (const ZotlingValues& v : zotlings) Put(++slot, v);
-    ZotlingCount = static_cast<std::int16_t>(slot);
-    WatchedZotling = 1;
+    Creatures().ZotlingCount = static_cast<std::int16_t>(slot);
+    Creatures().WatchedZotling = 1;
   }
 
   // A seed whose next Random(n) gives the value: the generator itself is the oracle.
   static std::uint32_t SeedGiving(int n, int value) {
     for (std::uint32_t seed = 1;; ++seed) {
-      RandSeed = seed;
+      Platform().RandSeed = seed;
       if (Random(n) == value) return seed;
     }
   }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "gfx/fonts.h"
+#include "sim/creature_world.h"
 #include "tests/sim/sim_fixture.h"
 
 namespace zot::testing {
@@ -34,8 +35,8 @@ class StatusBarTest : public SimTest {
 
 TEST_F(StatusBarTest, SymbolsAndNumbersStandInTheirColours) {
   Live({{.satiety = -80, .age = 300}, {}});
-  WatchedZotling = 1;
-  TickDelay = 7;
+  Creatures().WatchedZotling = 1;
+  Creatures().TickDelay = 7;
   Refresh();
   EXPECT_TRUE(TextShows(0, "\x01", 15));
   EXPECT_TRUE(TextShows(10, "2", 15));
@@ -48,7 +49,7 @@ TEST_F(StatusBarTest, SymbolsAndNumbersStandInTheirColours) {
   EXPECT_TRUE(TextShows(145, "\x05", 5));
   EXPECT_TRUE(TextShows(155, "-80", 5));
   EXPECT_TRUE(TextShows(235, "\x1a", 5));
-  EXPECT_EQ(NumberText, "-80");
+  EXPECT_EQ(Creatures().NumberText, "-80");
 }
 
 // Each field is cleared only as wide as its three cells (the speed's one): a shorter number
@@ -63,11 +64,11 @@ TEST_F(StatusBarTest, ShrinkingNumbersAreClearedOnlyAcrossTheirField) {
     std::string leftPastTheField;  // the old number's cells from the fourth on
   };
   Live({{}});
-  WatchedZotling = 1;
+  Creatures().WatchedZotling = 1;
   const Case cases[] = {
-      {"population", 10, &ZotlingCount, 500, 99, "99", ""},
-      {"age", 110, &Age[1], 1000, 999, "999", "0"},
-      {"satiety", 155, &Satiety[1], -1234, 5, "5", "34"},
+      {"population", 10, &Creatures().ZotlingCount, 500, 99, "99", ""},
+      {"age", 110, &Creatures().Age[1], 1000, 999, "999", "0"},
+      {"satiety", 155, &Creatures().Satiety[1], -1234, 5, "5", "34"},
   };
   for (const Case& c : cases) {
     ClearDevice();
@@ -85,45 +86,48 @@ TEST_F(StatusBarTest, ShrinkingNumbersAreClearedOnlyAcrossTheirField) {
 
 TEST_F(StatusBarTest, ViewOfAZotlingNearTheCornerHoldsZeroOffTheScreen) {
   Live({{.x = 5, .y = 5}});
-  WatchedZotling = 1;
+  Creatures().WatchedZotling = 1;
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) PutPixel(x, y, 3);
   PutPixel(5, 5, 9);
   CaptureView();
-  ASSERT_NE(ViewImage, nullptr);
-  EXPECT_EQ(ViewImageSize, ImageSize(0, 0, 20, 20));
-  PutImage(300, 300, ViewImage, CopyPut);
+  ASSERT_NE(Creatures().ViewImage, nullptr);
+  EXPECT_EQ(Creatures().ViewImageSize, ImageSize(0, 0, 20, 20));
+  PutImage(300, 300, Creatures().ViewImage, CopyPut);
   EXPECT_EQ(GetPixel(310, 310), 9);  // the watched pixel in the middle
   EXPECT_EQ(GetPixel(300, 300), 0);  // (-5, -5)
   EXPECT_EQ(GetPixel(304, 305), 0);  // (-1, 0)
   EXPECT_EQ(GetPixel(305, 305), 3);  // (0, 0)
   EXPECT_EQ(GetPixel(320, 320), 3);  // (15, 15)
-  void* const block = ViewImage;
+  void* const block = Creatures().ViewImage;
   CaptureView();
-  EXPECT_EQ(ViewImage, block);  // the same buffer while the mode stays
+  EXPECT_EQ(Creatures().ViewImage, block);  // the same buffer while the mode stays
 }
 
 // A capture with nothing drawn since the last one may keep the image; whatever changed the
 // square, its place or the image in between, the view is the square as it is now.
 TEST_F(StatusBarTest, ViewIsTheSquareAsItIsWhateverChangedSinceTheLastCapture) {
   Live({{.x = 50, .y = 50}});
-  WatchedZotling = 1;
+  Creatures().WatchedZotling = 1;
   const auto viewNow = [] {
     std::vector<std::uint8_t> image(ImageSize(0, 0, 20, 20));
-    GetImage(PosX[1] - 10, PosY[1] - 10, PosX[1] + 10, PosY[1] + 10, image.data());
+    GetImage(Creatures().PosX[1] - 10, Creatures().PosY[1] - 10, Creatures().PosX[1] + 10,
+             Creatures().PosY[1] + 10, image.data());
     return image;
   };
   const auto view = [] {
-    const auto* bytes = static_cast<const std::uint8_t*>(ViewImage);
-    return std::vector<std::uint8_t>(bytes, bytes + ViewImageSize);
+    const auto* bytes = static_cast<const std::uint8_t*>(Creatures().ViewImage);
+    return std::vector<std::uint8_t>(bytes, bytes + Creatures().ViewImageSize);
   };
   const std::function<void()> changes[] = {
-      [] {},                                                      // nothing
-      [] { PutPixel(45, 55, 7); },                                // a pixel inside the square
-      [] { PutPixel(200, 200, 7); },                              // one outside it
-      [] { SetPosition(1, 52, 49); },                             // the Zotling moved
-      [] { OutTextXY(40, 40, "x"); },                             // text over it
-      [] { static_cast<std::uint8_t*>(ViewImage)[20] ^= 0xFF; },  // the image written over
+      [] {},                           // nothing
+      [] { PutPixel(45, 55, 7); },     // a pixel inside the square
+      [] { PutPixel(200, 200, 7); },   // one outside it
+      [] { SetPosition(1, 52, 49); },  // the Zotling moved
+      [] { OutTextXY(40, 40, "x"); },  // text over it
+      [] {
+        static_cast<std::uint8_t*>(Creatures().ViewImage)[20] ^= 0xFF;
+      },  // the image written over
   };
   for (const auto& change : changes) {
     CaptureView();

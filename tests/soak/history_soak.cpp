@@ -38,6 +38,7 @@
 #include "shell/program_state.h"
 #include "shell/state_dump.h"
 #include "shell/title_screen.h"
+#include "shell/world.h"
 #include "shell/world_figures.h"
 #include "shell/world_setup.h"
 #include "sim/world_rules.h"
@@ -88,7 +89,7 @@ void SoakWorld() {
   do {
     RunFrame();
     CheckFrame();
-  } while (LastKey != 27);
+  } while (Shell().LastKey != 27);
 }
 
 [[noreturn]] void SoakCycle() {
@@ -100,6 +101,7 @@ void SoakWorld() {
 }
 
 void SoakProgram() {
+  SetDelaysSkipped(true);
   StartUp();
   SoakCycle();
 }
@@ -172,8 +174,20 @@ std::string RandomKeyScript(std::uint32_t seed, long long frames) {
   return script;
 }
 
-const Program kProgram{RunProgram,       DumpProgramState, ReadWorldFigures, KeepProgramState,
-                       LoadProgramState, ResumeProgram,    SetWorldRules,    WorldRulesNow};
+// The program without its delays, in every world the soak's sessions make.
+void RunProgramWithoutDelays() {
+  SetDelaysSkipped(true);
+  RunProgram();
+}
+void ResumeProgramWithoutDelays() {
+  SetDelaysSkipped(true);
+  ResumeProgram();
+}
+
+const Program kProgram{
+    MakeWorld,        RunProgramWithoutDelays, DumpProgramState,           ReadWorldFigures,
+    KeepProgramState, LoadProgramState,        ResumeProgramWithoutDelays, SetWorldRules,
+    WorldRulesNow};
 
 std::unique_ptr<Session> MakeSession(const Options& options, const Program& program) {
   return std::make_unique<Session>(options, program,
@@ -242,7 +256,6 @@ void CheckReplayPlaysToTheEnd(const Session& played, const std::string& program)
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetDelaysSkipped(true);
   if (argc == 3 && argv[1] == std::string_view("play")) return Play(argv[2]);
   if (argc != 4) {
     std::fprintf(stderr, "usage: history_soak SEED FRAMES BUDGET_MIB | history_soak play REPLAY\n");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/creature_world.h"
 #include "sim/tick.h"
 #include "sim/zotling_table.h"
 
@@ -40,18 +41,19 @@ inline void Fail(const std::string& what) {
 // The table's counters and slot numbers after a frame's pass.
 inline void CheckTable(long long frame) {
   const auto where = " after frame " + std::to_string(frame);
-  if (ZotlingCount < 0 || ZotlingCount > MaxZotlings) {
-    Fail("ZotlingCount " + std::to_string(ZotlingCount) + where);
+  if (Creatures().ZotlingCount < 0 || Creatures().ZotlingCount > MaxZotlings) {
+    Fail("ZotlingCount " + std::to_string(Creatures().ZotlingCount) + where);
   }
-  for (const std::int16_t index : {CurrentZotling, OtherZotling, MateIndex, PreyIndex}) {
+  for (const std::int16_t index : {Creatures().CurrentZotling, Creatures().OtherZotling,
+                                   Creatures().MateIndex, Creatures().PreyIndex}) {
     if (index < 0 || index > MaxZotlings) {
       Fail("a slot number " + std::to_string(index) + " outside the table" + where);
     }
   }
-  if (ZotlingCount > 0 && !IsSlot(WatchedZotling)) {
-    Fail("WatchedZotling " + std::to_string(WatchedZotling) + where);
+  if (Creatures().ZotlingCount > 0 && !IsSlot(Creatures().WatchedZotling)) {
+    Fail("WatchedZotling " + std::to_string(Creatures().WatchedZotling) + where);
   }
-  maxPopulation = std::max<int>(maxPopulation, ZotlingCount);
+  maxPopulation = std::max<int>(maxPopulation, Creatures().ZotlingCount);
 }
 
 // Prints the failures; the soak's exit code.

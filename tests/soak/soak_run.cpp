@@ -21,6 +21,7 @@
 #include "shell/main_loop.h"
 #include "shell/state_dump.h"
 #include "shell/title_screen.h"
+#include "shell/world.h"
 #include "shell/world_setup.h"
 #include "tests/soak/soak_checks.h"
 
@@ -38,6 +39,7 @@ bool InMode() { return GetMaxX() == (modeKey == '1' ? 319 : 639); }
 
 // The program's game cycle, with the checks between frames.
 void SoakProgram() {
+  SetDelaysSkipped(true);
   StartUp();
   long long frame = 0;
   for (;;) {
@@ -50,7 +52,7 @@ void SoakProgram() {
       if (InMode() && ++framesInMode >= framesWanted) {
         Halt(0);
       }
-    } while (LastKey != 27);
+    } while (Shell().LastKey != 27);
   }
 }
 
@@ -106,8 +108,7 @@ int main(int argc, char** argv) {
   options.frames = framesWanted * 3;  // a run that never reaches its mode still ends
   // The session's history grows the heap up to its budget; it has a soak of its own.
   options.historyMemoryMib = 0;
-  SetDelaysSkipped(true);
-  const int exitCode = RunSession(options, {SoakProgram, DumpProgramState, nullptr});
+  const int exitCode = RunSession(options, {MakeWorld, SoakProgram, DumpProgramState, nullptr});
 
   if (exitCode != 0) {
     Fail("the program ended with exit code " + std::to_string(exitCode));

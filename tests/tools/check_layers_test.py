@@ -10,7 +10,8 @@ CHECK = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layers.
 # A small tree that follows the layers.
 GOOD = {
     "gfx/graph.cpp": '#include "gfx/graph.h"\n#include <vector>\n',
-    "sim/tick.cpp": '#include "sim/tick.h"\n#include "gfx/graph.h"\n',
+    "common/rules.cpp": '#include "common/rules.h"\n#include "gfx/platform_world.h"\n',
+    "sim/tick.cpp": '#include "sim/tick.h"\n#include "gfx/graph.h"\n#include "common/rules.h"\n',
     "shell/main_loop.cpp": '#include "shell/main_loop.h"\n#include "sim/tick.h"\n',
     "shell/main.cpp": '#include "port/run/session.h"\n#include "shell/main_loop.h"\n',
     "port/run/session.cpp": '#include "port/run/session.h"\n#include "port/states/state_text.h"\n#include "gfx/graph.h"\n',
@@ -27,6 +28,8 @@ GOOD = {
 PLANTED = [
     ("gfx/keyboard.cpp", '#include "port/run/replay.h"\n', "gfx/keyboard.cpp:1"),
     ("gfx/display.cpp", "#include <SDL.h>\n", "desktop library"),
+    ("gfx/graph.cpp", '#include "common/rules.h"\n', "gfx/graph.cpp:1"),
+    ("common/rules.cpp", '#include "sim/creature_world.h"\n', "common/rules.cpp:1"),
     ("sim/senses.cpp", '#include "shell/main_loop.h"\n', "sim/senses.cpp:1"),
     ("shell/title_screen.cpp", '\n#include "port/displays/display_backend.h"\n', "shell/title_screen.cpp:2"),
     ("shell/world_setup.cpp", "#include <png.h>\n", "desktop library"),

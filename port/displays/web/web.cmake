@@ -22,6 +22,7 @@ file(CREATE_LINK /usr/include/nlohmann "${WEB_INCLUDE}/nlohmann" SYMBOLIC)
 file(CREATE_LINK /usr/include/CLI "${WEB_INCLUDE}/CLI" SYMBOLIC)
 
 add_subdirectory(gfx)
+add_subdirectory(common)
 add_subdirectory(sim)
 add_subdirectory(shell)
 add_subdirectory(port)
@@ -38,7 +39,7 @@ endif()
 # options library's and the JSON library's code it holds, it is a large part of the page.
 set_source_files_properties(
   port/run/options.cpp port/text/command_line.cpp port/states/state_text.cpp
-  port/outputs/json_text.cpp port/outputs/dump.cpp gfx/json_fields.cpp gfx/rule_settings_json.cpp
+  port/outputs/json_text.cpp port/outputs/dump.cpp common/json_fields.cpp common/rule_settings_json.cpp
   shell/program_variables.cpp
   TARGET_DIRECTORY zot_port_run zot_port_text zot_port_states zot_port_outputs zot_json_fields
                    zot_shell

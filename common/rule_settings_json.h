@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/rules.h"
+#include "common/rules.h"
 
 namespace zot {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/json_parse.h"
+#include "common/json_parse.h"
 
 namespace zot {
 

@@ -26,7 +26,6 @@ class ZotlingEvents {
 };
 
 // Who listens now; null when nobody does.
-extern ZotlingEvents* ZotlingListener;
 
 // The per-slot fields of the live Zotlings, under the dump's names, in the dump's order.
 constexpr int kZotlingFieldCount = 13;
@@ -36,7 +35,9 @@ struct LiveZotlings {
   std::vector<ZotlingFields> slots;
 };
 // The names of the fields, as the dump names them.
-extern const std::array<const char*, kZotlingFieldCount> kZotlingFieldNames;
+inline constexpr std::array<const char*, kZotlingFieldCount> kZotlingFieldNames = {
+    "PosX",      "PosY",      "BodyColour",   "GroundColour", "SeenColour", "Sight", "Satiety",
+    "MateFound", "PreyFound", "FoodTargeted", "Age",          "FoodX",      "FoodY"};
 // Reads the live Zotlings' fields into live, reusing its memory.
 using ZotlingReader = void (*)(LiveZotlings& live);
 

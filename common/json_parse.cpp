@@ -1,12 +1,12 @@
-#include "gfx/json_parse.h"
+#include "common/json_parse.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <vector>
 
-#include "gfx/rules.h"
-#include "gfx/whole_number.h"
+#include "common/rules.h"
+#include "common/whole_number.h"
 
 namespace zot {
 

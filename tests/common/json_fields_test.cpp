@@ -1,4 +1,4 @@
-#include "gfx/json_fields.h"
+#include "common/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "gfx/json_parse.h"
+#include "common/json_parse.h"
 
 namespace zot::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "gfx/rules.h"
+#include "common/rules.h"
 
 namespace zot {
 

@@ -1,4 +1,4 @@
-#include "gfx/json_fields.h"
+#include "common/json_fields.h"
 
 namespace zot {
 

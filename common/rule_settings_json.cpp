@@ -1,8 +1,8 @@
-#include "gfx/rule_settings_json.h"
+#include "common/rule_settings_json.h"
 
 #include <cstdint>
 
-#include "gfx/json_parse.h"
+#include "common/json_parse.h"
 
 namespace zot {
 
