@@ -13,35 +13,37 @@ const std::uint8_t kTextColours[16][3] = {
 
 namespace {
 void LineFeed() {
-  if (Platform().Console.row < kTextRows) {
-    ++Platform().Console.row;
+  PlatformWorld& world = Platform();
+  if (world.Console.row < kTextRows) {
+    ++world.Console.row;
     return;
   }
   for (int r = 1; r < kTextRows; ++r) {
-    Platform().Console.cells[r - 1] = Platform().Console.cells[r];
+    world.Console.cells[r - 1] = world.Console.cells[r];
   }
-  for (TextCell& cell : Platform().Console.cells[kTextRows - 1]) {
-    cell = TextCell{' ', Platform().Console.attr};
+  for (TextCell& cell : world.Console.cells[kTextRows - 1]) {
+    cell = TextCell{' ', world.Console.attr};
   }
 }
 
 void PutChar(std::uint8_t ch) {
+  PlatformWorld& world = Platform();
   switch (ch) {
     case 7:  // bell: no sound here
       return;
     case 8:
-      if (Platform().Console.column > 1) {
-        --Platform().Console.column;
+      if (world.Console.column > 1) {
+        --world.Console.column;
       }
       return;
     case 10: LineFeed(); return;
-    case 13: Platform().Console.column = 1; return;
+    case 13: world.Console.column = 1; return;
     default: break;
   }
-  Platform().Console.cells[Platform().Console.row - 1][Platform().Console.column - 1] =
-      TextCell{ch, Platform().Console.attr};
-  if (++Platform().Console.column > kTextColumns) {
-    Platform().Console.column = 1;
+  world.Console.cells[world.Console.row - 1][world.Console.column - 1] =
+      TextCell{ch, world.Console.attr};
+  if (++world.Console.column > kTextColumns) {
+    world.Console.column = 1;
     LineFeed();
   }
 }
@@ -50,28 +52,30 @@ void PutChar(std::uint8_t ch) {
 void ResetConsole() { Platform().Console = TextScreen{}; }
 
 void ClrScr() {
-  const std::uint8_t blank = Platform().Console.attr;
-  for (auto& row : Platform().Console.cells) {
+  PlatformWorld& world = Platform();
+  const std::uint8_t blank = world.Console.attr;
+  for (auto& row : world.Console.cells) {
     for (TextCell& cell : row) {
       cell = TextCell{' ', blank};
     }
   }
-  Platform().Console.column = 1;
-  Platform().Console.row = 1;
+  world.Console.column = 1;
+  world.Console.row = 1;
   MarkScreenChanged();
 }
 
 void TextColor(int colour) {
-  Platform().Console.attr =
-      static_cast<std::uint8_t>((Platform().Console.attr & 0x70) | (colour & 0x8F));
+  PlatformWorld& world = Platform();
+  world.Console.attr = static_cast<std::uint8_t>((world.Console.attr & 0x70) | (colour & 0x8F));
 }
 
 void GotoXY(int column, int row) {
+  PlatformWorld& world = Platform();
   if (column < 1 || column > kTextColumns || row < 1 || row > kTextRows) {
     return;
   }
-  Platform().Console.column = column;
-  Platform().Console.row = row;
+  world.Console.column = column;
+  world.Console.row = row;
 }
 
 void Write(std::string_view text) {

@@ -49,8 +49,9 @@ fs::path FolderOfProgram() {
 }
 
 fs::path DataFolder() {
-  if (Platform().dataFolder) {
-    return *Platform().dataFolder;
+  PlatformWorld& world = Platform();
+  if (world.dataFolder) {
+    return *world.dataFolder;
   }
   static const fs::path found = [] {
     const fs::path bin = FolderOfProgram();

@@ -1,7 +1,6 @@
 #include "gfx/draws_ahead.h"
 
 #include <algorithm>
-
 #if defined(__x86_64__)
 #include <immintrin.h>
 #elif defined(__wasm_simd128__)

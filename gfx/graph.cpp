@@ -22,9 +22,6 @@ void ModeNotOpen() {
   Halt(1);
 }
 
-void RequireOpenMode() {
-  if (!Platform().graph.screen.open) ModeNotOpen();
-}
 }  // namespace graph_internal
 
 namespace {
@@ -66,15 +63,16 @@ LoadOutcome LoadFile(const std::string& dosPath, DriverInfo& info) {
 
 // Looks for the driver's file under the directory, then in the working directory.
 int LoadDriver(const std::string& name, std::string_view directory, DriverInfo& info) {
-  Platform().graph.driverFileName = name + ".BGI";
+  PlatformWorld& world = Platform();
+  world.graph.driverFileName = name + ".BGI";
   std::string first(directory);
   if (!first.empty() && first.back() != ':' && first.back() != '\\') {
     first += '\\';
   }
-  first += Platform().graph.driverFileName;
+  first += world.graph.driverFileName;
   LoadOutcome outcome = LoadFile(first, info);
   if (outcome == LoadOutcome::NotFound && !directory.empty()) {
-    outcome = LoadFile(Platform().graph.driverFileName, info);
+    outcome = LoadFile(world.graph.driverFileName, info);
   }
   switch (outcome) {
     case LoadOutcome::Loaded: return info.name == name ? grOk : grInvalidDriver;
@@ -88,8 +86,9 @@ int LoadDriver(const std::string& name, std::string_view directory, DriverInfo& 
 const DriverMode kVgaModes[] = {{640, 200, 16}, {640, 350, 16}, {640, 480, 16}};
 
 void OpenMode(const std::string& driverName, int mode, const DriverMode& m) {
+  PlatformWorld& world = Platform();
   CurrentDisplay().ModeOpened(m.width, m.height, m.colours);
-  GraphicsScreen& s = Platform().graph.screen;
+  GraphicsScreen& s = world.graph.screen;
   s.open = true;
   s.driver = driverName;
   s.mode = mode;
@@ -102,16 +101,17 @@ void OpenMode(const std::string& driverName, int mode, const DriverMode& m) {
   } else {
     FillDefaultPalette16(s.palette);
   }
-  Platform().graph.colour = m.colours - 1;
-  Platform().graph.lineStyle = SolidLn;
-  Platform().graph.linePattern = 0xFFFF;
-  Platform().graph.lineThickness = NormWidth;
-  Platform().graph.text = TextSettingsType{};
+  world.graph.colour = m.colours - 1;
+  world.graph.lineStyle = SolidLn;
+  world.graph.linePattern = 0xFFFF;
+  world.graph.lineThickness = NormWidth;
+  world.graph.text = TextSettingsType{};
   graph_internal::Drawn();
 }
 
 // Opens driver number `driver` in `mode`, loading its file when it is a user driver.
 int StartDriver(std::int16_t driver, std::int16_t mode, std::string_view directory) {
+  PlatformWorld& world = Platform();
   if (driver == VGA) {
     if (mode < VGALo || mode > VGAHi) {
       return grInvalidMode;
@@ -120,10 +120,10 @@ int StartDriver(std::int16_t driver, std::int16_t mode, std::string_view directo
     return grOk;
   }
   const int index = driver - FirstUserDriver;
-  if (index < 0 || index >= static_cast<int>(Platform().graph.userDrivers.size())) {
+  if (index < 0 || index >= static_cast<int>(world.graph.userDrivers.size())) {
     return grNotDetected;
   }
-  const std::string& name = Platform().graph.userDrivers[static_cast<std::size_t>(index)].name;
+  const std::string& name = world.graph.userDrivers[static_cast<std::size_t>(index)].name;
   DriverInfo info;
   if (const int error = LoadDriver(Upper(name), directory, info); error != grOk) {
     return error;
@@ -152,15 +152,16 @@ std::int16_t InstallUserDriver(std::string_view name, DetectRoutine detect) {
 }
 
 void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view path) {
-  if (Platform().graph.screen.open) {
+  PlatformWorld& world = Platform();
+  if (world.graph.screen.open) {
     CloseGraph();
   }
   std::int16_t chosenDriver = driver;
   std::int16_t chosenMode = mode;
   if (driver == Detect) {
     chosenDriver = -1;
-    for (std::size_t i = 0; i < Platform().graph.userDrivers.size(); ++i) {
-      const DetectRoutine detect = Platform().graph.userDrivers[i].detect;
+    for (std::size_t i = 0; i < world.graph.userDrivers.size(); ++i) {
+      const DetectRoutine detect = world.graph.userDrivers[i].detect;
       const std::int16_t answer = detect != nullptr ? detect() : -1;
       if (answer >= 0) {
         chosenDriver = static_cast<std::int16_t>(FirstUserDriver + i);
@@ -174,7 +175,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view path) 
     }
   }
   const int error = StartDriver(chosenDriver, chosenMode, path);
-  Platform().graph.result = error;
+  world.graph.result = error;
   if (error != grOk) {
     driver = static_cast<std::int16_t>(error);
     return;
@@ -184,20 +185,20 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view path) 
 }
 
 std::int16_t GraphResult() {
-  const int result = Platform().graph.result;
-  Platform().graph.result = grOk;
+  PlatformWorld& world = Platform();
+  const int result = world.graph.result;
+  world.graph.result = grOk;
   return static_cast<std::int16_t>(result);
 }
 
 std::string GraphErrorMsg(int code) {
+  PlatformWorld& world = Platform();
   switch (code) {
     case grOk: return "No error";
     case grNoInitGraph: return "(BGI) graphics not installed";
     case grNotDetected: return "Graphics hardware not detected";
-    case grFileNotFound:
-      return "Device driver file not found (" + Platform().graph.driverFileName + ")";
-    case grInvalidDriver:
-      return "Invalid device driver file (" + Platform().graph.driverFileName + ")";
+    case grFileNotFound: return "Device driver file not found (" + world.graph.driverFileName + ")";
+    case grInvalidDriver: return "Invalid device driver file (" + world.graph.driverFileName + ")";
     case grNoLoadMem: return "Not enough memory to load driver";
     case grInvalidMode: return "Invalid graphics mode for selected driver";
     default: return "Graphics error";
@@ -205,37 +206,41 @@ std::string GraphErrorMsg(int code) {
 }
 
 void CloseGraph() {
-  if (!Platform().graph.screen.open) {
+  PlatformWorld& world = Platform();
+  if (!world.graph.screen.open) {
     return;
   }
-  Platform().graph.screen.open = false;
+  world.graph.screen.open = false;
   graph_internal::Drawn();
 }
 
 const GraphicsScreen& Graphics() { return Platform().graph.screen; }
 
 GraphicsSettings CurrentGraphicsSettings() {
+  PlatformWorld& world = Platform();
   GraphicsSettings settings;
-  static_cast<GraphicsLibrarySettings&>(settings) = Platform().graph;
-  for (const graph_internal::UserDriver& driver : Platform().graph.userDrivers) {
+  static_cast<GraphicsLibrarySettings&>(settings) = world.graph;
+  for (const graph_internal::UserDriver& driver : world.graph.userDrivers) {
     settings.userDrivers.push_back(driver.name);
   }
   return settings;
 }
 
 void RestoreGraphics(const GraphicsScreen& screen, const GraphicsSettings& settings) {
-  Platform().graph.screen = screen;
-  static_cast<GraphicsLibrarySettings&>(Platform().graph) = settings;
-  Platform().graph.userDrivers.clear();
+  PlatformWorld& world = Platform();
+  world.graph.screen = screen;
+  static_cast<GraphicsLibrarySettings&>(world.graph) = settings;
+  world.graph.userDrivers.clear();
   for (const std::string& name : settings.userDrivers) {
-    Platform().graph.userDrivers.push_back({name, nullptr});
+    world.graph.userDrivers.push_back({name, nullptr});
   }
   graph_internal::Drawn();
 }
 
 void ResetGraphics() {
-  Platform().graph = graph_internal::GraphState{};
-  for (graph_internal::WatchedArea& area : Platform().watched) ++area.drawings;
+  PlatformWorld& world = Platform();
+  world.graph = graph_internal::GraphState{};
+  for (graph_internal::WatchedArea& area : world.watched) ++area.drawings;
 }
 
 void WatchScreenArea(int area, int left, int top, int right, int bottom) {

@@ -55,6 +55,7 @@ constexpr int kImageHeaderBytes = 4;
 // One pixel-wide Bresenham line, both ends included; the pattern's bits, highest first,
 // say which of the line's pixels are drawn.
 void PatternLine(int x1, int y1, int x2, int y2, int ox, int oy) {
+  PlatformWorld& world = Platform();
   const int dx = std::abs(x2 - x1);
   const int dy = std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1;
@@ -63,8 +64,8 @@ void PatternLine(int x1, int y1, int x2, int y2, int ox, int oy) {
   int x = x1;
   int y = y1;
   for (unsigned step = 0;; ++step) {
-    if (Platform().graph.linePattern & (0x8000u >> (step & 15))) {
-      Plot(x + ox, y + oy, Platform().graph.colour);
+    if (world.graph.linePattern & (0x8000u >> (step & 15))) {
+      Plot(x + ox, y + oy, world.graph.colour);
     }
     if (x == x2 && y == y2) {
       break;
@@ -129,8 +130,9 @@ int RowBytes(int width) { return Platform().graph.screen.colours == 256 ? width 
 }  // namespace
 
 void ClearDevice() {
+  PlatformWorld& world = Platform();
   RequireOpenMode();
-  std::fill(Platform().graph.screen.pixels.begin(), Platform().graph.screen.pixels.end(), 0);
+  std::fill(world.graph.screen.pixels.begin(), world.graph.screen.pixels.end(), 0);
   graph_internal::Drawn();
 }
 
@@ -150,15 +152,16 @@ void SetColor(int colour) {
 }
 
 void SetLineStyle(int style, unsigned pattern, int thickness) {
+  PlatformWorld& world = Platform();
   RequireOpenMode();
   if (style < SolidLn || style > UserBitLn) {
-    Platform().graph.result = -11;
+    world.graph.result = -11;
     return;
   }
-  Platform().graph.lineStyle = style;
-  Platform().graph.linePattern =
+  world.graph.lineStyle = style;
+  world.graph.linePattern =
       style == UserBitLn ? static_cast<std::uint16_t>(pattern) : kLinePatterns[style];
-  Platform().graph.lineThickness = thickness == ThickWidth ? ThickWidth : NormWidth;
+  world.graph.lineThickness = thickness == ThickWidth ? ThickWidth : NormWidth;
 }
 
 void Line(int x1, int y1, int x2, int y2) {
@@ -204,9 +207,10 @@ void SetRGBPalette(int entry, int red, int green, int blue) {
 }
 
 void PutPixel(int x, int y, int colour) {
-  RequireOpenMode();
-  Plot(x, y, colour);
-  graph_internal::DrawnAt(x, y);
+  PlatformWorld& world = Platform();
+  RequireOpenMode(world);
+  Plot(world, x, y, colour);
+  graph_internal::DrawnAt(world, x, y);
 }
 
 int TextWidth(std::string_view text) {
@@ -220,31 +224,33 @@ void GetTextSettings(TextSettingsType& settings) {
 }
 
 void SetTextJustify(int horiz, int vert) {
+  PlatformWorld& world = Platform();
   RequireOpenMode();
   if (horiz < LeftText || horiz > RightText || vert < BottomText || vert > TopText) {
-    Platform().graph.result = -11;
+    world.graph.result = -11;
     return;
   }
-  Platform().graph.text.horiz = horiz;
-  Platform().graph.text.vert = vert;
+  world.graph.text.horiz = horiz;
+  world.graph.text.vert = vert;
 }
 
 void OutTextXY(int x, int y, std::string_view text) {
+  PlatformWorld& world = Platform();
   RequireOpenMode();
   const int width = 8 * static_cast<int>(text.size());
-  if (Platform().graph.text.horiz == CenterText) {
+  if (world.graph.text.horiz == CenterText) {
     x -= width / 2;
-  } else if (Platform().graph.text.horiz == RightText) {
+  } else if (world.graph.text.horiz == RightText) {
     x -= width;
   }
-  if (Platform().graph.text.vert == 1) {
+  if (world.graph.text.vert == 1) {
     y -= 4;
-  } else if (Platform().graph.text.vert == BottomText) {
+  } else if (world.graph.text.vert == BottomText) {
     y -= 7;
   }
-  GraphicsScreen& s = Platform().graph.screen;
+  GraphicsScreen& s = world.graph.screen;
   const std::uint64_t colour =
-      0x0101010101010101ull * static_cast<std::uint8_t>(Platform().graph.colour & ColourMask());
+      0x0101010101010101ull * static_cast<std::uint8_t>(world.graph.colour & ColourMask());
   constexpr std::uint8_t kFullBlock = 219;
   for (std::size_t k = 0; k < text.size(); ++k) {
     const int left = x + 8 * static_cast<int>(k);
@@ -284,7 +290,7 @@ void OutTextXY(int x, int y, std::string_view text) {
       } else {
         for (int col = 0; col < 8; ++col) {
           if (bits & (0x80 >> col)) {
-            Plot(left + col, y + row, Platform().graph.colour);
+            Plot(left + col, y + row, world.graph.colour);
           }
         }
       }
@@ -336,14 +342,15 @@ void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
 }
 
 void PutImage(int x, int y, const void* buffer, int op) {
+  PlatformWorld& world = Platform();
   RequireOpenMode();
   const auto* in = static_cast<const std::uint8_t*>(buffer);
   const int width = (in[0] | (in[1] << 8)) + 1;
   const int height = (in[2] | (in[3] << 8)) + 1;
   const std::uint8_t* data = in + kImageHeaderBytes;
   const int rowBytes = RowBytes(width);
-  const bool packed = Platform().graph.screen.colours != 256;
-  GraphicsScreen& s = Platform().graph.screen;
+  const bool packed = world.graph.screen.colours != 256;
+  GraphicsScreen& s = world.graph.screen;
   for (int row = 0; row < height; ++row) {
     const int py = y + row;
     if (py < 0 || py >= s.height) {

@@ -23,52 +23,59 @@ class KeyboardCall {
 }  // namespace
 
 void TypeKey(const Keystroke& key) {
-  if (!Platform().keyBuffer.Full()) {
-    Platform().keyBuffer.PushBack(key);
+  PlatformWorld& world = Platform();
+  if (!world.keyBuffer.Full()) {
+    world.keyBuffer.PushBack(key);
     CurrentKeySource().KeyTyped(key);
   }
 }
 
 void ResetKeyboard() {
-  Platform().keyBuffer.Clear();
-  Platform().heldScanCode.reset();
+  PlatformWorld& world = Platform();
+  world.keyBuffer.Clear();
+  world.heldScanCode.reset();
 }
 
 KeyboardContents CurrentKeyboardContents() {
-  return {Platform().keyBuffer.Contents(), Platform().heldScanCode};
+  PlatformWorld& world = Platform();
+  return {world.keyBuffer.Contents(), world.heldScanCode};
 }
 
 void RestoreKeyboard(const KeyboardContents& contents) {
-  Platform().keyBuffer.Clear();  // the first keys, as many as the Platform().keyBuffer holds
+  PlatformWorld& world = Platform();
+  world.keyBuffer.Clear();  // the first keys, as many as the world.keyBuffer holds
   for (const Keystroke& key : contents.waiting) {
-    if (!Platform().keyBuffer.Full()) Platform().keyBuffer.PushBack(key);
+    if (!world.keyBuffer.Full()) world.keyBuffer.PushBack(key);
   }
-  Platform().heldScanCode = contents.heldScanCode;
+  world.heldScanCode = contents.heldScanCode;
 }
 
 bool KeystrokesWaiting() {
-  return Platform().heldScanCode.has_value() || !Platform().keyBuffer.Empty();
+  PlatformWorld& world = Platform();
+  return world.heldScanCode.has_value() || !world.keyBuffer.Empty();
 }
 
 bool KeyPressed() {
+  PlatformWorld& world = Platform();
   const KeyboardCall call(false);
   CurrentKeySource().Poll();
-  return Platform().heldScanCode.has_value() || !Platform().keyBuffer.Empty();
+  return world.heldScanCode.has_value() || !world.keyBuffer.Empty();
 }
 
 std::uint8_t ReadKey() {
+  PlatformWorld& world = Platform();
   const KeyboardCall call(true);
   for (;;) {
-    if (Platform().heldScanCode) {
-      const std::uint8_t scan = *Platform().heldScanCode;
-      Platform().heldScanCode.reset();
+    if (world.heldScanCode) {
+      const std::uint8_t scan = *world.heldScanCode;
+      world.heldScanCode.reset();
       return scan;
     }
     CurrentKeySource().Poll();
-    if (!Platform().keyBuffer.Empty()) {
-      const Keystroke key = Platform().keyBuffer.PopFront();
+    if (!world.keyBuffer.Empty()) {
+      const Keystroke key = world.keyBuffer.PopFront();
       if (key.extended) {
-        Platform().heldScanCode = key.code;
+        world.heldScanCode = key.code;
         return 0;
       }
       return key.code;

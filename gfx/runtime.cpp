@@ -27,10 +27,10 @@ void WriteFailingAddress(char (&text)[16], const char* file, unsigned line) {
 [[noreturn]] void Halt(int exitCode) { throw ProgramExit{exitCode}; }
 
 std::uint16_t Random(int n) {
-  Platform().RandSeed = Platform().RandSeed * kRandomFactor + 1u;
+  PlatformWorld& world = Platform();
+  world.RandSeed = world.RandSeed * kRandomFactor + 1u;
   const std::uint64_t range = static_cast<std::uint32_t>(n) & 0xFFFFu;
-  return static_cast<std::uint16_t>((static_cast<std::uint64_t>(Platform().RandSeed) * range) >>
-                                    32);
+  return static_cast<std::uint16_t>((static_cast<std::uint64_t>(world.RandSeed) * range) >> 32);
 }
 
 std::uint32_t DrawsBetween(std::uint32_t from, std::uint32_t to) {
@@ -55,8 +55,9 @@ void SetFixedSeed(std::optional<std::uint32_t> seed) { Platform().fixedSeed = se
 std::uint32_t SeedUsed() { return Platform().seedUsed; }
 
 void Randomize() {
-  if (Platform().fixedSeed) {
-    Platform().RandSeed = Platform().seedUsed = *Platform().fixedSeed;
+  PlatformWorld& world = Platform();
+  if (world.fixedSeed) {
+    world.RandSeed = world.seedUsed = *world.fixedSeed;
     return;
   }
   // Hours, minutes, seconds and hundredths of the time of day, packed as DOS gave them.
@@ -67,25 +68,26 @@ void Randomize() {
   const auto hundredths =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 /
       10;
-  Platform().RandSeed = (static_cast<std::uint32_t>(local.tm_hour) << 24) |
-                        (static_cast<std::uint32_t>(local.tm_min) << 16) |
-                        (static_cast<std::uint32_t>(local.tm_sec) << 8) |
-                        static_cast<std::uint32_t>(hundredths);
-  Platform().seedUsed = Platform().RandSeed;
+  world.RandSeed = (static_cast<std::uint32_t>(local.tm_hour) << 24) |
+                   (static_cast<std::uint32_t>(local.tm_min) << 16) |
+                   (static_cast<std::uint32_t>(local.tm_sec) << 8) |
+                   static_cast<std::uint32_t>(hundredths);
+  world.seedUsed = world.RandSeed;
 }
 
 void SetHeapLimit(std::optional<std::size_t> bytes) { Platform().heapLimit = bytes; }
 std::size_t HeapInUse() { return Platform().heapInUse; }
 
 void* GetMem(std::size_t size, const char* file, unsigned line) {
+  PlatformWorld& world = Platform();
   void* block = nullptr;
-  if (!Platform().heapLimit || Platform().heapInUse + size <= *Platform().heapLimit) {
+  if (!world.heapLimit || world.heapInUse + size <= *world.heapLimit) {
     block = std::malloc(size == 0 ? 1 : size);
   }
   if (block == nullptr) {
     HeapBlockNotHad(file, line);
   }
-  Platform().heapInUse += size;
+  world.heapInUse += size;
   return block;
 }
 

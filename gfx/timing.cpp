@@ -8,10 +8,11 @@ namespace zot {
 void SetDelaysSkipped(bool skipped) { Platform().delaysSkipped = skipped; }
 
 void Delay(std::uint16_t milliseconds) {
-  if (milliseconds == 0 || Platform().delaysSkipped) {
+  PlatformWorld& world = Platform();
+  if (milliseconds == 0 || world.delaysSkipped) {
     return;
   }
-  CurrentClock().Sleep(milliseconds);
+  world.clock->Sleep(milliseconds);
 }
 
 }  // namespace zot

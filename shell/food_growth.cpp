@@ -31,21 +31,22 @@ constexpr Blob kShapes[3] = {{kShape0, 5}, {kShape1, 3}, {kShape2, 3}};
 }  // namespace
 
 void GrowFood() {
+  World& world = Shell();
   // The probed columns end at FoodColumns whatever the screen's width: a draw at or right
   // of it is drawn again. Every draw of column 0 stands, so the draw ends.
-  for (int probe = 0; probe < Creatures().Rules.FoodProbes; ++probe) {
+  for (int probe = 0; probe < world.Rules.FoodProbes; ++probe) {
     do {
-      Shell().GrowX = static_cast<std::int16_t>(Random(GetMaxX()));
-    } while (Shell().GrowX >= Creatures().Rules.FoodColumns);
-    Shell().GrowY = static_cast<std::int16_t>(Random(GetMaxY() - 22));
-    Shell().GrowPixel = GetPixel(Shell().GrowX, Shell().GrowY);
-    Shell().GrowShape = static_cast<std::int16_t>(Random(3));
-    const Blob& blob = kShapes[Shell().GrowShape];
+      world.GrowX = static_cast<std::int16_t>(Random(GetMaxX()));
+    } while (world.GrowX >= world.Rules.FoodColumns);
+    world.GrowY = static_cast<std::int16_t>(Random(GetMaxY() - 22));
+    world.GrowPixel = GetPixel(world.GrowX, world.GrowY);
+    world.GrowShape = static_cast<std::int16_t>(Random(3));
+    const Blob& blob = kShapes[world.GrowShape];
     for (int r = 0; r < blob.count; ++r) {
-      if (Shell().GrowPixel == FoodColour) {
+      if (world.GrowPixel == FoodColour) {
         const BlobRow& row = blob.rows[r];
-        DrawPixelString(static_cast<std::int16_t>(Shell().GrowX + row.dx),
-                        static_cast<std::int16_t>(Shell().GrowY + row.dy), row.text);
+        DrawPixelString(static_cast<std::int16_t>(world.GrowX + row.dx),
+                        static_cast<std::int16_t>(world.GrowY + row.dy), row.text);
       }
     }
   }

@@ -6,10 +6,10 @@
 namespace zot {
 
 void ReadLiveZotlings(LiveZotlings& live) {
-  const int count =
-      Creatures().ZotlingCount < 0
-          ? 0
-          : (Creatures().ZotlingCount > MaxZotlings ? MaxZotlings : Creatures().ZotlingCount);
+  CreatureWorld& world = Creatures();
+  const int count = world.ZotlingCount < 0
+                        ? 0
+                        : (world.ZotlingCount > MaxZotlings ? MaxZotlings : world.ZotlingCount);
   live.slots.resize(static_cast<std::size_t>(count));
   for (int slot = 1; slot <= count; ++slot) {
     ZotlingFields& fields = live.slots[static_cast<std::size_t>(slot - 1)];

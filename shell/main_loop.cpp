@@ -25,45 +25,48 @@ constexpr std::uint8_t kLeft = 75;   // the left arrow's scan code, and "K"
 constexpr std::uint8_t kRight = 77;  // the right arrow's scan code, and "M"
 
 void ReadKeys() {
-  Shell().LastKey = 0;
+  World& world = Shell();
+  world.LastKey = 0;
   while (KeyPressed()) {
-    Shell().LastKey = ReadKey();
+    world.LastKey = ReadKey();
   }
   if (KeyPressed()) {
-    Shell().LastKey = ReadKey();
+    world.LastKey = ReadKey();
   }
 }
 
 void ApplyKey() {
-  if (Shell().LastKey == kSpace) {
+  World& world = Shell();
+  if (world.LastKey == kSpace) {
     WaitForKey();
   }
-  if (Shell().LastKey >= '0' && Shell().LastKey <= '9') {
-    Creatures().TickDelay = static_cast<std::int16_t>(Shell().LastKey - '0');
+  if (world.LastKey >= '0' && world.LastKey <= '9') {
+    world.TickDelay = static_cast<std::int16_t>(world.LastKey - '0');
   }
-  if (Shell().LastKey == kLeft) {
-    --Creatures().WatchedZotling;
+  if (world.LastKey == kLeft) {
+    --world.WatchedZotling;
   }
-  if (Shell().LastKey == kRight) {
-    ++Creatures().WatchedZotling;
+  if (world.LastKey == kRight) {
+    ++world.WatchedZotling;
   }
-  if (Creatures().WatchedZotling < 1) {
-    Creatures().WatchedZotling = Creatures().ZotlingCount;
+  if (world.WatchedZotling < 1) {
+    world.WatchedZotling = world.ZotlingCount;
   }
-  if (Creatures().WatchedZotling > Creatures().ZotlingCount) {
-    Creatures().WatchedZotling = 1;
+  if (world.WatchedZotling > world.ZotlingCount) {
+    world.WatchedZotling = 1;
   }
 }
 
 }  // namespace
 
 void RunFrame() {
+  CreatureWorld& world = Creatures();
   CurrentDisplay().FrameBegins();
-  Creatures().PassCounts = PopulationCounts{};
+  world.PassCounts = PopulationCounts{};
   ReadKeys();
   Tick();
-  if (Creatures().ViewImage != nullptr) {
-    PutImage(250, GetMaxY() - 19, Creatures().ViewImage, CopyPut);
+  if (world.ViewImage != nullptr) {
+    PutImage(250, GetMaxY() - 19, world.ViewImage, CopyPut);
   }
   ApplyKey();
   GrowFood();
@@ -71,17 +74,18 @@ void RunFrame() {
 }
 
 void RunWorld() {
+  World& world = Shell();
   std::int16_t shownCount = -1;
   std::int16_t shownSpeed = -1;
   do {
     RunFrame();
-    if (Creatures().ZotlingCount != shownCount || Creatures().TickDelay != shownSpeed) {
-      shownCount = Creatures().ZotlingCount;
-      shownSpeed = Creatures().TickDelay;
-      SetCaptionDetail(std::to_string(Creatures().ZotlingCount) + " Zotlings, speed " +
-                       std::to_string(Creatures().TickDelay));
+    if (world.ZotlingCount != shownCount || world.TickDelay != shownSpeed) {
+      shownCount = world.ZotlingCount;
+      shownSpeed = world.TickDelay;
+      SetCaptionDetail(std::to_string(world.ZotlingCount) + " Zotlings, speed " +
+                       std::to_string(world.TickDelay));
     }
-  } while (Shell().LastKey != kEscape);
+  } while (world.LastKey != kEscape);
 }
 
 namespace {

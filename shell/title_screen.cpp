@@ -66,26 +66,27 @@ void StartUp() {
 }
 
 void ShowTitleScreen() {
+  World& world = Shell();
   SetCaptionDetail("");
   CloseGraph();
   ClrScr();
   TextColor(9);
   WriteTitle();
   do {
-    Shell().LastKey = ReadKey();
-  } while (Shell().LastKey != '1' && Shell().LastKey != '2' && Shell().LastKey != kEscape);
-  if (Shell().LastKey == kEscape) {
+    world.LastKey = ReadKey();
+  } while (world.LastKey != '1' && world.LastKey != '2' && world.LastKey != kEscape);
+  if (world.LastKey == kEscape) {
     Halt(0);
   }
-  if (Shell().LastKey == '1') {
+  if (world.LastKey == '1') {
     Open256ColourMode();
     return;
   }
   // High resolution, as the title promises: the built-in VGA driver in its 640 x 480
   // mode. Autodetection would pick svga256 again once it has been registered.
-  Shell().GraphDriver = VGA;
-  Shell().GraphMode = VGAHi;
-  InitGraph(Shell().GraphDriver, Shell().GraphMode, " ");
+  world.GraphDriver = VGA;
+  world.GraphMode = VGAHi;
+  InitGraph(world.GraphDriver, world.GraphMode, " ");
 }
 
 }  // namespace zot

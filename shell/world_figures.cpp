@@ -31,19 +31,20 @@ std::size_t CountFood(const std::uint8_t* pixels, std::size_t count) {
 }  // namespace
 
 FrameFigures ReadWorldFigures() {
+  CreatureWorld& world = Creatures();
   FrameFigures figures;
   // The food pixels of the field, every row above the status bar's, counted in one sweep.
   const int fieldRows = std::clamp(GetMaxY() - 22 + 1, 0, GetMaxY() + 1);
   figures.food = static_cast<long>(
       CountFood(Graphics().pixels.data(),
                 static_cast<std::size_t>(fieldRows) * static_cast<std::size_t>(GetMaxX() + 1)));
-  figures.population = Creatures().ZotlingCount;
-#define ZOT_PASS_CHANGE(member, column, count) figures.member = Creatures().PassCounts.count;
+  figures.population = world.ZotlingCount;
+#define ZOT_PASS_CHANGE(member, column, count) figures.member = world.PassCounts.count;
   ZOT_POPULATION_CHANGES(ZOT_PASS_CHANGE)
 #undef ZOT_PASS_CHANGE
-  if (Creatures().ZotlingCount >= 1) {
-    figures.watchedAge = Creatures().Age[Creatures().WatchedZotling];
-    figures.watchedSatiety = Creatures().Satiety[Creatures().WatchedZotling];
+  if (world.ZotlingCount >= 1) {
+    figures.watchedAge = world.Age[world.WatchedZotling];
+    figures.watchedSatiety = world.Satiety[world.WatchedZotling];
   }
   return figures;
 }

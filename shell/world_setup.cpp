@@ -35,18 +35,18 @@ constexpr PaletteEntry kPalette[] = {
 };
 
 void PlaceZotlings() {
-  for (Creatures().CurrentZotling = 1; Creatures().CurrentZotling <= 6;
-       ++Creatures().CurrentZotling) {
-    const int i = Creatures().CurrentZotling;
+  CreatureWorld& world = Creatures();
+  for (world.CurrentZotling = 1; world.CurrentZotling <= 6; ++world.CurrentZotling) {
+    const int i = world.CurrentZotling;
     const StartingZotling& z = kStartingZotlings[i - 1];
     SetPosition(i, z.x, z.y);
-    Creatures().BodyColour[i] = z.bodyColour;
-    Creatures().Sight[i] = z.sight;
-    Creatures().Satiety[i] = z.satiety;
-    Creatures().Age[i] = z.age;
-    Creatures().FoodTargeted[i] = 0;
+    world.BodyColour[i] = z.bodyColour;
+    world.Sight[i] = z.sight;
+    world.Satiety[i] = z.satiety;
+    world.Age[i] = z.age;
+    world.FoodTargeted[i] = 0;
   }
-  Creatures().CurrentZotling = 6;  // where the loop over the six slots ends
+  world.CurrentZotling = 6;  // where the loop over the six slots ends
 }
 
 void DrawFood() {
@@ -80,10 +80,11 @@ void DrawStatusFrame() {
 }  // namespace
 
 void SetUpWorld() {
+  CreatureWorld& world = Creatures();
   ClearDevice();
-  Creatures().TickDelay = 0;
-  Creatures().ZotlingCount = 6;
-  Creatures().WatchedZotling = 2;
+  world.TickDelay = 0;
+  world.ZotlingCount = 6;
+  world.WatchedZotling = 2;
   PlaceZotlings();
   DrawFood();
   DrawStatusFrame();

@@ -13,29 +13,28 @@ int CountLiveZotlings() { return Creatures().ZotlingCount; }
 // The thresholds are those of the update (sim/tick.cpp), which tests them on the satiety
 // after its pass's hunger: the next update's, from the values the slot holds now.
 ZotlingLook LookAtZotling(int slot) {
+  CreatureWorld& world = Creatures();
   ZotlingLook look;
   if (!IsSlot(slot)) return look;
   look.slot = slot;
-  look.x = Creatures().PosX[slot];
-  look.y = Creatures().PosY[slot];
-  look.bodyColour = Creatures().BodyColour[slot];
-  look.age = Creatures().Age[slot];
-  look.satiety = Creatures().Satiety[slot];
-  look.sight = Creatures().Sight[slot];
-  look.foodX = Creatures().FoodX[slot];
-  look.foodY = Creatures().FoodY[slot];
-  look.foodTargeted = Creatures().FoodTargeted[slot] != 0;
-  look.mateFound = Creatures().MateFound[slot] != 0;
-  look.preyFound = Creatures().PreyFound[slot] != 0;
-  const auto satiety = static_cast<std::int16_t>(look.satiety - Creatures().Rules.HungerPerPass);
-  look.hungry = satiety < Creatures().Rules.FoodScanBelow;
-  look.walkingToFood = satiety < Creatures().Rules.WalkToFoodBelow;
-  look.afterMate = look.mateFound && satiety > Creatures().Rules.MateApproachAbove &&
-                   Creatures().ZotlingCount < Creatures().Rules.MaxZotlings &&
-                   IsSlot(Creatures().MateIndex);
-  look.afterPrey = look.preyFound && IsSlot(Creatures().PreyIndex);
-  look.eating =
-      satiety < Creatures().Rules.EatBelow && Creatures().GroundColour[slot] == FoodColour;
+  look.x = world.PosX[slot];
+  look.y = world.PosY[slot];
+  look.bodyColour = world.BodyColour[slot];
+  look.age = world.Age[slot];
+  look.satiety = world.Satiety[slot];
+  look.sight = world.Sight[slot];
+  look.foodX = world.FoodX[slot];
+  look.foodY = world.FoodY[slot];
+  look.foodTargeted = world.FoodTargeted[slot] != 0;
+  look.mateFound = world.MateFound[slot] != 0;
+  look.preyFound = world.PreyFound[slot] != 0;
+  const auto satiety = static_cast<std::int16_t>(look.satiety - world.Rules.HungerPerPass);
+  look.hungry = satiety < world.Rules.FoodScanBelow;
+  look.walkingToFood = satiety < world.Rules.WalkToFoodBelow;
+  look.afterMate = look.mateFound && satiety > world.Rules.MateApproachAbove &&
+                   world.ZotlingCount < world.Rules.MaxZotlings && IsSlot(world.MateIndex);
+  look.afterPrey = look.preyFound && IsSlot(world.PreyIndex);
+  look.eating = satiety < world.Rules.EatBelow && world.GroundColour[slot] == FoodColour;
   return look;
 }
 

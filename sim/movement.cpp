@@ -11,13 +11,13 @@ namespace {
 constexpr std::int16_t kHungryBelow = 20;
 
 void Step(int dx, int dy) {
-  const int i = Creatures().CurrentZotling;
-  SetPosition(i, static_cast<std::int16_t>(Creatures().PosX[i] + dx),
-              static_cast<std::int16_t>(Creatures().PosY[i] + dy));
-  const int left =
-      Creatures().Satiety[i] < kHungryBelow ? EmptyGroundColour : Creatures().GroundColour[i];
-  PutPixel(static_cast<std::int16_t>(Creatures().PosX[i] - dx),
-           static_cast<std::int16_t>(Creatures().PosY[i] - dy), left);
+  CreatureWorld& world = Creatures();
+  const int i = world.CurrentZotling;
+  SetPosition(i, static_cast<std::int16_t>(world.PosX[i] + dx),
+              static_cast<std::int16_t>(world.PosY[i] + dy));
+  const int left = world.Satiety[i] < kHungryBelow ? EmptyGroundColour : world.GroundColour[i];
+  PutPixel(static_cast<std::int16_t>(world.PosX[i] - dx),
+           static_cast<std::int16_t>(world.PosY[i] - dy), left);
 }
 }  // namespace
 
@@ -27,7 +27,8 @@ void MoveUp() { Step(0, -1); }
 void MoveDown() { Step(0, 1); }
 
 void PlotZotling(std::int16_t x, std::int16_t y, std::int16_t colour) {
-  Creatures().GroundColour[Creatures().CurrentZotling] = GetPixel(x, y);
+  CreatureWorld& world = Creatures();
+  world.GroundColour[world.CurrentZotling] = GetPixel(x, y);
   PutPixel(x, y, colour);
 }
 

@@ -12,7 +12,8 @@ using occupancy_internal::kOutside;
 Index& TheIndex() { return Creatures().occupancy; }
 
 bool At(int slot, std::int16_t x, std::int16_t y) {
-  return Creatures().PosX[slot] == x && Creatures().PosY[slot] == y;
+  CreatureWorld& world = Creatures();
+  return world.PosX[slot] == x && world.PosY[slot] == y;
 }
 
 // The positions of slots 1 to 500 as plain arrays, from index 0, for the references' loops
@@ -30,21 +31,23 @@ int Top(std::int16_t limit) { return limit > MaxZotlings ? MaxZotlings : limit; 
 }  // namespace
 
 void SetPosition(int slot, std::int16_t x, std::int16_t y) {
+  CreatureWorld& world = Creatures();
   Index& index = TheIndex();
   index.Unfile(slot);
-  Creatures().PosX[slot] = x;
-  Creatures().PosY[slot] = y;
+  world.PosX[slot] = x;
+  world.PosY[slot] = y;
   index.File(slot, x, y);
 }
 
 void RebuildOccupancy() {
+  CreatureWorld& world = Creatures();
   Index& index = TheIndex();
   for (int slot = 1; slot <= MaxZotlings; ++slot) {
     index.Head(index.cellOf[slot]) = 0;  // each list is emptied from where it was filed
   }
   // Filed from the highest slot down, each lands at the head of its list at once.
   for (int slot = MaxZotlings; slot >= 1; --slot) {
-    index.File(slot, Creatures().PosX[slot], Creatures().PosY[slot]);
+    index.File(slot, world.PosX[slot], world.PosY[slot]);
   }
 }
 
@@ -69,12 +72,17 @@ std::int16_t NextSlotAtStraightforward(std::int16_t x, std::int16_t y, std::int1
 }
 
 std::int16_t HighestSlotAt(std::int16_t x, std::int16_t y, std::int16_t limit) noexcept {
-  if (Creatures().straightforwardSearch) return HighestSlotAtStraightforward(x, y, limit);
-  Index& index = TheIndex();
+  return HighestSlotAt(Creatures(), x, y, limit);
+}
+
+std::int16_t HighestSlotAt(CreatureWorld& world, std::int16_t x, std::int16_t y,
+                           std::int16_t limit) noexcept {
+  if (world.straightforwardSearch) return HighestSlotAtStraightforward(x, y, limit);
+  Index& index = world.occupancy;
   const int cell = Index::CellAt(x, y);
   std::int16_t best = 0;
   for (std::int16_t s = index.Head(cell); s != 0 && s <= limit; s = index.nextInCell[s]) {
-    if (cell != kOutside || At(s, x, y)) best = s;
+    if (cell != kOutside || (world.PosX[s] == x && world.PosY[s] == y)) best = s;
   }
   return best;
 }

@@ -5,6 +5,8 @@
 // up to date. The straightforward comparison with every slot stays as the reference.
 #include <cstdint>
 
+#include "sim/creature_world.h"
+
 namespace zot {
 
 // Writes PosX and PosY of a slot and files it under its new pixel.
@@ -15,6 +17,9 @@ void RebuildOccupancy();
 // The highest slot from 1 to limit standing on (x, y), or 0 when none does. It cannot
 // throw, which lets the web page call it directly from inside the probes' loop.
 std::int16_t HighestSlotAt(std::int16_t x, std::int16_t y, std::int16_t limit) noexcept;
+// The same in a world at hand, for the searches' callers that reach it once.
+std::int16_t HighestSlotAt(CreatureWorld& world, std::int16_t x, std::int16_t y,
+                           std::int16_t limit) noexcept;
 // The lowest slot above `after` and not above limit standing on (x, y), or 0.
 std::int16_t NextSlotAt(std::int16_t x, std::int16_t y, std::int16_t after, std::int16_t limit);
 

@@ -50,67 +50,72 @@ class CoordinateDraw {
 // own, so that the draws' fields get registers of their own in its loop.
 template <typename Test>
 [[gnu::noinline]] void ForEachProbe(Test test) {
-  const int i = Creatures().CurrentZotling;
-  const std::int16_t probes = Creatures().Sight[i];
+  CreatureWorld& world = Creatures();
+  const int i = world.CurrentZotling;
+  const std::int16_t probes = world.Sight[i];
   if (probes < 1) return;
-  const CoordinateDraw x(Creatures().PosX[i], Creatures().Sight[i]);
-  const CoordinateDraw y(Creatures().PosY[i], Creatures().Sight[i]);
-  if (Creatures().straightforwardProbes || !x.Draws().HasThreshold() || !y.Draws().HasThreshold()) {
+  const CoordinateDraw x(world.PosX[i], world.Sight[i]);
+  const CoordinateDraw y(world.PosY[i], world.Sight[i]);
+  if (world.straightforwardProbes || !x.Draws().HasThreshold() || !y.Draws().HasThreshold()) {
     for (int round = 1; round <= probes; ++round) {
-      Creatures().ScanRound = static_cast<std::int16_t>(round);
-      Creatures().ScanX = x.DrawOneAtATime();
-      Creatures().ScanY = y.DrawOneAtATime();
-      test(i);
+      world.ScanRound = static_cast<std::int16_t>(round);
+      world.ScanX = x.DrawOneAtATime();
+      world.ScanY = y.DrawOneAtATime();
+      test(world, i);
     }
     return;
   }
   DrawsInTurn::States states;
   DrawsInTurn draws(states, x.Draws(), y.Draws());
   for (int round = 1; round <= probes; ++round) {
-    Creatures().ScanRound = static_cast<std::int16_t>(round);
-    Creatures().ScanX = draws.Draw<0>();
-    Creatures().ScanY = draws.Draw<1>();
-    test(i);
+    world.ScanRound = static_cast<std::int16_t>(round);
+    world.ScanX = draws.Draw<0>();
+    world.ScanY = draws.Draw<1>();
+    test(world, i);
   }
 }
 
 // The mate and prey scans: each probe's hits, in slot order, leave the last of them
 // recorded; a probe without a hit leaves found and index as they were.
-void ScanForZotling(SlotArray<std::uint8_t>& found, std::int16_t& index) {
-  ForEachProbe([&](int i) {
-    const std::int16_t count = Creatures().ZotlingCount;
+// The scan's own fields (the mate's or the prey's) are reached only on a hit, so that the
+// probes' loop keeps no register for them.
+enum class ScanFor { kMate, kPrey };
+void ScanForZotling(ScanFor scan) {
+  ForEachProbe([scan](CreatureWorld& world, int i) {
+    const std::int16_t count = world.ZotlingCount;
     if (count >= 1) {
-      Creatures().OtherZotling = count;  // where the slot loop over 1 to count ends
+      world.OtherZotling = count;  // where the slot loop over 1 to count ends
     }
-    const std::int16_t hit = HighestSlotAt(Creatures().ScanX, Creatures().ScanY, count);
+    const std::int16_t hit = HighestSlotAt(world, world.ScanX, world.ScanY, count);
     if (hit != 0) {
-      found[i] = hit == i ? 0 : 1;
-      index = hit;
+      const bool prey = scan == ScanFor::kPrey;
+      (prey ? world.PreyFound : world.MateFound)[i] = hit == i ? 0 : 1;
+      (prey ? world.PreyIndex : world.MateIndex) = hit;
     }
   });
 }
 }  // namespace
 
 void ScanForFood() {
-  ForEachProbe([](int i) {
-    Creatures().SeenColour[i] = GetPixel(Creatures().ScanX, Creatures().ScanY);
-    if (Creatures().SeenColour[i] == FoodColour) {
-      Creatures().FoodX[i] = Creatures().ScanX;
-      Creatures().FoodY[i] = Creatures().ScanY;
-      Creatures().FoodTargeted[i] = 1;
+  ForEachProbe([](CreatureWorld& world, int i) {
+    world.SeenColour[i] = GetPixel(world.ScanX, world.ScanY);
+    if (world.SeenColour[i] == FoodColour) {
+      world.FoodX[i] = world.ScanX;
+      world.FoodY[i] = world.ScanY;
+      world.FoodTargeted[i] = 1;
     }
   });
 }
 
 void UseStraightforwardProbes(bool on) { Creatures().straightforwardProbes = on; }
 
-void ScanForMate() { ScanForZotling(Creatures().MateFound, Creatures().MateIndex); }
+void ScanForMate() { ScanForZotling(ScanFor::kMate); }
 
 void ScanForPrey() {
   if (Random(Creatures().Rules.PreyScanOneIn) != 0) {
     return;
   }
-  ScanForZotling(Creatures().PreyFound, Creatures().PreyIndex);
+  ScanForZotling(ScanFor::kPrey);
 }
 
 }  // namespace zot

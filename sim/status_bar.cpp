@@ -32,11 +32,17 @@ constexpr NumberField kSatiety{155, 3};
 static_assert(kAge.cells <= static_cast<int>(kFullBlocks.size()) &&
               kSatiety.cells <= static_cast<int>(kFullBlocks.size()));
 
-int StatusRow() { return GetMaxY() - 10; }
+// GetMaxY() - 10, of the world at hand.
+int StatusRow(const PlatformWorld& world) {
+  if (!world.graph.screen.open) graph_internal::ModeNotOpen();
+  return world.graph.screen.height - 1 - 10;
+}
+int StatusRow() { return StatusRow(Platform()); }
 
 void DrawNumber(const NumberField& field, long value) {
-  Creatures().NumberText = IntToStr(value);
-  OutTextXY(field.x, StatusRow(), Creatures().NumberText);
+  CreatureWorld& world = Creatures();
+  world.NumberText = IntToStr(value);
+  OutTextXY(field.x, StatusRow(), world.NumberText);
 }
 
 void DrawSymbol(int x, char symbol) { OutTextXY(x, StatusRow(), std::string_view(&symbol, 1)); }
@@ -58,24 +64,24 @@ StatusBarCache& Bar() { return Creatures().statusBar; }
 constexpr int kBarArea = 0;
 constexpr int kViewArea = 1;
 
-BarKey CurrentKey() {
-  const int w = Creatures().WatchedZotling;
+BarKey CurrentKey(const CreatureWorld& world) {
+  const int w = world.WatchedZotling;
   const bool inTable = IsSlot(w);  // 0 only while no Zotling lives
-  return {Graphics().width,
-          StatusRow(),
-          Graphics().colours,
-          {Creatures().ZotlingCount, Creatures().TickDelay, Creatures().WatchedZotling,
-           inTable ? Creatures().Age[w] : 0, inTable ? Creatures().Satiety[w] : 0}};
+  return {world.graph.screen.width,
+          StatusRow(world),
+          world.graph.screen.colours,
+          {world.ZotlingCount, world.TickDelay, world.WatchedZotling, inTable ? world.Age[w] : 0,
+           inTable ? world.Satiety[w] : 0}};
 }
 
 // The bar's rows on the screen, or nullptr where they do not lie whole on it or text is
 // placed other than from its top left corner.
-const std::uint8_t* BarPixels() {
-  if (Bar().straightforwardDrawing) return nullptr;
-  TextSettingsType text;
-  GetTextSettings(text);
-  const GraphicsScreen& s = Graphics();
-  const int row = StatusRow();
+const std::uint8_t* BarPixels(const CreatureWorld& world) {
+  if (world.statusBar.straightforwardDrawing) return nullptr;
+  if (!world.graph.screen.open) graph_internal::ModeNotOpen();  // as reading the settings does
+  const TextSettingsType& text = world.graph.text;
+  const GraphicsScreen& s = world.graph.screen;
+  const int row = StatusRow(world);
   if (text.horiz != LeftText || text.vert != TopText || row < 0 || row + kBarRows > s.height ||
       s.width < kBarColumns) {
     return nullptr;
@@ -116,29 +122,33 @@ void CopyBar(const std::uint8_t* pixels, BarRows& kept) {
 // Where the current Zotling stands, which Tick plots between the clearing and the drawing:
 // the plot reads the pixel it covers, and on the bar that is what the clearing left there.
 bool CurrentZotlingOnBar() {
-  const int i = Creatures().CurrentZotling;
+  CreatureWorld& world = Creatures();
+  const int i = world.CurrentZotling;
   if (!IsSlot(i)) return false;
   const int row = StatusRow();
-  return Creatures().PosY[i] >= row && Creatures().PosY[i] < row + kBarRows &&
-         Creatures().PosX[i] >= 0 && Creatures().PosX[i] < kBarColumns;
+  return world.PosY[i] >= row && world.PosY[i] < row + kBarRows && world.PosX[i] >= 0 &&
+         world.PosX[i] < kBarColumns;
 }
 
 bool BarUnchanged() {
-  const std::uint8_t* pixels = Bar().shown.valid ? BarPixels() : nullptr;
-  if (pixels == nullptr || !(CurrentKey() == Bar().shown.key)) return false;
+  CreatureWorld& world = Creatures();
+  StatusBarCache& bar = world.statusBar;
+  const std::uint8_t* pixels = bar.shown.valid ? BarPixels(world) : nullptr;
+  if (pixels == nullptr || !(CurrentKey(world) == bar.shown.key)) return false;
   const std::uint64_t drawings = DrawingsInWatchedArea(kBarArea);
-  if (drawings != Bar().shown.drawings) {
-    if (!BarEquals(pixels, Bar().shown.pixels)) return false;
-    Bar().shown.drawings = drawings;
+  if (drawings != bar.shown.drawings) {
+    if (!BarEquals(pixels, bar.shown.pixels)) return false;
+    bar.shown.drawings = drawings;
   }
   return true;
 }
 
 bool Holds(const ViewCapture& capture, const ViewSquare& now) {
+  CreatureWorld& world = Creatures();
   return capture.valid && capture.square == now &&
          DrawingsInWatchedArea(kViewArea) == capture.drawings &&
-         capture.image.size() == Creatures().ViewImageSize &&
-         std::memcmp(capture.image.data(), Creatures().ViewImage, Creatures().ViewImageSize) == 0;
+         capture.image.size() == world.ViewImageSize &&
+         std::memcmp(capture.image.data(), world.ViewImage, world.ViewImageSize) == 0;
 }
 
 ViewSquare SquareAround(int x, int y) {
@@ -149,86 +159,93 @@ ViewSquare SquareAround(int x, int y) {
 }  // namespace
 
 void UseStraightforwardDrawing(bool straightforward) {
-  Bar().straightforwardDrawing = straightforward;
-  Bar().shown.valid = false;
-  Bar().captured.valid = false;
+  StatusBarCache& bar = Bar();
+  bar.straightforwardDrawing = straightforward;
+  bar.shown.valid = false;
+  bar.captured.valid = false;
 }
 
 void ClearStatusFields() {
+  CreatureWorld& world = Creatures();
+  StatusBarCache& bar = world.statusBar;
   SetColor(0);
   // Only a Zotling that the bottom border's test did not meet stands on the bar: one moved
   // into the slot by a later removal, or one beyond the live count when nobody is left to
   // move in. Its plot reads what the clearing left, so the clearing is made.
-  Bar().clearSkipped = !CurrentZotlingOnBar() && BarUnchanged();
-  if (Bar().clearSkipped) return;
-  Bar().shown.valid = false;
-  Bar().clearedWhole = BarPixels() != nullptr;
-  if (Bar().clearedWhole) {
+  bar.clearSkipped = !CurrentZotlingOnBar() && BarUnchanged();
+  if (bar.clearSkipped) return;
+  bar.shown.valid = false;
+  bar.clearedWhole = BarPixels(world) != nullptr;
+  if (bar.clearedWhole) {
     WatchScreenArea(kBarArea, 0, StatusRow(), kBarColumns - 1, StatusRow() + kBarRows - 1);
   }
   for (const NumberField& field : {kPopulation, kSpeed, kWatched, kAge, kSatiety}) {
     OutTextXY(field.x, StatusRow(), kFullBlocks.substr(0, static_cast<std::size_t>(field.cells)));
   }
-  Bar().drawingsAfterClear = DrawingsInWatchedArea(kBarArea);
+  bar.drawingsAfterClear = DrawingsInWatchedArea(kBarArea);
 }
 
 void DrawStatusFields() {
-  if (Bar().clearSkipped && BarUnchanged()) {
+  CreatureWorld& world = Creatures();
+  StatusBarCache& bar = world.statusBar;
+  if (bar.clearSkipped && BarUnchanged()) {
     SetColor(5);
-    Creatures().NumberText = Bar().shown.lastNumberText;
+    world.NumberText = bar.shown.lastNumberText;
     return;
   }
   // Kept only when nothing was drawn into the bar since its clearing.
-  const bool pure = !Bar().clearSkipped && Bar().clearedWhole && BarPixels() != nullptr &&
-                    DrawingsInWatchedArea(kBarArea) == Bar().drawingsAfterClear;
-  Bar().shown.valid = false;
-  const int w = Creatures().WatchedZotling;
+  const bool pure = !bar.clearSkipped && bar.clearedWhole && BarPixels(world) != nullptr &&
+                    DrawingsInWatchedArea(kBarArea) == bar.drawingsAfterClear;
+  bar.shown.valid = false;
+  const int w = world.WatchedZotling;
   const bool inTable = IsSlot(w);  // 0 only while no Zotling lives
   SetColor(15);
   DrawSymbol(0, 1);
-  DrawNumber(kPopulation, Creatures().ZotlingCount);
+  DrawNumber(kPopulation, world.ZotlingCount);
   SetColor(8);
   DrawSymbol(40, 29);
-  DrawNumber(kSpeed, Creatures().TickDelay);
+  DrawNumber(kSpeed, world.TickDelay);
   SetColor(5);
   DrawSymbol(65, '#');
-  DrawNumber(kWatched, Creatures().WatchedZotling);
+  DrawNumber(kWatched, world.WatchedZotling);
   DrawSymbol(100, 3);
-  DrawNumber(kAge, inTable ? Creatures().Age[w] : 0);
+  DrawNumber(kAge, inTable ? world.Age[w] : 0);
   DrawSymbol(145, 5);
-  DrawNumber(kSatiety, inTable ? Creatures().Satiety[w] : 0);
+  DrawNumber(kSatiety, inTable ? world.Satiety[w] : 0);
   DrawSymbol(235, 26);
   if (pure) {
-    Bar().shown.valid = true;
-    Bar().shown.key = CurrentKey();
-    Bar().shown.lastNumberText = Creatures().NumberText;
-    CopyBar(BarPixels(), Bar().shown.pixels);
-    Bar().shown.drawings = DrawingsInWatchedArea(kBarArea);
+    bar.shown.valid = true;
+    bar.shown.key = CurrentKey(world);
+    bar.shown.lastNumberText = world.NumberText;
+    CopyBar(BarPixels(world), bar.shown.pixels);
+    bar.shown.drawings = DrawingsInWatchedArea(kBarArea);
   }
 }
 
 void CaptureView() {
-  const int w = Creatures().WatchedZotling;
+  StatusBarCache& bar = Bar();
+  CreatureWorld& world = Creatures();
+  const int w = world.WatchedZotling;
   const bool inTable = IsSlot(w);
-  const int x = inTable ? Creatures().PosX[w] : 0;
-  const int y = inTable ? Creatures().PosY[w] : 0;
+  const int x = inTable ? world.PosX[w] : 0;
+  const int y = inTable ? world.PosY[w] : 0;
   const std::size_t size = ImageSize(x - 10, y - 10, x + 10, y + 10);
-  if (Creatures().ViewImage == nullptr || size != Creatures().ViewImageSize) {
-    FreeMem(Creatures().ViewImage, Creatures().ViewImageSize);
-    Creatures().ViewImage = nullptr;
-    Creatures().ViewImage = GetMem(size);
-    Creatures().ViewImageSize = size;
-    Bar().captured.valid = false;  // a new block holds nothing yet
+  if (world.ViewImage == nullptr || size != world.ViewImageSize) {
+    FreeMem(world.ViewImage, world.ViewImageSize);
+    world.ViewImage = nullptr;
+    world.ViewImage = GetMem(size);
+    world.ViewImageSize = size;
+    bar.captured.valid = false;  // a new block holds nothing yet
   }
   const ViewSquare square = SquareAround(x, y);
-  if (!Bar().straightforwardDrawing && Holds(Bar().captured, square)) return;
+  if (!bar.straightforwardDrawing && Holds(bar.captured, square)) return;
   WatchScreenArea(kViewArea, x - 10, y - 10, x + 10, y + 10);
-  GetImage(x - 10, y - 10, x + 10, y + 10, Creatures().ViewImage);
-  const auto* image = static_cast<const std::uint8_t*>(Creatures().ViewImage);
-  Bar().captured.valid = true;
-  Bar().captured.square = square;
-  Bar().captured.drawings = DrawingsInWatchedArea(kViewArea);
-  Bar().captured.image.assign(image, image + Creatures().ViewImageSize);
+  GetImage(x - 10, y - 10, x + 10, y + 10, world.ViewImage);
+  const auto* image = static_cast<const std::uint8_t*>(world.ViewImage);
+  bar.captured.valid = true;
+  bar.captured.square = square;
+  bar.captured.drawings = DrawingsInWatchedArea(kViewArea);
+  bar.captured.image.assign(image, image + world.ViewImageSize);
 }
 
 }  // namespace zot

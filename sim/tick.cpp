@@ -20,56 +20,60 @@ constexpr int kStatusBarHeight = 16;
 
 // A removal, counted under its cause when it took a Zotling out of the live range.
 void Remove(void (*removal)(RemovalCause), RemovalCause cause, long& count) {
-  const std::int16_t before = Creatures().ZotlingCount;
+  CreatureWorld& world = Creatures();
+  const std::int16_t before = world.ZotlingCount;
   removal(cause);
-  if (Creatures().ZotlingCount < before) ++count;
+  if (world.ZotlingCount < before) ++count;
 }
 
 // At most one horizontal and one vertical step towards the target.
 void Approach(std::int16_t tx, std::int16_t ty) {
-  const int i = Creatures().CurrentZotling;
-  if (Creatures().PosX[i] > tx) MoveLeft();
-  if (Creatures().PosX[i] < tx) MoveRight();
-  if (Creatures().PosY[i] > ty) MoveUp();
-  if (Creatures().PosY[i] < ty) MoveDown();
+  CreatureWorld& world = Creatures();
+  const int i = world.CurrentZotling;
+  if (world.PosX[i] > tx) MoveLeft();
+  if (world.PosX[i] < tx) MoveRight();
+  if (world.PosY[i] > ty) MoveUp();
+  if (world.PosY[i] < ty) MoveDown();
 }
 
 bool StandsOn(int i, int j) {
-  return Creatures().PosX[i] == Creatures().PosX[j] && Creatures().PosY[i] == Creatures().PosY[j];
+  CreatureWorld& world = Creatures();
+  return world.PosX[i] == world.PosX[j] && world.PosY[i] == world.PosY[j];
 }
 
 void ApproachMate(int i) {
-  if (!(Creatures().ZotlingCount < Creatures().Rules.MaxZotlings &&
-        Creatures().Satiety[i] > Creatures().Rules.MateApproachAbove &&
-        Creatures().MateFound[i] != 0) ||
-      !IsSlot(Creatures().MateIndex)) {
+  CreatureWorld& world = Creatures();
+  if (!(world.ZotlingCount < world.Rules.MaxZotlings &&
+        world.Satiety[i] > world.Rules.MateApproachAbove && world.MateFound[i] != 0) ||
+      !IsSlot(world.MateIndex)) {
     return;
   }
-  const int m = Creatures().MateIndex;  // 0 until some scan has hit: then there is nothing to reach
-  Approach(Creatures().PosX[m], Creatures().PosY[m]);
+  const int m = world.MateIndex;  // 0 until some scan has hit: then there is nothing to reach
+  Approach(world.PosX[m], world.PosY[m]);
   if (StandsOn(i, m)) {
-    Creatures().MateFound[i] = 0;
-    const std::int16_t before = Creatures().ZotlingCount;
+    world.MateFound[i] = 0;
+    const std::int16_t before = world.ZotlingCount;
     GiveBirth();
-    Creatures().PassCounts.births += Creatures().ZotlingCount - before;
+    world.PassCounts.births += world.ZotlingCount - before;
   }
 }
 
 void ApproachPrey(int i) {
-  if (Creatures().PreyFound[i] == 0 || !IsSlot(Creatures().PreyIndex)) {
+  CreatureWorld& world = Creatures();
+  if (world.PreyFound[i] == 0 || !IsSlot(world.PreyIndex)) {
     return;
   }
-  const int p = Creatures().PreyIndex;
-  Approach(Creatures().PosX[p], Creatures().PosY[p]);
+  const int p = world.PreyIndex;
+  Approach(world.PosX[p], world.PosY[p]);
   if (StandsOn(i, p)) {
-    Creatures().PreyFound[i] = 0;
+    world.PreyFound[i] = 0;
     // Age counts down: the larger age is the younger Zotling, which wins.
-    const std::int16_t own = Creatures().Age[i];
-    const std::int16_t prey = Creatures().Age[p];
+    const std::int16_t own = world.Age[i];
+    const std::int16_t prey = world.Age[p];
     if (own > prey) {
-      Remove(RemovePrey, RemovalCause::Fight, Creatures().PassCounts.lostFight);
+      Remove(RemovePrey, RemovalCause::Fight, world.PassCounts.lostFight);
     } else if (own < prey) {
-      Remove(RemoveCurrent, RemovalCause::Fight, Creatures().PassCounts.lostFight);
+      Remove(RemoveCurrent, RemovalCause::Fight, world.PassCounts.lostFight);
     }
   }
 }
@@ -77,11 +81,12 @@ void ApproachPrey(int i) {
 // One random step for every slot up to the count that stands on the Zotling's pixel,
 // itself included, compared with the position reached so far.
 void Jostle(int i) {
-  const std::int16_t bound = Creatures().ZotlingCount;
+  CreatureWorld& world = Creatures();
+  const std::int16_t bound = world.ZotlingCount;
   std::int16_t j = 0;
-  while ((j = NextSlotAt(Creatures().PosX[i], Creatures().PosY[i], j, bound)) != 0) {
-    Creatures().JitterDir = static_cast<std::int16_t>(Random(4));
-    switch (Creatures().JitterDir) {
+  while ((j = NextSlotAt(world.PosX[i], world.PosY[i], j, bound)) != 0) {
+    world.JitterDir = static_cast<std::int16_t>(Random(4));
+    switch (world.JitterDir) {
       case 0: MoveLeft(); break;
       case 1: MoveRight(); break;
       case 2: MoveUp(); break;
@@ -89,47 +94,43 @@ void Jostle(int i) {
     }
   }
   if (bound >= 1) {
-    Creatures().OtherZotling = bound;  // where the slot loop over 1 to the bound ends
+    world.OtherZotling = bound;  // where the slot loop over 1 to the bound ends
   }
 }
 
 void LeaveTheField(int i) {
-  long& left = Creatures().PassCounts.leftField;
-  if (Creatures().PosX[i] < 1) Remove(RemoveCurrent, RemovalCause::Field, left);
-  if (Creatures().PosX[i] > GetMaxX()) Remove(RemoveCurrent, RemovalCause::Field, left);
-  if (Creatures().PosY[i] > GetMaxY() - kStatusBarHeight)
+  CreatureWorld& world = Creatures();
+  long& left = world.PassCounts.leftField;
+  if (world.PosX[i] < 1) Remove(RemoveCurrent, RemovalCause::Field, left);
+  if (world.PosX[i] > GetMaxX()) Remove(RemoveCurrent, RemovalCause::Field, left);
+  if (world.PosY[i] > GetMaxY() - kStatusBarHeight)
     Remove(RemoveCurrent, RemovalCause::Field, left);
-  if (Creatures().PosY[i] < 1) Remove(RemoveCurrent, RemovalCause::Field, left);
+  if (world.PosY[i] < 1) Remove(RemoveCurrent, RemovalCause::Field, left);
 }
 
 void Update(int i) {
-  Creatures().Satiety[i] =
-      static_cast<std::int16_t>(Creatures().Satiety[i] - Creatures().Rules.HungerPerPass);
-  if (Creatures().Satiety[i] < Creatures().Rules.FoodScanBelow) ScanForFood();
-  if (Creatures().ZotlingCount < Creatures().Rules.MaxZotlings &&
-      Creatures().Satiety[i] > Creatures().Rules.MateScanAbove)
+  CreatureWorld& world = Creatures();
+  world.Satiety[i] = static_cast<std::int16_t>(world.Satiety[i] - world.Rules.HungerPerPass);
+  if (world.Satiety[i] < world.Rules.FoodScanBelow) ScanForFood();
+  if (world.ZotlingCount < world.Rules.MaxZotlings && world.Satiety[i] > world.Rules.MateScanAbove)
     ScanForMate();
-  if (Creatures().FoodTargeted[i] == 0) ScanForPrey();
-  if (Creatures().Satiety[i] == Creatures().Rules.StarveAt)
-    Remove(RemoveCurrent, RemovalCause::Hunger, Creatures().PassCounts.hunger);
-  Delay(static_cast<std::uint16_t>(Creatures().TickDelay));
+  if (world.FoodTargeted[i] == 0) ScanForPrey();
+  if (world.Satiety[i] == world.Rules.StarveAt)
+    Remove(RemoveCurrent, RemovalCause::Hunger, world.PassCounts.hunger);
+  Delay(static_cast<std::uint16_t>(world.TickDelay));
   ApproachMate(i);
   ApproachPrey(i);
-  if (Creatures().Satiety[i] < Creatures().Rules.WalkToFoodBelow)
-    Approach(Creatures().FoodX[i], Creatures().FoodY[i]);
-  if (Creatures().PosX[i] == Creatures().FoodX[i] && Creatures().PosY[i] == Creatures().FoodY[i])
-    Creatures().FoodTargeted[i] = 0;
-  if (Creatures().Satiety[i] < Creatures().Rules.EatBelow &&
-      Creatures().GroundColour[i] == FoodColour) {
-    Creatures().Satiety[i] =
-        static_cast<std::int16_t>(Creatures().Satiety[i] + Creatures().Rules.MealSatiety);
+  if (world.Satiety[i] < world.Rules.WalkToFoodBelow) Approach(world.FoodX[i], world.FoodY[i]);
+  if (world.PosX[i] == world.FoodX[i] && world.PosY[i] == world.FoodY[i]) world.FoodTargeted[i] = 0;
+  if (world.Satiety[i] < world.Rules.EatBelow && world.GroundColour[i] == FoodColour) {
+    world.Satiety[i] = static_cast<std::int16_t>(world.Satiety[i] + world.Rules.MealSatiety);
   }
   Jostle(i);
   LeaveTheField(i);
-  Creatures().Age[i] = static_cast<std::int16_t>(Creatures().Age[i] - Creatures().Rules.AgePerPass);
-  if (Creatures().Age[i] < 1) Remove(RemoveCurrent, RemovalCause::Age, Creatures().PassCounts.age);
+  world.Age[i] = static_cast<std::int16_t>(world.Age[i] - world.Rules.AgePerPass);
+  if (world.Age[i] < 1) Remove(RemoveCurrent, RemovalCause::Age, world.PassCounts.age);
   ClearStatusFields();
-  PlotZotling(Creatures().PosX[i], Creatures().PosY[i], Creatures().BodyColour[i]);
+  PlotZotling(world.PosX[i], world.PosY[i], world.BodyColour[i]);
   DrawStatusFields();
   CaptureView();
 }
@@ -142,9 +143,10 @@ void UseStraightforwardPass(bool straightforward) {
 }
 
 void Tick() {
-  const std::int16_t passLength = Creatures().ZotlingCount;
+  CreatureWorld& world = Creatures();
+  const std::int16_t passLength = world.ZotlingCount;
   for (int slot = 1; slot <= passLength; ++slot) {
-    Creatures().CurrentZotling = static_cast<std::int16_t>(slot);
+    world.CurrentZotling = static_cast<std::int16_t>(slot);
     Update(slot);
   }
 }

@@ -41,52 +41,54 @@ bool SomeDrawnSlotOffersSight(std::uint16_t range, std::int16_t above, int child
 
 // Moves the six fields of the last live Zotling into slot k; the rest of slot k stays.
 void FillFromLast(int k, RemovalCause cause) {
-  if (Creatures().ZotlingCount < 1) {
+  CreatureWorld& world = Creatures();
+  if (world.ZotlingCount < 1) {
     return;
   }
-  const int n = Creatures().ZotlingCount;
-  if (Common().ZotlingListener != nullptr) Common().ZotlingListener->Removed(k, n, cause);
+  const int n = world.ZotlingCount;
+  if (world.ZotlingListener != nullptr) world.ZotlingListener->Removed(k, n, cause);
   if (IsSlot(k)) {
-    SetPosition(k, Creatures().PosX[n], Creatures().PosY[n]);
-    Creatures().BodyColour[k] = Creatures().BodyColour[n];
-    Creatures().Sight[k] = Creatures().Sight[n];
-    Creatures().Satiety[k] = Creatures().Satiety[n];
-    Creatures().Age[k] = Creatures().Age[n];
+    SetPosition(k, world.PosX[n], world.PosY[n]);
+    world.BodyColour[k] = world.BodyColour[n];
+    world.Sight[k] = world.Sight[n];
+    world.Satiety[k] = world.Satiety[n];
+    world.Age[k] = world.Age[n];
   }
-  --Creatures().ZotlingCount;
+  --world.ZotlingCount;
 }
 }  // namespace
 
 void GiveBirth() {
-  const int p = Creatures().CurrentZotling;
-  if (Creatures().ZotlingCount >= MaxZotlings || p < 1 || p > MaxZotlings) {
+  CreatureWorld& world = Creatures();
+  const int p = world.CurrentZotling;
+  if (world.ZotlingCount >= MaxZotlings || p < 1 || p > MaxZotlings) {
     return;  // the caller's limit, kept here too so that no slot beyond 500 is written
   }
-  ++Creatures().ZotlingCount;
-  const int n = Creatures().ZotlingCount;
-  SetPosition(n, Creatures().PosX[p], Creatures().PosY[p]);
+  ++world.ZotlingCount;
+  const int n = world.ZotlingCount;
+  SetPosition(n, world.PosX[p], world.PosY[p]);
   do {
-    Creatures().BodyColour[n] = static_cast<std::int16_t>(Random(16));
-  } while (Creatures().BodyColour[n] <= 1);
-  const std::int16_t above = Creatures().Rules.ChildSightAbove;
+    world.BodyColour[n] = static_cast<std::int16_t>(Random(16));
+  } while (world.BodyColour[n] <= 1);
+  const std::int16_t above = world.Rules.ChildSightAbove;
   const int lowestOther = LowestOtherSlotOfferingSight(n, above);
   do {
     const auto range = static_cast<std::uint16_t>(
-        static_cast<std::int16_t>(Creatures().Sight[p] + Creatures().Rules.ChildSightSlots));
+        static_cast<std::int16_t>(world.Sight[p] + world.Rules.ChildSightSlots));
     if (!SomeDrawnSlotOffersSight(range, above, n, lowestOther)) {
       // No draw could ever stand, and the draw would not end: the child takes the least
       // Sight a Zotling may have. The original's play never gets here, as slots 1 to 6
       // always offer more.
-      Creatures().Sight[n] = static_cast<std::int16_t>(above + 1);
+      world.Sight[n] = static_cast<std::int16_t>(above + 1);
       break;
     }
-    Creatures().Sight[n] = SightOfDrawnSlot(Random(range));
-  } while (Creatures().Sight[n] <= above);
-  Creatures().Satiety[n] = Creatures().Satiety[5];
-  Creatures().Age[n] = static_cast<std::int16_t>(
-      Random(Creatures().Age[p] < 0 ? 0 : Creatures().Age[p]) + Creatures().Rules.ChildAgeBase);
-  Creatures().FoodTargeted[n] = 0;
-  if (Common().ZotlingListener != nullptr) Common().ZotlingListener->Born(p, n);
+    world.Sight[n] = SightOfDrawnSlot(Random(range));
+  } while (world.Sight[n] <= above);
+  world.Satiety[n] = world.Satiety[5];
+  world.Age[n] = static_cast<std::int16_t>(Random(world.Age[p] < 0 ? 0 : world.Age[p]) +
+                                           world.Rules.ChildAgeBase);
+  world.FoodTargeted[n] = 0;
+  if (world.ZotlingListener != nullptr) world.ZotlingListener->Born(p, n);
 }
 
 void RemovePrey(RemovalCause cause) { FillFromLast(Creatures().PreyIndex, cause); }
@@ -94,10 +96,11 @@ void RemovePrey(RemovalCause cause) { FillFromLast(Creatures().PreyIndex, cause)
 void RemoveCurrent(RemovalCause cause) { FillFromLast(Creatures().CurrentZotling, cause); }
 
 void ClearZotlingTable() {
+  CreatureWorld& world = Creatures();
   ForEachSlotField([](auto& field) { field.Clear(); });
-  Creatures().ZotlingCount = Creatures().CurrentZotling = Creatures().OtherZotling =
-      Creatures().ScanRound = Creatures().ScanX = Creatures().ScanY = 0;
-  Creatures().MateIndex = Creatures().PreyIndex = Creatures().WatchedZotling = 0;
+  world.ZotlingCount = world.CurrentZotling = world.OtherZotling = world.ScanRound = world.ScanX =
+      world.ScanY = 0;
+  world.MateIndex = world.PreyIndex = world.WatchedZotling = 0;
   RebuildOccupancy();
 }
 
