@@ -1,8 +1,8 @@
 #pragma once
 // What the platform reaches but does not own: the device its screens are shown on, where
 // its keys come from, and the clock that Delay waits on. Whoever runs the program installs
-// its own once at start; until then the platform stands alone: nothing is shown, no key
-// ever comes, and Delay sleeps.
+// its own in the program's world at start; until then the world's platform stands alone:
+// nothing is shown, no key ever comes, and Delay sleeps.
 #include <cstdint>
 #include <string>
 
@@ -44,7 +44,7 @@ class Clock {
   virtual void Sleep(std::uint16_t milliseconds);
 };
 
-// Null puts the platform's own back.
+// For this thread's world; null puts the platform's own back.
 void UseDevices(Display* display, KeySource* keys, Clock* clock);
 Display& CurrentDisplay();
 KeySource& CurrentKeySource();

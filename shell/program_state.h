@@ -1,5 +1,5 @@
 #pragma once
-// The program's side of a saved state: every process-wide variable of the program, under
+// The program's side of a saved state: every variable of the world's program, under
 // the names the dump gives them, with the view image, the texts, the pass's counts and the
 // world's rules.
 #include <functional>

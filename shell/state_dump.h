@@ -3,7 +3,7 @@
 
 namespace zot {
 
-// Writes the program's process-wide variables into the state dump's top-level object.
+// Writes the world's variables into the state dump's top-level object.
 void DumpProgramState(nlohmann::ordered_json& dump);
 
 }  // namespace zot

@@ -1,7 +1,7 @@
 #pragma once
-// The Zotling table: parallel per-slot arrays over slots 1 to MaxZotlings (there is no
-// slot 0; index 0 of each array is never used), the live count and the process-wide
-// cursors through which every creature operation is addressed.
+// The Zotling table's operations. The table itself, parallel per-slot arrays over slots 1 to
+// MaxZotlings (there is no slot 0; index 0 of each array is never used), the live count and
+// the cursors through which every creature operation is addressed, is the world's.
 #include <cstdint>
 #include <cstring>
 #include <tuple>
