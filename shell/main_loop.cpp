@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gfx/devices.h"
+#include "gfx/dos_keys.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
 #include "gfx/svga256_start.h"
@@ -19,11 +20,6 @@ namespace zot {
 std::uint8_t LastKey = 0;
 
 namespace {
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kLeft = 75;   // the left arrow's scan code, and "K"
-constexpr std::uint8_t kRight = 77;  // the right arrow's scan code, and "M"
-
 void ReadKeys() {
   LastKey = 0;
   while (KeyPressed()) {
@@ -35,16 +31,18 @@ void ReadKeys() {
 }
 
 void ApplyKey() {
-  if (LastKey == kSpace) {
+  if (LastKey == dos_keys::kSpace.code) {
     WaitForKey();
   }
   if (LastKey >= '0' && LastKey <= '9') {
     TickDelay = static_cast<std::int16_t>(LastKey - '0');
   }
-  if (LastKey == kLeft) {
+  // The arrows by their scan codes alone, as the original compares them: "K" and "M" move
+  // the watch too.
+  if (LastKey == dos_keys::kLeft.code) {
     --WatchedZotling;
   }
-  if (LastKey == kRight) {
+  if (LastKey == dos_keys::kRight.code) {
     ++WatchedZotling;
   }
   if (WatchedZotling < 1) {
@@ -78,9 +76,10 @@ void RunWorld() {
     if (ZotlingCount != shownCount || TickDelay != shownSpeed) {
       shownCount = ZotlingCount;
       shownSpeed = TickDelay;
-      SetCaptionDetail(std::to_string(ZotlingCount) + " Zotlings, speed " + std::to_string(TickDelay));
+      SetCaptionDetail(std::to_string(ZotlingCount) + " Zotlings, speed " +
+                       std::to_string(TickDelay));
     }
-  } while (LastKey != kEscape);
+  } while (LastKey != dos_keys::kEscape.code);
 }
 
 namespace {

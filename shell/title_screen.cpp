@@ -3,6 +3,7 @@
 #include "gfx/codepage852.h"
 #include "gfx/console.h"
 #include "gfx/devices.h"
+#include "gfx/dos_keys.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
 #include "gfx/runtime.h"
@@ -21,7 +22,6 @@ constexpr char kHeart = 3;
 constexpr char kClub = 5;
 constexpr char kRightArrow = 26;
 constexpr char kLeftRightArrow = 29;
-constexpr std::uint8_t kEscape = 27;
 
 void WriteTitle() {
   GotoXY(19, 8);
@@ -76,8 +76,8 @@ void ShowTitleScreen() {
   WriteTitle();
   do {
     LastKey = ReadKey();
-  } while (LastKey != '1' && LastKey != '2' && LastKey != kEscape);
-  if (LastKey == kEscape) {
+  } while (LastKey != '1' && LastKey != '2' && LastKey != dos_keys::kEscape.code);
+  if (LastKey == dos_keys::kEscape.code) {
     Halt(0);
   }
   if (LastKey == '1') {
