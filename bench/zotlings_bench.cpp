@@ -2,18 +2,15 @@
 // 320 x 200 screen with food: the fast pass, its floor (its generator draws alone) and the
 // straightforward pass with the reference search and drawing.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <vector>
 
 #include "common/common_world.h"
 #include "gfx/dos_path.h"
-#include "gfx/driver_file.h"
 #include "gfx/graph.h"
 #include "gfx/platform_world.h"
 #include "gfx/runtime.h"
@@ -29,6 +26,7 @@
 #include "sim/tick.h"
 #include "sim/world_rules.h"
 #include "sim/zotling_table.h"
+#include "tools/svga256_drive_c.h"
 
 namespace zot {
 namespace {
@@ -43,16 +41,7 @@ struct World {
 };
 
 void OpenLowResolution() {
-  static const std::filesystem::path drive = [] {
-    char pattern[] = "/tmp/zotlings-bench-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(pattern);
-    std::filesystem::create_directories(folder / "rux");
-    const auto bytes = EncodeDriverFile(DriverInfo{"SVGA256", {{320, 200, 256}}});
-    std::ofstream(folder / "rux" / "SVGA256.BGI", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return folder;
-  }();
+  static const std::filesystem::path drive = MakeSvga256DriveC("/tmp/zotlings-bench-");
   SetDataFolder(drive);
   Open256ColourMode();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gfx/devices.h"
+#include "gfx/dos_keys.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
 #include "gfx/svga256_start.h"
@@ -19,11 +20,6 @@
 namespace zot {
 
 namespace {
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kLeft = 75;   // the left arrow's scan code, and "K"
-constexpr std::uint8_t kRight = 77;  // the right arrow's scan code, and "M"
-
 void ReadKeys() {
   World& world = Shell();
   world.LastKey = 0;
@@ -37,16 +33,18 @@ void ReadKeys() {
 
 void ApplyKey() {
   World& world = Shell();
-  if (world.LastKey == kSpace) {
+  if (world.LastKey == dos_keys::kSpace.code) {
     WaitForKey();
   }
   if (world.LastKey >= '0' && world.LastKey <= '9') {
     world.TickDelay = static_cast<std::int16_t>(world.LastKey - '0');
   }
-  if (world.LastKey == kLeft) {
+  // The arrows by their scan codes alone, as the original compares them: "K" and "M" move
+  // the watch too.
+  if (world.LastKey == dos_keys::kLeft.code) {
     --world.WatchedZotling;
   }
-  if (world.LastKey == kRight) {
+  if (world.LastKey == dos_keys::kRight.code) {
     ++world.WatchedZotling;
   }
   if (world.WatchedZotling < 1) {
@@ -85,7 +83,7 @@ void RunWorld() {
       SetCaptionDetail(std::to_string(world.ZotlingCount) + " Zotlings, speed " +
                        std::to_string(world.TickDelay));
     }
-  } while (world.LastKey != kEscape);
+  } while (world.LastKey != dos_keys::kEscape.code);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "gfx/codepage852.h"
 #include "gfx/console.h"
 #include "gfx/devices.h"
+#include "gfx/dos_keys.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
 #include "gfx/runtime.h"
@@ -18,7 +19,6 @@ constexpr char kHeart = 3;
 constexpr char kClub = 5;
 constexpr char kRightArrow = 26;
 constexpr char kLeftRightArrow = 29;
-constexpr std::uint8_t kEscape = 27;
 
 void WriteTitle() {
   GotoXY(19, 8);
@@ -74,8 +74,8 @@ void ShowTitleScreen() {
   WriteTitle();
   do {
     world.LastKey = ReadKey();
-  } while (world.LastKey != '1' && world.LastKey != '2' && world.LastKey != kEscape);
-  if (world.LastKey == kEscape) {
+  } while (world.LastKey != '1' && world.LastKey != '2' && world.LastKey != dos_keys::kEscape.code);
+  if (world.LastKey == dos_keys::kEscape.code) {
     Halt(0);
   }
   if (world.LastKey == '1') {

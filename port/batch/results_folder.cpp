@@ -60,10 +60,10 @@ std::optional<BatchSettings> ResultsFolder::Settings(std::string& error) const {
     error = path_ + " holds no batch";
     return std::nullopt;
   }
-  const auto json = ReadJson(file, kSettingsDepth, error);
   std::string problem;
+  const auto json = ReadJson(file, kSettingsDepth, problem);
   auto settings = json ? BatchSettingsFromJson(*json, problem) : std::nullopt;
-  if (!settings) error = file.string() + " is not a batch's settings";
+  if (!settings) error = file.string() + " is not a batch's settings: " + problem;
   return settings;
 }
 

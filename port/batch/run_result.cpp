@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/json_fields.h"
 #include "common/json_parse.h"
 #include "common/rule_settings_json.h"
 #include "port/outputs/figures_csv.h"
@@ -47,6 +48,14 @@ std::optional<RuleVariant> RuleSettingsFromJson(const nlohmann::ordered_json& js
   return settings;
 }
 
+// The rule of a name; nullptr, with the words a rules file gets for an unknown name, when
+// there is none.
+const WorldRule* RuleNamed(const std::string& name, std::string& error) {
+  const WorldRule* rule = FindWorldRule(name);
+  if (rule == nullptr) CheckRuleSetting(name, 0, error);
+  return rule;
+}
+
 bool InTableOrder(const std::vector<std::string_view>& names) {
   for (std::size_t i = 1; i < names.size(); ++i) {
     if (FindWorldRule(names[i - 1]) >= FindWorldRule(names[i])) return false;
@@ -85,52 +94,49 @@ nlohmann::ordered_json BatchSettingsJson(const BatchSettings& s) {
   return json;
 }
 
+// Each fault in the words the program's other files get for it: a field's as the fields'
+// reader gives them ("frames is missing", "keys is not a text"), a rule's as the rule
+// settings' reader does.
 std::optional<BatchSettings> BatchSettingsFromJson(const nlohmann::ordered_json& json,
                                                    std::string& error) {
-  try {
-    BatchSettings s;
-    s.frames = WholeNumber<long long>(json.at("frames"), "frames");
-    s.keys = json.at("keys").get<std::string>();
-    s.every = WholeNumber<long long>(json.at("every"), "every");
-    if (json.contains("rules")) {
-      const auto fixed = RuleSettingsFromJson(json.at("rules"), error);
-      if (!fixed) return std::nullopt;
-      for (const RuleSetting& setting : *fixed) ApplyRuleSetting(s.rules, setting);
-    }
-    for (const nlohmann::ordered_json& name :
-         json.value("sweeps", nlohmann::ordered_json::array())) {
-      const WorldRule* rule = FindWorldRule(name.get<std::string>());
-      if (rule == nullptr) {
-        error = "no rule is called " + JsonExcerpt(name);
-        return std::nullopt;
-      }
-      if (s.rules.*rule->field != rule->original) {
-        error = std::string(rule->name) + " is both fixed and swept";
-        return std::nullopt;
-      }
-      s.sweeps.push_back(rule->name);
-    }
-    if (!InTableOrder(s.sweeps)) {
-      error = "the swept rules are not each once in the table's order";
+  JsonFields fields(error);
+  BatchSettings s;
+  s.frames = fields.Number<long long>(json, "frames");
+  s.keys = fields.Text(json, "keys");
+  s.every = fields.Number<long long>(json, "every");
+  if (!fields.ok()) return std::nullopt;
+  if (json.contains("rules")) {
+    const auto fixed = RuleSettingsFromJson(json.at("rules"), error);
+    if (!fixed) return std::nullopt;
+    for (const RuleSetting& setting : *fixed) ApplyRuleSetting(s.rules, setting);
+  }
+  for (const nlohmann::ordered_json& name : json.value("sweeps", nlohmann::ordered_json::array())) {
+    if (!name.is_string()) {
+      error = "sweeps holds " + JsonExcerpt(name) + ", which is not a rule's name";
       return std::nullopt;
     }
-    if (json.contains("ruleFrom")) {
-      const nlohmann::ordered_json& change = json.at("ruleFrom");
-      const WorldRule* rule = FindWorldRule(change.at("rule").get<std::string>());
-      if (rule == nullptr) {
-        error = "no rule is called " + JsonExcerpt(change.at("rule"));
-        return std::nullopt;
-      }
-      s.change = RuleChangeFrom{WholeNumber<long long>(change.at("frame"), "frame"), rule->name};
+    const WorldRule* rule = RuleNamed(name.get<std::string>(), error);
+    if (rule == nullptr) return std::nullopt;
+    if (s.rules.*rule->field != rule->original) {
+      error = std::string(rule->name) + " is both fixed and swept";
+      return std::nullopt;
     }
-    return s;
-  } catch (const nlohmann::ordered_json::exception& e) {
-    error = e.what();
-    return std::nullopt;
-  } catch (const NotAWholeNumber& e) {
-    error = e.what();
+    s.sweeps.push_back(rule->name);
+  }
+  if (!InTableOrder(s.sweeps)) {
+    error = "the swept rules are not each once in the table's order";
     return std::nullopt;
   }
+  if (json.contains("ruleFrom")) {
+    const nlohmann::ordered_json& change = json.at("ruleFrom");
+    const std::string name = fields.Text(change, "rule");
+    const WorldRule* rule = fields.ok() ? RuleNamed(name, error) : nullptr;
+    if (rule == nullptr) return std::nullopt;
+    const long long frame = fields.Number<long long>(change, "frame");
+    if (!fields.ok()) return std::nullopt;
+    s.change = RuleChangeFrom{frame, rule->name};
+  }
+  return s;
 }
 
 std::optional<RunResult> SummarizeRun(std::string_view statsCsv, const RunKey& key,

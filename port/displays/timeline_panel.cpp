@@ -7,7 +7,6 @@
 #include "port/displays/pixel_text.h"
 #include "port/displays/timeline_axes.h"
 #include "port/displays/timeline_rule_marks.h"
-#include "port/outputs/chart_scale.h"
 
 namespace zot {
 
@@ -246,20 +245,6 @@ void DrawLabels(const TimelineView& timeline, PanelPixels& panel) {
   }
 }
 }  // namespace
-
-long long TimelineFrameAt(const TimelineView& timeline, int x) {
-  if (timeline.lastFrame <= 0) return 0;
-  const long long column = std::clamp(x, 0, kTimelinePanelWidth - 1);
-  const long long span = kTimelinePanelWidth - 1;
-  return std::clamp(ScaledNearest(column, timeline.lastFrame, span), 1LL, timeline.lastFrame);
-}
-
-int TimelineColumnOf(const TimelineView& timeline, long long frame) {
-  if (timeline.lastFrame <= 0) return 0;
-  const long long span = kTimelinePanelWidth - 1;
-  const long long kept = std::clamp(frame, 0LL, timeline.lastFrame);
-  return static_cast<int>(ScaledNearest(kept, span, timeline.lastFrame));
-}
 
 void DrawTimelinePanel(const TimelineView& timeline, std::vector<std::uint32_t>& pixels,
                        std::optional<int> pointer) {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "port/displays/pixel_text.h"
-#include "port/displays/timeline_panel.h"
+#include "port/displays/timeline_panel_frames.h"
 
 namespace zot {
 

@@ -537,29 +537,52 @@ class BatchTest(unittest.TestCase):
 
 
     def test_bad_files_in_a_results_folder_are_refused_or_left_out(self):
-        """batch.json refuses the folder, and a run's file is left out, with one line each,
-        when it nests deeper than the files do, gives a key twice or holds a number that
-        would wrap; nothing crashes."""
+        """batch.json refuses the folder, and a run's file is left out, with one line each
+        that says why: a file that nests deeper than the files do, gives a key twice or holds
+        a number that would wrap, a field missing or of another type, and a rule refused in
+        the words a rules file gets; nothing crashes."""
         deep = "[" * 200000 + "]" * 200000
+        head = '{"frames": 5, "keys": "", "every": 1'
+        unknown = "no rule is called 'Meal'; the rules are HungerPerPass, "
+        # batch.json's text, and the reason its line gives; a reason that ends in its line's
+        # end is the whole of it.
         settings_cases = [
-            ("nested deep", lambda text: text.replace('"every": 1', '"every": 1, "sweeps": ' + deep)),
-            ("a key twice", lambda text: text.replace('"every": 1', '"every": 1, "every": 2')),
-            ("frames of 2^64 - 1", lambda text: text.replace('"frames": 5', f'"frames": {2**64 - 1}')),
+            ("nested deep", f'{head}, "sweeps": {deep}}}',
+             "arrays and objects nested more than 2 deep\n"),
+            ("a key twice", f'{head}, "every": 2}}', "every is given twice\n"),
+            ("frames of 2^64 - 1", f'{{"frames": {2**64 - 1}, "keys": "", "every": 1}}',
+             "frames is not a whole number from -9223372036854775808 to 9223372036854775807\n"),
+            ("not JSON", f"{head},", "not JSON\n"),
+            ("no keys", '{"frames": 5, "every": 1}', "keys is missing\n"),
+            ("keys of a number", '{"frames": 5, "keys": 0, "every": 1}', "keys is not a text\n"),
+            ("a rule out of its range", f'{head}, "rules": {{"MealSatiety": 99999}}}}',
+             "MealSatiety is 0 to 32767, not 99999\n"),
+            ("an unknown rule", f'{head}, "rules": {{"Meal": 60}}}}', unknown),
+            ("a rule of a text", f'{head}, "rules": {{"MealSatiety": "60"}}}}',
+             'MealSatiety: "60" is not a whole number\n'),
+            ("rules of no object", f'{head}, "rules": [60]}}', "not a JSON object of NAME: VALUE\n"),
+            ("an unknown swept rule", f'{head}, "sweeps": ["Meal"]}}', unknown),
+            ("a swept rule of no name", f'{head}, "sweeps": [5]}}',
+             "sweeps holds 5, which is not a rule's name\n"),
+            ("an unknown rule changed", f'{head}, "ruleFrom": {{"frame": 2, "rule": "Meal"}}}}',
+             unknown),
+            ("a change without its frame", f'{head}, "ruleFrom": {{"rule": "MealSatiety"}}}}',
+             "frame is missing\n"),
         ]
         args = ("--mode", "1", "--seeds", "1", "--frames", "5")
-        for name, edit in settings_cases:
+        out = self.folder("settings")
+        code, _, err = batch(*args, "--out", out)
+        self.assertEqual(code, 0, err)
+        settings = os.path.join(out, "batch.json")
+        for name, text, reason in settings_cases:
             with self.subTest(name):
-                out = self.folder("settings " + name)
-                code, _, err = batch(*args, "--out", out)
-                self.assertEqual(code, 0, err)
-                settings = os.path.join(out, "batch.json")
-                with open(settings) as f:
-                    text = f.read()
                 with open(settings, "w") as f:
-                    f.write(edit(text))
+                    f.write(text)
                 code, _, err = batch(*args, "--out", out)
                 self.assertEqual(code, 2, err)
-                self.assertEqual(err, f"zotlings batch: {settings} is not a batch's settings\n")
+                self.assertTrue(err.startswith(
+                    f"zotlings batch: {settings} is not a batch's settings: {reason}"), err[:300])
+                self.assertEqual(err.count("\n"), 1, err[:300])
         # A folder of other keys, however long, is named in one short line.
         with open(settings, "w") as f:
             f.write('{"frames": 5, "keys": "' + "x" * 100000 + '", "every": 1}')
@@ -574,6 +597,8 @@ class BatchTest(unittest.TestCase):
              "seed is given twice"),
             ("a mode of 2^32 + 1", lambda text: text.replace('"mode": 1, ', f'"mode": {2**32 + 1}, '),
              "not a run of a batch (mode is not a whole number from -2147483648 to 2147483647)"),
+            ("settings without keys", lambda text: text.replace('"keys": "", ', ""),
+             "not a run of a batch (keys is missing)"),
         ]
         out = self.folder("runs")
         code, _, err = batch(*args, "--out", out)
