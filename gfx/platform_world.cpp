@@ -2,6 +2,6 @@
 
 namespace zot {
 
-ZOT_WORLD_POINTER_MODEL constinit thread_local PlatformWorld* ThisWorld = nullptr;
+ZOT_WORLD_POINTER_MODEL constinit ZOT_ONE_A_THREAD PlatformWorld* ThisWorld = nullptr;
 
 }  // namespace zot

@@ -56,15 +56,21 @@ struct PlatformWorld {
   Clock* clock = &ownClock;
 };
 
-#if defined(__ELF__)
+// Initial-exec: a load at a fixed offset from the thread's pointer, also in a module that a
+// program loads, rather than a call to find it. The page runs its one world on the browser's
+// one thread, where WebAssembly without threads has no thread-local storage.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define ZOT_WORLD_POINTER_MODEL
+#define ZOT_ONE_A_THREAD
+#elif defined(__ELF__)
 #define ZOT_WORLD_POINTER_MODEL [[gnu::tls_model("initial-exec")]]
+#define ZOT_ONE_A_THREAD thread_local
 #else
 #define ZOT_WORLD_POINTER_MODEL
+#define ZOT_ONE_A_THREAD thread_local
 #endif
 // The world of the program that runs on this thread; null on a thread that runs none.
-// Initial-exec: a load at a fixed offset from the thread's pointer, also in a module that a
-// program loads, rather than a call to find it.
-ZOT_WORLD_POINTER_MODEL extern constinit thread_local PlatformWorld* ThisWorld;
+ZOT_WORLD_POINTER_MODEL extern constinit ZOT_ONE_A_THREAD PlatformWorld* ThisWorld;
 
 inline PlatformWorld& Platform() { return *ThisWorld; }
 
