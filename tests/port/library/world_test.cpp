@@ -3,6 +3,7 @@
 // --lineage; and its faults in the command line's words.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -138,6 +139,163 @@ const WorldCase kWorlds[] = {
 
 INSTANTIATE_TEST_SUITE_P(Worlds, LibraryWorldTest, ::testing::ValuesIn(kWorlds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A world from a saved state's bytes, with a rule over the state's, plays on as the command
+// line's from the state's file.
+TEST(LibraryWorldStateTest, GoesOnFromALoadedStateAsTheCommandLine) {
+  TempFolder made, loaded;
+  const CommandLineRun before =
+      RunCommandLine({"--seed", "12", "--keys", "1", "--frames", "200"}, made);
+  const std::string statePath = (made.path() / "state.png").string();
+  const CommandLineRun expected = RunCommandLine(
+      {"--load-state", statePath, "--rule", "MealSatiety=50", "--frames", "330"}, loaded);
+  for (const bool fromBytes : {true, false}) {
+    WorldStart start;
+    if (fromBytes) {
+      start.stateBytes = before.state;
+    } else {
+      start.statePath = statePath;
+    }
+    start.rules = {"MealSatiety=50"};
+    EmbeddedWorld world(start);
+    EXPECT_EQ(world.Frame(), 200);
+    world.Step(130);
+    EXPECT_TRUE(world.DumpText() == expected.dump) << "from bytes: " << fromBytes;
+    EXPECT_TRUE(world.StateBytes() == expected.state);
+    EXPECT_EQ(world.ZotlingsCsv(), RowsOfFrame(expected.zotlings, 330));
+    EXPECT_TRUE(world.FiguresCsv() == expected.stats);
+    EXPECT_TRUE(world.LineageCsv() == expected.lineage);
+  }
+}
+
+// The first line the command line writes on standard error, without "zotlings: ".
+std::string CommandLineFault(const std::string& arguments) {
+  const std::string command = ZOTLINGS_BINARY " --headless " + arguments + " 2>&1 >/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  char buffer[512];
+  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+  if (pipe != nullptr) pclose(pipe);
+  text = text.substr(0, text.find('\n'));
+  return text.starts_with("zotlings: ") ? text.substr(10) : text;
+}
+
+struct FaultCase {
+  const char* name;
+  std::function<void()> call;
+  std::string commandLine;  // the same fault's arguments
+};
+
+class LibraryWorldFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+// Each fault is refused with the command line's words for it, and the process goes on.
+TEST_P(LibraryWorldFaultTest, RefusesInTheCommandLinesWords) {
+  const FaultCase& test = GetParam();
+  try {
+    test.call();
+    FAIL() << "nothing refused";
+  } catch (const WorldInputError& error) {
+    EXPECT_EQ(error.what(), CommandLineFault(test.commandLine));
+  }
+}
+
+const FaultCase kFaults[] = {
+    {"NoSuchRule", [] { EmbeddedWorld world(Seeded(1, 1, {"Nonsense=3"})); }, "--rule Nonsense=3"},
+    {"RuleOutOfRange", [] { EmbeddedWorld world(Seeded(1, 1, {"MealSatiety=99999"})); },
+     "--rule MealSatiety=99999"},
+    {"RuleGivenTwice",
+     [] {
+       EmbeddedWorld world(Seeded(1, 1, {"MealSatiety=3", "MealSatiety=4"}));
+     },
+     "--rule MealSatiety=3 --rule MealSatiety=4"},
+    {"RuleChangedToNoWholeNumber",
+     [] {
+       EmbeddedWorld world(Seeded(1, 1));
+       world.SetRule("MealSatiety", "wide");
+     },
+     "--rule MealSatiety=wide"},
+    {"BadKeyScript",
+     [] {
+       EmbeddedWorld world(Seeded(1, 1));
+       world.TypeKeys("right nokey");
+     },
+     "--keys 'right nokey'"},
+    {"StateOfNoFile",
+     [] {
+       WorldStart start;
+       start.statePath = "/nonexistent/w.png";
+       EmbeddedWorld world(start);
+     },
+     "--load-state /nonexistent/w.png"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, LibraryWorldFaultTest, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LibraryWorldFaultTest, StateBytesThatAreNoStateAreRefused) {
+  WorldStart start;
+  start.stateBytes = "not a picture";
+  EXPECT_THROW(EmbeddedWorld world(start), WorldInputError);
+  EXPECT_THROW(EmbeddedWorld world(Seeded(1, 3)), WorldInputError);
+}
+
+// Escape in the world, then at the title: the program ends, and the world says so; what it
+// ended with is still there to read.
+TEST(LibraryWorldEndTest, AWorldWhoseProgramEndedPlaysNoMore) {
+  TempFolder folder;
+  EmbeddedWorld world(Seeded(4, 1));
+  world.Step(30);
+  world.TypeKeys("esc");
+  EXPECT_TRUE(world.Step(10));
+  EXPECT_TRUE(world.Ended());
+  EXPECT_THROW(world.Step(1), WorldEndedError);
+  EXPECT_THROW(world.TypeKeys("1"), WorldEndedError);
+  EXPECT_THROW(world.StateBytes(), WorldEndedError);
+  const std::string command = std::string(ZOTLINGS_BINARY) +
+                              " --headless --seed 4 --keys '1 wait:30 esc' --dump " +
+                              (folder.path() / "dump.json").string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(world.DumpText() == ReadFile(folder.path() / "dump.json"));
+}
+
+// A step that the caller stops ends at the next frame boundary, and the world plays on
+// from there.
+TEST(LibraryWorldEndTest, AStoppedStepEndsAtAFrameBoundary) {
+  EmbeddedWorld world(Seeded(4, 1));
+  int asked = 0;
+  EXPECT_FALSE(world.Step(1'000'000'000, [&] { return ++asked < 3; }));
+  const long long frame = world.Frame();
+  EXPECT_GT(frame, 0);
+  EXPECT_LT(frame, 1'000'000'000);
+  EXPECT_TRUE(world.Step(5));
+  EXPECT_EQ(world.Frame(), frame + 5);
+}
+
+// Needs the program's state to be each world's own (one world object a thread): until then
+// the worlds of a process share it, and a second world at the same time is refused.
+TEST(LibraryManyWorldsTest, DISABLED_FifteenWorldsOnFifteenThreadsEachAsItsOwnProcess) {
+  constexpr int kWorlds = 15;
+  std::vector<std::string> dumps(kWorlds), expected(kWorlds);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kWorlds; ++i) {
+    threads.emplace_back([i, &dumps] {
+      EmbeddedWorld world(Seeded(static_cast<std::uint32_t>(100 + i), 1 + i % 2));
+      world.Step(200 + 10 * i);
+      dumps[static_cast<std::size_t>(i)] = world.DumpText();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int i = 0; i < kWorlds; ++i) {
+    TempFolder folder;
+    expected[static_cast<std::size_t>(i)] =
+        RunCommandLine({"--seed", std::to_string(100 + i), "--keys", std::to_string(1 + i % 2),
+                        "--frames", std::to_string(200 + 10 * i)},
+                       folder)
+            .dump;
+    EXPECT_TRUE(dumps[static_cast<std::size_t>(i)] == expected[static_cast<std::size_t>(i)])
+        << "world " << i;
+  }
+}
 
 }  // namespace
 }  // namespace zot::testing
