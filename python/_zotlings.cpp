@@ -45,6 +45,7 @@ void Step(zot::EmbeddedWorld& world, long long frames) {
 PYBIND11_MODULE(_zotlings, module) {
   module.doc() = "A Zotlings world, played a frame at a time";
   py::register_exception<zot::WorldEndedError>(module, "WorldEnded", PyExc_RuntimeError);
+  py::register_exception<zot::OneWorldAtATime>(module, "OneWorldAtATime", PyExc_RuntimeError);
   py::register_exception<zot::WorldWriteError>(module, "WorldWriteError", PyExc_OSError);
   py::class_<zot::EmbeddedWorld>(module, "World")
       .def(py::init([](std::optional<std::uint32_t> seed, int mode,

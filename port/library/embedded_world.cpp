@@ -70,7 +70,7 @@ std::string WithoutLastNewline(std::string text) {
 EmbeddedWorld::EmbeddedWorld(const WorldStart& start) {
   Options options = WorldOptions(start);
   if (aWorldLives.exchange(true)) {
-    throw std::runtime_error("one world at a time: the program's state is still the process's");
+    throw OneWorldAtATime("one world at a time: the program's state is still the process's");
   }
   BuildInTheDriverFile();
   thread_ = std::thread(

@@ -16,6 +16,12 @@ class WorldEndedError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A second world while another lives: the program's state is still the process's.
+class OneWorldAtATime : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class WorldWriteError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -5,6 +5,7 @@ played a frame at a time, with what the command line's outputs give as arrays an
     w.step(800)      # as --frames 800: Ctrl+C stops it at the next frame
     w.dump()         # what --dump writes, read
 """
+import gc
 import io
 import json
 import os
@@ -13,6 +14,7 @@ import numpy
 import pandas
 
 from zotlings._zotlings import World as _World
+from zotlings._zotlings import OneWorldAtATime as _OneWorldAtATime
 from zotlings._zotlings import WorldEnded, WorldWriteError
 
 __all__ = ["World", "WorldEnded", "WorldWriteError"]
@@ -35,7 +37,13 @@ class World:
             data = bytes(state)
         elif state is not None:
             path = os.fspath(state)
-        self._world = _World(seed, mode, settings, path, data)
+        try:
+            self._world = _World(seed, mode, settings, path, data)
+        except _OneWorldAtATime:
+            # One world at a time in a process, for now: a world that nothing holds any more
+            # but a reference cycle (a traceback's) goes first.
+            gc.collect()
+            self._world = _World(seed, mode, settings, path, data)
 
     def step(self, frames=1):
         """Plays so many frames, as --frames does from here."""
