@@ -1,5 +1,6 @@
 #include "gfx/driver_file.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace zot {
@@ -65,6 +66,8 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   }
   return ~crc;
 }
+
+DriverInfo Svga256DriverInfo() { return {"SVGA256", {{320, 200, 256}}}; }
 
 std::vector<std::uint8_t> EncodeDriverFile(const DriverInfo& info) {
   std::vector<std::uint8_t> out(kMagic, kMagic + 4);

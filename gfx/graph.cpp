@@ -61,7 +61,17 @@ LoadOutcome LoadFile(const std::string& dosPath, DriverInfo& info) {
   return DecodeDriverFile(bytes, info) ? LoadOutcome::Loaded : LoadOutcome::Invalid;
 }
 
-// Looks for the driver's file under the directory, then in the working directory.
+// A driver file built into the program, wherever the program looks for it.
+LoadOutcome LoadBuiltIn(const std::string& fileName, DriverInfo& info) {
+  const BuiltInDriverFiles files = Platform().builtInDrivers;
+  const auto bytes = files != nullptr ? files(fileName) : std::nullopt;
+  if (!bytes) return LoadOutcome::NotFound;
+  if (bytes->size() > kMaxDriverFileBytes) return LoadOutcome::TooLarge;
+  return DecodeDriverFile(*bytes, info) ? LoadOutcome::Loaded : LoadOutcome::Invalid;
+}
+
+// Looks for the driver's file among those built in, under the directory, then in the
+// working directory.
 int LoadDriver(const std::string& name, std::string_view directory, DriverInfo& info) {
   PlatformWorld& world = Platform();
   world.graph.driverFileName = name + ".BGI";
@@ -70,7 +80,8 @@ int LoadDriver(const std::string& name, std::string_view directory, DriverInfo& 
     first += '\\';
   }
   first += world.graph.driverFileName;
-  LoadOutcome outcome = LoadFile(first, info);
+  LoadOutcome outcome = LoadBuiltIn(world.graph.driverFileName, info);
+  if (outcome == LoadOutcome::NotFound) outcome = LoadFile(first, info);
   if (outcome == LoadOutcome::NotFound && !directory.empty()) {
     outcome = LoadFile(world.graph.driverFileName, info);
   }
@@ -252,5 +263,7 @@ void WatchScreenArea(int area, int left, int top, int right, int bottom) {
 }
 
 std::uint64_t DrawingsInWatchedArea(int area) { return Platform().watched[area].drawings; }
+
+void UseBuiltInDriverFiles(BuiltInDriverFiles files) { Platform().builtInDrivers = files; }
 
 }  // namespace zot

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/driver_file.h"
 #include "gfx/graph_types.h"
 #include "gfx/platform_world.h"
 
@@ -58,6 +59,10 @@ GraphicsSettings CurrentGraphicsSettings();
 // Puts a kept screen and its settings back. The registered drivers come back by name,
 // without their detect routines, which registering them again sets.
 void RestoreGraphics(const GraphicsScreen& screen, const GraphicsSettings& settings);
+
+// This world's driver files built into the program (gfx/driver_file.h), which InitGraph takes
+// before the files on disk; null: none.
+void UseBuiltInDriverFiles(BuiltInDriverFiles files);
 
 // Forgets the open mode and every registered driver: a fresh library, for tests.
 void ResetGraphics();

@@ -15,6 +15,7 @@
 
 #include "gfx/console.h"
 #include "gfx/devices.h"
+#include "gfx/driver_file.h"
 #include "gfx/graph_library_state.h"
 #include "gfx/key_buffer.h"
 
@@ -46,6 +47,7 @@ struct PlatformWorld {
 
   bool delaysSkipped = false;
   std::optional<std::filesystem::path> dataFolder;  // drive C:, where it is not the default
+  BuiltInDriverFiles builtInDrivers = nullptr;      // the driver files without a data folder
 
   // The devices installed, or the platform's own, which show nothing, give no key and sleep.
   Display ownDisplay;

@@ -2,7 +2,8 @@
 # Checks that every #include follows the layers, builds everything with warnings as errors
 # and runs every test, builds the web page and tries it in headless Chromium, then builds
 # again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there
-# too, and last runs each fuzz target for a while from its seeds.
+# too, runs the library's many worlds under ThreadSanitizer, and last runs each fuzz target
+# for a while from its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 python3 scripts/check-layers.py
@@ -28,6 +29,11 @@ ZOTLINGS_SITE=build-web/site-checked ZOTLINGS_BINARY="${ZOTLINGS_BUILD_DIR:-buil
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$(nproc)"
 ctest --preset sanitize -j "$(nproc)"
+
+# ThreadSanitizer over the library's worlds, many of them on threads of their own at once.
+cmake --preset threads >/dev/null
+cmake --build --preset threads -j "$(nproc)"
+ctest --preset threads -j "$(nproc)"
 
 # The fuzz targets: clang with libFuzzer and the sanitizers, in a tree of their own.
 cmake --preset fuzz >/dev/null
