@@ -4,6 +4,7 @@
 // knows nothing of numbers. With nobody listening the operations tell nothing, and cost what
 // they cost without it: one test of a pointer on a birth or a removal.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,8 +28,36 @@ class ZotlingEvents {
 
 // Who listens now; null when nobody does.
 
-// The per-slot fields of the live Zotlings, under the dump's names, in the dump's order.
-constexpr int kZotlingFieldCount = 13;
+// The per-slot fields of the Zotling table, each once: its name (the dump's) and its type, in
+// the dump's order. The table's arrays, the names, the variables of a state and the
+// inspector's fields are all made from this list.
+#define ZOT_SLOT_FIELDS(FIELD)      \
+  FIELD(PosX, std::int16_t)         \
+  FIELD(PosY, std::int16_t)         \
+  FIELD(BodyColour, std::int16_t)   \
+  FIELD(GroundColour, std::int16_t) \
+  FIELD(SeenColour, std::int16_t)   \
+  FIELD(Sight, std::int16_t)        \
+  FIELD(Satiety, std::int16_t)      \
+  FIELD(MateFound, std::uint8_t)    \
+  FIELD(PreyFound, std::uint8_t)    \
+  FIELD(FoodTargeted, std::uint8_t) \
+  FIELD(Age, std::int16_t)          \
+  FIELD(FoodX, std::int16_t)        \
+  FIELD(FoodY, std::int16_t)
+
+// A field by its place in that order.
+enum class SlotField : std::size_t {
+#define ZOT_SLOT_FIELD_ENTRY(name, type) name,
+  ZOT_SLOT_FIELDS(ZOT_SLOT_FIELD_ENTRY)
+#undef ZOT_SLOT_FIELD_ENTRY
+};
+
+constexpr int kZotlingFieldCount = 0
+#define ZOT_SLOT_FIELD_COUNT(name, type) +1
+    ZOT_SLOT_FIELDS(ZOT_SLOT_FIELD_COUNT)
+#undef ZOT_SLOT_FIELD_COUNT
+    ;
 using ZotlingFields = std::array<std::int16_t, kZotlingFieldCount>;
 struct LiveZotlings {
   // slots[i] holds slot i + 1's fields, one entry a live slot.
@@ -36,8 +65,13 @@ struct LiveZotlings {
 };
 // The names of the fields, as the dump names them.
 inline constexpr std::array<const char*, kZotlingFieldCount> kZotlingFieldNames = {
-    "PosX",      "PosY",      "BodyColour",   "GroundColour", "SeenColour", "Sight", "Satiety",
-    "MateFound", "PreyFound", "FoodTargeted", "Age",          "FoodX",      "FoodY"};
+#define ZOT_SLOT_FIELD_NAME(name, type) #name,
+    ZOT_SLOT_FIELDS(ZOT_SLOT_FIELD_NAME)
+#undef ZOT_SLOT_FIELD_NAME
+};
+constexpr const char* FieldName(SlotField field) {
+  return kZotlingFieldNames[static_cast<std::size_t>(field)];
+}
 // Reads the live Zotlings' fields into live, reusing its memory.
 using ZotlingReader = void (*)(LiveZotlings& live);
 

@@ -18,19 +18,9 @@ namespace zot {
 
 struct CreatureWorld : CommonWorld {
   // The table's fields, one array a field over the slots.
-  SlotArray<std::int16_t> PosX{};
-  SlotArray<std::int16_t> PosY{};
-  SlotArray<std::int16_t> BodyColour{};
-  SlotArray<std::int16_t> GroundColour{};
-  SlotArray<std::int16_t> SeenColour{};
-  SlotArray<std::int16_t> Sight{};
-  SlotArray<std::int16_t> Satiety{};
-  SlotArray<std::uint8_t> MateFound{};
-  SlotArray<std::uint8_t> PreyFound{};
-  SlotArray<std::uint8_t> FoodTargeted{};
-  SlotArray<std::int16_t> Age{};
-  SlotArray<std::int16_t> FoodX{};
-  SlotArray<std::int16_t> FoodY{};
+#define ZOT_SLOT_FIELD_MEMBER(name, type) SlotArray<type> name{};
+  ZOT_SLOT_FIELDS(ZOT_SLOT_FIELD_MEMBER)
+#undef ZOT_SLOT_FIELD_MEMBER
 
   // The live count and the cursors through which every creature operation is addressed.
   std::int16_t ZotlingCount = 0;
@@ -66,11 +56,10 @@ inline CreatureWorld& Creatures() { return static_cast<CreatureWorld&>(Common())
 
 // The per-slot fields, in the dump's order (kZotlingFieldNames names them).
 inline constexpr std::tuple kSlotFields{
-    &CreatureWorld::PosX,         &CreatureWorld::PosY,       &CreatureWorld::BodyColour,
-    &CreatureWorld::GroundColour, &CreatureWorld::SeenColour, &CreatureWorld::Sight,
-    &CreatureWorld::Satiety,      &CreatureWorld::MateFound,  &CreatureWorld::PreyFound,
-    &CreatureWorld::FoodTargeted, &CreatureWorld::Age,        &CreatureWorld::FoodX,
-    &CreatureWorld::FoodY};
+#define ZOT_SLOT_FIELD_POINTER(name, type) &CreatureWorld::name,
+    ZOT_SLOT_FIELDS(ZOT_SLOT_FIELD_POINTER)
+#undef ZOT_SLOT_FIELD_POINTER
+};
 static_assert(std::tuple_size_v<decltype(kSlotFields)> == kZotlingFieldCount);
 
 }  // namespace zot

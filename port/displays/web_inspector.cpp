@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <utility>
 
+#include "common/zotling_events.h"
+#include "common/zotling_look.h"
 #include "port/outputs/json_text.h"
 
 EM_JS(void, zotlings_inspection, (const char* json),
@@ -33,6 +36,23 @@ void TakeInspectorAsks(DisplayReports& reports) {
   }
 }
 
+namespace {
+// The slot's fields that the page's inspector shows, under the table's names.
+constexpr std::pair<SlotField, int ZotlingLook::*> kLookNumbers[] = {
+    {SlotField::PosX, &ZotlingLook::x},
+    {SlotField::PosY, &ZotlingLook::y},
+    {SlotField::BodyColour, &ZotlingLook::bodyColour},
+    {SlotField::Age, &ZotlingLook::age},
+    {SlotField::Satiety, &ZotlingLook::satiety},
+    {SlotField::Sight, &ZotlingLook::sight},
+    {SlotField::FoodX, &ZotlingLook::foodX},
+    {SlotField::FoodY, &ZotlingLook::foodY}};
+constexpr std::pair<SlotField, bool ZotlingLook::*> kLookFlags[] = {
+    {SlotField::FoodTargeted, &ZotlingLook::foodTargeted},
+    {SlotField::MateFound, &ZotlingLook::mateFound},
+    {SlotField::PreyFound, &ZotlingLook::preyFound}};
+}  // namespace
+
 std::string InspectionJson(const InspectionView& view) {
   nlohmann::ordered_json json;
   json["number"] = view.number;
@@ -50,17 +70,8 @@ std::string InspectionJson(const InspectionView& view) {
     json["parentAlive"] = view.parentAlive;
     json["childAlive"] = view.childAlive;
     json["slot"] = look.slot;
-    json["PosX"] = look.x;
-    json["PosY"] = look.y;
-    json["BodyColour"] = look.bodyColour;
-    json["Age"] = look.age;
-    json["Satiety"] = look.satiety;
-    json["Sight"] = look.sight;
-    json["FoodX"] = look.foodX;
-    json["FoodY"] = look.foodY;
-    json["FoodTargeted"] = look.foodTargeted ? 1 : 0;
-    json["MateFound"] = look.mateFound ? 1 : 0;
-    json["PreyFound"] = look.preyFound ? 1 : 0;
+    for (const auto& [field, value] : kLookNumbers) json[FieldName(field)] = look.*value;
+    for (const auto& [field, flag] : kLookFlags) json[FieldName(field)] = look.*flag ? 1 : 0;
     json["doing"] = WhatItDoes(look);
   }
   return JsonText(json);
