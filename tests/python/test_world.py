@@ -164,3 +164,32 @@ def test_ctrl_c_stops_a_long_step_at_a_frame_boundary():
     assert 0 < frame < 10**12
     world.step(5)  # the interpreter and the world go on
     assert world.frame == frame + 5
+
+
+def test_eight_worlds_on_eight_threads_at_once_each_as_its_own_process(tmp_path):
+    # Each thread makes its world and waits for the others before stepping it, so that all
+    # eight play at the same time.
+    cases = [(20 + i, 1 + i % 2, {"MealSatiety": 30 + 5 * i} if i % 3 == 0 else {},
+              150 + 20 * i) for i in range(8)]
+    ready = threading.Barrier(len(cases))
+    dumps = [None] * len(cases)
+
+    def play(i):
+        seed, mode, rules, frames = cases[i]
+        world = zotlings.World(seed=seed, mode=mode, rules=rules)
+        ready.wait()
+        world.step(frames)
+        dumps[i] = world.dump()
+
+    threads = [threading.Thread(target=play, args=(i,)) for i in range(len(cases))]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for i, (seed, mode, rules, frames) in enumerate(cases):
+        rule_arguments = [a for name, value in rules.items() for a in ("--rule", f"{name}={value}")]
+        out = command_line(tmp_path / str(i), "--seed", str(seed), "--keys", str(mode),
+                           "--frames", str(frames), *rule_arguments) \
+            if (tmp_path / str(i)).mkdir() is None else None
+        with open(out["dump.json"]) as f:
+            assert dumps[i] == json.load(f), f"world {i}"
