@@ -147,7 +147,9 @@ int Session::Run() {
     StartStatus();
     try {
       code = display_->Run([this] {
-        const WorldOnThisThread onProgramThread(*world_);
+        // The thread that runs the program (the window's is one of its own) works in the
+        // session's world; the thread ends with the program, or is the session's own.
+        ThisWorld = world_.get();
         return RunProgram();
       });
     } catch (const std::bad_alloc&) {
