@@ -1,15 +1,14 @@
 """Many seeded worlds at once, on threads of this process: the runs of a `zotlings batch`,
 their figures as the batch's runs.csv gives them.
 
-The batch's own code reads the arguments, as its command line reads them, names each run's
-world and makes each run's row from the --stats and --lineage of its world; this module plays
-the worlds.
+The batch's own code (the compiled _runs) reads the arguments as its command line reads
+them, plays each run's world, the GIL released, and makes its row from the world's --stats
+and --lineage; this module gives it the words and the threads.
 """
 
 import concurrent.futures
 import io
 import sys
-import time
 
 import pandas
 
@@ -55,22 +54,6 @@ def _threads(plan, threads):
     return 1
 
 
-def _outputs(world):
-    """The texts of the world's --stats and --lineage files."""
-    return world._stats_csv(), world._lineage_csv()
-
-
-def _play(world_class, plan, index):
-    run = plan.run(index)
-    start = time.perf_counter()
-    world = world_class(seed=run["seed"], mode=run["mode"], rules=run["rules"])
-    world.step(plan.frames)
-    stats, lineage = _outputs(world)
-    seconds = time.perf_counter() - start
-    del world
-    plan.keep(index, stats, lineage, seconds)
-
-
 def run_many(seeds, mode=1, frames=3000, sweep=None, rules=None, threads=None):
     """Plays a world for every seed, mode and value of the swept rules, each for frames
     frames, and gives their figures as a DataFrame: the runs.csv of
@@ -86,16 +69,14 @@ def run_many(seeds, mode=1, frames=3000, sweep=None, rules=None, threads=None):
     cores by default). Arguments the batch's command line refuses raise ValueError with its
     words.
     """
-    from . import World
-
     plan = _runs.BatchPlan(_arguments(seeds, mode, frames, sweep, rules, threads))
     at_once = _threads(plan, threads)
     if at_once == 1:
         for index in range(len(plan)):
-            _play(World, plan, index)
+            plan.play(index)
     else:
         with concurrent.futures.ThreadPoolExecutor(max_workers=at_once) as pool:
-            runs = [pool.submit(_play, World, plan, index) for index in range(len(plan))]
+            runs = [pool.submit(plan.play, index) for index in range(len(plan))]
             try:
                 for run in concurrent.futures.as_completed(runs):
                     run.result()

@@ -3,10 +3,12 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "port/batch/batch_plan.h"
+#include "port/library/embedded_world.h"
 
 namespace py = pybind11;
 
@@ -22,31 +24,42 @@ void CheckIndex(const zot::BatchPlan& plan, std::size_t index) {
   if (index >= plan.Runs()) throw py::index_error("no run " + std::to_string(index));
 }
 
-// The run's world: its mode, its seed and its rules by name.
-py::dict RunOf(const zot::BatchPlan& plan, std::size_t index) {
+// Plays the run's world for the batch's frames and keeps its row, the GIL released the
+// while: runs of different indexes play at once on threads of their own. On the main
+// thread, Ctrl+C stops the world at its next frame boundary with KeyboardInterrupt.
+void Play(zot::BatchPlan& plan, std::size_t index) {
   CheckIndex(plan, index);
-  py::dict rules;
+  zot::WorldStart start;
+  start.seed = plan.Run(index).seed;
+  start.mode = plan.Run(index).mode;
   for (const zot::RuleSetting& setting : plan.Rules(index)) {
-    rules[py::str(std::string(setting.name))] = setting.value;
+    start.rules.push_back(zot::SettingText(setting));
   }
-  py::dict run;
-  run["mode"] = plan.Run(index).mode;
-  run["seed"] = plan.Run(index).seed;
-  run["rules"] = rules;
-  return run;
-}
-
-void Keep(zot::BatchPlan& plan, std::size_t index, const std::string& statsCsv,
-          const std::string& lineageCsv, double seconds) {
-  CheckIndex(plan, index);
   std::string error;
   bool kept = false;
+  bool interrupted = false;
   {
     py::gil_scoped_release released;
-    kept = plan.Keep(index, statsCsv, lineageCsv, seconds, error);
+    const auto began = std::chrono::steady_clock::now();
+    try {
+      zot::EmbeddedWorld world(start);
+      world.Step(plan.Frames(), [&] {
+        py::gil_scoped_acquire held;
+        interrupted = PyErr_CheckSignals() != 0;  // only the main thread's are ever set
+        return !interrupted;
+      });
+      if (!interrupted) {
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - began;
+        kept = plan.Keep(index, world.FiguresCsv(), world.LineageCsv(), seconds.count(), error);
+      }
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
   }
-  if (!kept) throw py::value_error("run " + std::to_string(index) + ": " + error);
+  if (interrupted) throw py::error_already_set();
+  if (!kept) throw py::value_error(zot::RunName(plan.Run(index)) + ": " + error);
 }
+
 }  // namespace
 
 PYBIND11_MODULE(_runs, module) {
@@ -56,11 +69,10 @@ PYBIND11_MODULE(_runs, module) {
            "The runs of `zotlings batch ARGUMENTS` (without --out); ValueError with the "
            "command line's words for arguments it refuses.")
       .def("__len__", &zot::BatchPlan::Runs)
-      .def("run", &RunOf, py::arg("index"), "{'mode', 'seed', 'rules'} of the run's world.")
       .def_property_readonly("frames", &zot::BatchPlan::Frames)
       .def_property_readonly("jobs", &zot::BatchPlan::Jobs,
                              "--jobs: the cores this process may use unless it is given.")
-      .def("keep", &Keep, py::arg("index"), py::arg("stats_csv"), py::arg("lineage_csv"),
-           py::arg("seconds"), "Keeps the run's row, made from its world's --stats and --lineage.")
+      .def("play", &Play, py::arg("index"),
+           "Plays the run's world and keeps its row; the GIL is released while it plays.")
       .def("runs_csv", &zot::BatchPlan::RunsCsv, "runs.csv of the runs kept.");
 }
