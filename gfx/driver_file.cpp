@@ -1,5 +1,6 @@
 #include "gfx/driver_file.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace zot {
@@ -9,6 +10,9 @@ constexpr char kMagic[4] = {'Z', 'B', 'G', 'I'};
 constexpr std::uint8_t kVersion = 1;
 constexpr std::size_t kMaxNameLength = 8;
 constexpr std::size_t kMaxModes = 8;
+
+// The same for every world of the process, as the files of a data folder are.
+constinit std::atomic<BuiltInDriverFiles> builtInDriverFiles = nullptr;
 
 void PutU16(std::vector<std::uint8_t>& out, int value) {
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
@@ -65,6 +69,12 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   }
   return ~crc;
 }
+
+DriverInfo Svga256DriverInfo() { return {"SVGA256", {{320, 200, 256}}}; }
+
+void UseBuiltInDriverFiles(BuiltInDriverFiles files) { builtInDriverFiles = files; }
+
+BuiltInDriverFiles BuiltInDrivers() { return builtInDriverFiles; }
 
 std::vector<std::uint8_t> EncodeDriverFile(const DriverInfo& info) {
   std::vector<std::uint8_t> out(kMagic, kMagic + 4);

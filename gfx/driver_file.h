@@ -5,6 +5,7 @@
 //   and a CRC-32 of everything before it (4 bytes). Nothing may follow.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +29,16 @@ constexpr int kMaxModeWidth = 1024;
 constexpr int kMaxModeHeight = 768;
 
 std::vector<std::uint8_t> EncodeDriverFile(const DriverInfo& info);
+
+// The svga256 driver that the program installs: one 320 x 200 mode with 256 colours.
+DriverInfo Svga256DriverInfo();
+
+// A program that runs without a data folder (a world embedded in another program) builds
+// its driver files in: the bytes of the file of that name ("SVGA256.BGI"), or none. InitGraph
+// takes them in place of a file on disk. Set once, before any world runs.
+using BuiltInDriverFiles = std::optional<std::vector<std::uint8_t>> (*)(const std::string& name);
+void UseBuiltInDriverFiles(BuiltInDriverFiles files);
+BuiltInDriverFiles BuiltInDrivers();
 
 // Whether the bytes are a whole, valid driver file; fills info when they are.
 bool DecodeDriverFile(std::span<const std::uint8_t> bytes, DriverInfo& info);

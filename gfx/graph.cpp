@@ -70,7 +70,17 @@ LoadOutcome LoadFile(const std::string& dosPath, DriverInfo& info) {
   return DecodeDriverFile(bytes, info) ? LoadOutcome::Loaded : LoadOutcome::Invalid;
 }
 
-// Looks for the driver's file under the directory, then in the working directory.
+// A driver file built into the program, wherever the program looks for it.
+LoadOutcome LoadBuiltIn(const std::string& fileName, DriverInfo& info) {
+  const BuiltInDriverFiles files = BuiltInDrivers();
+  const auto bytes = files != nullptr ? files(fileName) : std::nullopt;
+  if (!bytes) return LoadOutcome::NotFound;
+  if (bytes->size() > kMaxDriverFileBytes) return LoadOutcome::TooLarge;
+  return DecodeDriverFile(*bytes, info) ? LoadOutcome::Loaded : LoadOutcome::Invalid;
+}
+
+// Looks for the driver's file among those built in, under the directory, then in the
+// working directory.
 int LoadDriver(const std::string& name, std::string_view directory, DriverInfo& info) {
   State.driverFileName = name + ".BGI";
   std::string first(directory);
@@ -78,7 +88,8 @@ int LoadDriver(const std::string& name, std::string_view directory, DriverInfo& 
     first += '\\';
   }
   first += State.driverFileName;
-  LoadOutcome outcome = LoadFile(first, info);
+  LoadOutcome outcome = LoadBuiltIn(State.driverFileName, info);
+  if (outcome == LoadOutcome::NotFound) outcome = LoadFile(first, info);
   if (outcome == LoadOutcome::NotFound && !directory.empty()) {
     outcome = LoadFile(State.driverFileName, info);
   }

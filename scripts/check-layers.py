@@ -8,9 +8,10 @@ The layers, each seeing only itself and what lies below it:
     shell  the game shell: the simulation and the platform
     port   what the port adds around the program: the platform
 
-shell/main.cpp and shell/web_main.cpp, the program entries (desktop and web page), and
-shell/this_program.h, the program they both hand over, are the files that join the shell to
-the port.
+shell/main.cpp and shell/web_main.cpp, the program entries (desktop and web page),
+shell/this_program.h, the program they both hand over, and port/library/, the third entry (a
+world as a class for other programs), with its tests in tests/port/library/, are the files
+that join the shell to the port: they see the shell and the whole port.
 
 Inside the port, each folder is a library that sees only the folders below it (PORT_SEES),
 and only some may use a desktop library: SDL2 the displays, libpng, zlib and giflib the outputs,
@@ -33,6 +34,13 @@ SEES = {
     "port": {"gfx", "port"},
 }
 PROGRAM_ENTRIES = {"shell/main.cpp", "shell/web_main.cpp", "shell/this_program.h"}
+PROGRAM_ENTRY_FOLDERS = ("port/library/", "tests/port/library/")
+
+
+def program_entry(source):
+    """Whether the file joins the shell to the port."""
+    return source in PROGRAM_ENTRIES or source.startswith(PROGRAM_ENTRY_FOLDERS)
+
 # The port's folders, each with the port's folders it may include from.
 PORT_SEES = {
     "text": {"text"},
@@ -63,8 +71,8 @@ def port_folder(source):
 
 def allowed(source, layer, tested):
     """The first folders a file of the layer may include from."""
-    if source in PROGRAM_ENTRIES:
-        return SEES["shell"] | SEES["port"]
+    if program_entry(source):
+        return SEES["shell"] | SEES["port"] | ({"tests/" + name for name in SEES} if tested else set())
     if not tested:
         return SEES[layer]
     below = SEES[layer]
@@ -133,7 +141,7 @@ def check(root):
                 if layer != "port" and any(header.match(included) for header, _, _ in PORT_DESKTOP):
                     faults.append(f"{source}:{number}: {layer} includes <{included}>, "
                                   "a desktop library's header, which only the port may use")
-                elif layer == "port" and not tested and source not in PROGRAM_ENTRIES:
+                elif layer == "port" and not tested and not program_entry(source):
                     fault = port_desktop_fault(port_folder(source), included=included)
                     if fault:
                         faults.append(f"{source}:{number}: {fault}")

@@ -9,8 +9,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_driver_file OUT\n");
     return 2;
   }
-  const zot::DriverInfo info{"SVGA256", {{320, 200, 256}}};
-  const auto bytes = zot::EncodeDriverFile(info);
+  const auto bytes = zot::EncodeDriverFile(zot::Svga256DriverInfo());
   return zot::WriteGeneratedFile(
       argv[1], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

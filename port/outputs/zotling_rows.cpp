@@ -27,15 +27,37 @@ ZotlingRows::~ZotlingRows() {
   if (fd_ >= 0) close(fd_);
 }
 
+std::string ZotlingRowsHeader() {
+  std::string header = "frame,id,slot";
+  for (const char* name : kZotlingFieldNames) {
+    header += ',';
+    header += name;
+  }
+  header += '\n';
+  return header;
+}
+
+void AppendZotlingRows(std::string& text, long long framesBegun, const ZotlingBook& book,
+                       const LiveZotlings& live) {
+  for (std::size_t i = 0; i < live.slots.size(); ++i) {
+    const int slot = static_cast<int>(i) + 1;
+    Append(text, framesBegun);
+    text += ',';
+    Append(text, book.IdOfSlot(slot));
+    text += ',';
+    Append(text, slot);
+    for (const std::int16_t value : live.slots[i]) {
+      text += ',';
+      Append(text, value);
+    }
+    text += '\n';
+  }
+}
+
 bool ZotlingRows::Start(std::string& error) {
   fd_ = file_.Open(error);
   if (fd_ < 0) return false;
-  buffer_ = "frame,id,slot";
-  for (const char* name : kZotlingFieldNames) {
-    buffer_ += ',';
-    buffer_ += name;
-  }
-  buffer_ += '\n';
+  buffer_ = ZotlingRowsHeader();
   written_ = static_cast<long long>(buffer_.size());
   return true;
 }
@@ -52,19 +74,7 @@ void ZotlingRows::FrameEnded(long long framesBegun, const FrameFigures* /*figure
   live_.slots.clear();
   if (read_ != nullptr) read_(live_);
   const std::size_t before = buffer_.size();
-  for (std::size_t i = 0; i < live_.slots.size(); ++i) {
-    const int slot = static_cast<int>(i) + 1;
-    Append(buffer_, framesBegun);
-    buffer_ += ',';
-    Append(buffer_, book_->IdOfSlot(slot));
-    buffer_ += ',';
-    Append(buffer_, slot);
-    for (const std::int16_t value : live_.slots[i]) {
-      buffer_ += ',';
-      Append(buffer_, value);
-    }
-    buffer_ += '\n';
-  }
+  AppendZotlingRows(buffer_, framesBegun, *book_, live_);
   written_ += static_cast<long long>(buffer_.size() - before);
   if (buffer_.size() >= kFlushBytes) Flush();
 }

@@ -12,6 +12,12 @@
 
 namespace zot {
 
+// The header line, "frame,id,slot," and the fields' names.
+std::string ZotlingRowsHeader();
+// The rows of the live Zotlings at the end of a frame, with their numbers in the book.
+void AppendZotlingRows(std::string& text, long long framesBegun, const ZotlingBook& book,
+                       const LiveZotlings& live);
+
 class ZotlingRows final : public RunOutput {
  public:
   ZotlingRows(std::string path, long long every);

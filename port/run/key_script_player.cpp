@@ -31,6 +31,13 @@ std::optional<HistoryStep> KeyScriptPlayer::Start(KeyScript script, long long fr
   return Waiting() ? ReleaseNextSegment(framesBegun) : std::nullopt;
 }
 
+void KeyScriptPlayer::Append(const KeyScript& script, long long framesBegun) {
+  if (script.segments.empty()) return;
+  const bool waiting = Waiting();
+  script_.segments.insert(script_.segments.end(), script.segments.begin(), script.segments.end());
+  if (!waiting) releaseAfterFrames_ = framesBegun;  // the first segment's wait is unused
+}
+
 std::optional<HistoryStep> KeyScriptPlayer::Release(long long framesBegun) {
   while (Waiting() && framesBegun >= releaseAfterFrames_) {
     if (auto step = ReleaseNextSegment(framesBegun)) return step;

@@ -15,6 +15,11 @@ class KeyScriptPlayer {
   void SendRuleChangesTo(RuleChangeSink sink) { ruleChanges_ = std::move(sink); }
   // Types the keys before the first wait; the next wait counts from framesBegun.
   std::optional<HistoryStep> Start(KeyScript script, long long framesBegun);
+  // Another script after this one's last keys, its first keys at once when this one has
+  // released all of its own (with the next Release); its waits count as this one's do.
+  void Append(const KeyScript& script, long long framesBegun);
+  // Whether keys of the script are still to come.
+  bool Waiting() const { return nextSegment_ < script_.segments.size(); }
   // Types the keys whose wait has run out; called just before a frame begins, with the
   // number of frames that have begun so far. A step in the history comes back, for the
   // session to take: the keys after it wait until it is taken.
@@ -28,7 +33,6 @@ class KeyScriptPlayer {
   void StepTaken(long long framesBegun);
 
  private:
-  bool Waiting() const { return nextSegment_ < script_.segments.size(); }
   std::optional<HistoryStep> ReleaseNextSegment(long long framesBegun);
 
   RuleChangeSink ruleChanges_;

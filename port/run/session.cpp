@@ -29,14 +29,12 @@ int AnswerHeapFailure() {
 
 // A failed start or a heap block that could not be had leaves its message on the text
 // screen, which a headless run never shows and a window takes away as the program ends:
-// the message goes to standard error as well.
-void ReportLastTextLine() {
+// the message is reported as well.
+std::string LastTextLine() {
   for (int row = Console.row - 1; row >= 0; --row) {
-    if (const std::string line = TextRowAsUtf8(row); !line.empty()) {
-      std::cerr << "zotlings: " << line << "\n";
-      return;
-    }
+    if (std::string line = TextRowAsUtf8(row); !line.empty()) return line;
   }
+  return "";
 }
 }  // namespace
 
@@ -53,11 +51,24 @@ Session::~Session() {
   if (zotlingBook_ && ZotlingListener == zotlingBook_.get()) ZotlingListener = nullptr;
 }
 
+void Session::Embed(ErrorSink reportError) {
+  embedded_ = true;
+  reportError_ = std::move(reportError);
+}
+
+void Session::ReportError(const std::string& message) const {
+  if (reportError_) {
+    reportError_(message);
+  } else {
+    std::cerr << "zotlings: " << message << "\n";
+  }
+}
+
 bool Session::StartOutputs() {
   std::string error;
   for (const auto& output : outputs_) {
     if (!output->Start(error)) {
-      std::cerr << "zotlings: " << error << "\n";
+      ReportError(error);
       return false;
     }
   }
@@ -69,7 +80,7 @@ bool Session::FinishOutputs() {
   for (const auto& output : outputs_) {
     std::string error;
     if (!output->Finish(error)) {
-      std::cerr << "zotlings: " << error << "\n";
+      ReportError(error);
       ok = false;
     }
   }
@@ -81,12 +92,12 @@ int Session::Run() {
   if (options_.loadState) {
     std::string error;
     if (!PutWorldInPlace(*options_.loadState, error)) {
-      std::cerr << "zotlings: --load-state " << options_.loadStatePath << ": " << error << "\n";
+      ReportError("--load-state " + options_.loadStatePath + ": " + error);
       return kExitUsage;
     }
     ZotlingsOfLoadedState();
   }
-  CatchStopSignals();
+  if (!embedded_) CatchStopSignals();
   // The world's rules: a replay's, or the loaded state's (the original's without one), with
   // the rules given over them, which a replay's agree with.
   WorldRules rules = options_.replay      ? options_.replay->rules
@@ -123,8 +134,7 @@ int Session::Run() {
   int code = kExitOk;
   std::string error;
   if (!Attach(error)) {
-    std::cerr << "zotlings: cannot open a window: " << error
-              << " (use --headless to run without one)\n";
+    ReportError("cannot open a window: " + error + " (use --headless to run without one)");
     code = kExitGraphicsFailure;
   } else if (!StartOutputs()) {
     code = kExitOutputFailure;
@@ -138,7 +148,7 @@ int Session::Run() {
     }
   }
   if (code == kExitGraphicsFailure || code == kExitHeapFailure) {
-    ReportLastTextLine();
+    if (const std::string line = LastTextLine(); !line.empty()) ReportError(line);
   }
   DropOutputFramesAfter(FramesDone());  // the kept future after a frame gone to, where it ended
   if (!FinishOutputs() && code == kExitOk) {

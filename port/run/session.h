@@ -53,6 +53,8 @@ struct Program {
 
 // Opens the session's display, or gives null with the reason in error.
 using DisplayMaker = std::function<std::unique_ptr<DisplayBackend>(std::string& error)>;
+// Takes a message of the session that a program of its own writes on standard error.
+using ErrorSink = std::function<void(const std::string& message)>;
 
 class Session final : public Display,
                       public KeySource,
@@ -68,6 +70,9 @@ class Session final : public Display,
   // An output of the run, or another observer of its frames; outputs are written at the
   // end in the order they were added.
   void AddOutput(std::unique_ptr<RunOutput> output) { outputs_.push_back(std::move(output)); }
+  // A session embedded in another program, asked before Run: the stop signals stay that
+  // program's, and the session's messages go to reportError, not to standard error.
+  void Embed(ErrorSink reportError);
   // Runs the program to its end, however it ends, and then writes the outputs; gives the
   // exit code.
   int Run();
@@ -178,6 +183,7 @@ class Session final : public Display,
   void ApplyRuleChange(const RuleSetting& setting, const RunPoint& point, bool replayed);
   void ShowRules();
 
+  void ReportError(const std::string& message) const;
   bool StartOutputs();
   bool FinishOutputs();
   int RunProgram();
@@ -203,6 +209,8 @@ class Session final : public Display,
   bool outputsWantFigures_ = false;
   bool outputsWantFrameEnds_ = false;
   bool keepZotlingBook_ = false;
+  bool embedded_ = false;
+  ErrorSink reportError_;  // none: standard error
   std::unique_ptr<ZotlingBook> zotlingBook_;
   long long outputsFrame_ = 0;  // the last frame of the timeline whose end the outputs were told of
   bool stateSaveAsked_ = false;

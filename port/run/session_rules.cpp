@@ -3,7 +3,6 @@
 // begun the first played by it. A new change cuts a new branch of the history, as a key for
 // the program does; the replay records it at the start step of that frame, where a replay, or
 // the kept future after going back, plays it again.
-#include <iostream>
 #include <string>
 #include <utility>
 
@@ -82,8 +81,9 @@ void Session::PlayRuleChangesDue(StepKind kind) {
     }
   } else if (replayPlayer.RuleChangeMissed(steps_.Now())) {
     const ReplayRuleChange& change = replayPlayer.MissedRuleChange();
-    std::cerr << "zotlings: the replay's rule change " << SettingText(change.setting) << " at "
-              << change.point.frame << "." << change.point.step << " is at no frame's start step\n";
+    ReportError("the replay's rule change " + SettingText(change.setting) + " at " +
+                std::to_string(change.point.frame) + "." + std::to_string(change.point.step) +
+                " is at no frame's start step");
     Halt(kExitUsage);
   }
 }
