@@ -12,6 +12,10 @@ NOTEBOOK = pathlib.Path(__file__).parents[2] / "examples" / "zotlings.ipynb"
 
 def test_every_cell_runs_and_the_plots_are_drawn(monkeypatch, tmp_path):
     monkeypatch.setenv("ZOTLINGS_NOTEBOOK_SEEDS", "3")
+    # The kernel runs in a folder of its own: the package's folder as a full path.
+    paths = os.environ.get("PYTHONPATH", "").split(os.pathsep)
+    monkeypatch.setenv("PYTHONPATH", os.pathsep.join(str(pathlib.Path(p).resolve()) for p in paths if p))
+    monkeypatch.setenv("PYDEVD_DISABLE_FILE_VALIDATION", "1")  # the kernel's debugger's notes
     notebook = nbformat.read(NOTEBOOK, as_version=4)
     assert not any(cell.get("outputs") for cell in notebook.cells if cell.cell_type == "code"), \
         "the notebook is kept without its outputs"
