@@ -4,7 +4,10 @@ refuses bad arguments in the batch's words."""
 import os
 import pathlib
 import shlex
+import signal
 import subprocess
+import sys
+import time
 
 import pandas
 import pandas.testing
@@ -86,3 +89,32 @@ def test_runs_on_many_threads_equal_the_runs_one_after_another():
 def test_many_threads_are_refused_while_worlds_share_the_process():
     with pytest.raises(ValueError, match="threads: 2 worlds cannot play at once"):
         zotlings.run_many(seeds=[1], frames=10, threads=2)
+
+
+STOPPED_BY_CTRL_C = """
+import sys
+import zotlings
+print("playing", flush=True)
+try:
+    zotlings.run_many(seeds=[2], frames=1000000000, threads=1)
+except KeyboardInterrupt:
+    print("interrupted", flush=True)
+runs = zotlings.run_many(seeds=[2], frames=30, threads=1)
+print("after it", list(runs["frames"]), flush=True)
+"""
+
+
+def test_ctrl_c_stops_run_many_and_the_interpreter_goes_on():
+    child = subprocess.Popen([sys.executable, "-c", STOPPED_BY_CTRL_C], stdout=subprocess.PIPE,
+                             text=True, env=os.environ)
+    try:
+        assert child.stdout.readline() == "playing\n"
+        time.sleep(0.5)
+        child.send_signal(signal.SIGINT)
+        # A billion frames would play for hours.
+        out, _ = child.communicate(timeout=60)
+    finally:
+        child.kill()
+        child.wait()
+    assert child.returncode == 0
+    assert out == "interrupted\nafter it [30]\n"
