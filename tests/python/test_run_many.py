@@ -1,6 +1,7 @@
 """run_many gives the runs.csv of `zotlings batch` for the same runs, column for column, and
 refuses bad arguments in the batch's words."""
 
+import json
 import os
 import pathlib
 import shlex
@@ -118,3 +119,14 @@ def test_ctrl_c_stops_run_many_and_the_interpreter_goes_on():
         child.wait()
     assert child.returncode == 0
     assert out == "interrupted\nafter it [30]\n"
+
+
+def test_a_world_held_while_run_many_plays_is_left_alone(tmp_path):
+    world = zotlings.World(seed=12, mode=1)
+    world.step(300)
+    zotlings.run_many(seeds=[1, 8], mode=(1, 2), frames=300, threads=1)
+    world.step(300)
+    dump = tmp_path / "dump.json"
+    subprocess.run([BINARY, "--headless", "--seed", "12", "--keys", "1", "--frames", "600",
+                    "--dump", str(dump)], check=True)
+    assert world.dump() == json.loads(dump.read_text())
