@@ -13,7 +13,8 @@ env -u ZOTLINGS_DRIVE_C "$prefix/bin/zotlings" --headless --keys 1 --frames 1 --
 grep -q '"open": true' "$prefix/dump.json"
 grep -q '"width": 320' "$prefix/dump.json"
 package="$prefix/lib/python3/dist-packages"
-PYTHONPATH="$package" "$python" -c "
+# The sanitizer build's runtimes, for its modules (tests/CMakeLists.txt).
+PYTHONPATH="$package" LD_PRELOAD="${ZOTLINGS_PYTHON_PRELOAD:-}" "$python" -c "
 import zotlings
 assert zotlings.__file__ == '$package/zotlings/__init__.py', zotlings.__file__
 runs = zotlings.run_many(seeds=[1], frames=5, threads=1)
