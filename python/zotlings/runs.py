@@ -47,7 +47,7 @@ def _threads(plan, threads):
     the worlds of this build share the process's state."""
     if _many_worlds_at_once():
         return plan.jobs
-    if threads is not None and threads > 1:
+    if threads is not None and plan.jobs > 1:
         raise ValueError(
             f"threads: {threads} worlds cannot play at once in this build, whose worlds "
             "share the process's state; threads=1 plays them one after another")
@@ -81,7 +81,8 @@ def run_many(seeds, mode=1, frames=3000, sweep=None, rules=None, threads=None):
                 for run in concurrent.futures.as_completed(runs):
                     run.result()
             except BaseException:
-                for run in runs:
-                    run.cancel()
+                # Ctrl+C, heard by this thread alone, or a run's fault: the other worlds
+                # stop at their next frame boundary, those not begun never begin.
+                plan.stop()
                 raise
     return pandas.read_csv(io.StringIO(plan.runs_csv()))

@@ -8,6 +8,7 @@ import shlex
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 import pandas
@@ -94,6 +95,7 @@ def test_many_threads_are_refused_while_worlds_share_the_process():
 
 STOPPED_BY_CTRL_C = """
 import sys
+import threading
 import zotlings
 print("playing", flush=True)
 try:
@@ -130,3 +132,27 @@ def test_a_world_held_while_run_many_plays_is_left_alone(tmp_path):
     subprocess.run([BINARY, "--headless", "--seed", "12", "--keys", "1", "--frames", "600",
                     "--dump", str(dump)], check=True)
     assert world.dump() == json.loads(dump.read_text())
+
+
+def test_a_stop_ends_a_world_playing_on_another_thread_and_those_not_begun():
+    # run_many's stop of the other threads' worlds after Ctrl+C, which only the main thread
+    # hears, shown on one world: its own thread plays it, this one stops it.
+    plan = zotlings._runs.BatchPlan(["--mode", "1", "--seeds", "1-2", "--frames", "1000000000"])
+    ended = []
+
+    def play():
+        try:
+            plan.play(0)
+        except zotlings._runs.RunsStopped as stopped:
+            ended.append(str(stopped))
+
+    player = threading.Thread(target=play, daemon=True)
+    player.start()
+    time.sleep(0.5)
+    plan.stop()
+    player.join(timeout=60)  # a billion frames would play for hours
+    assert not player.is_alive()
+    assert ended == ["mode 1 seed 1: stopped"]
+    with pytest.raises(zotlings._runs.RunsStopped, match="mode 1 seed 2: stopped"):
+        plan.play(1)
+    assert plan.runs_csv().count("\n") == 1  # the header alone: no run was kept
