@@ -85,14 +85,14 @@ PYBIND11_MODULE(_zotlings, module) {
            })
       .def("set_rule", &zot::EmbeddedWorld::SetRule, py::arg("name"), py::arg("value"))
       .def("keys", &zot::EmbeddedWorld::TypeKeys, py::arg("script"))
-      .def("go_to",
-           [](zot::EmbeddedWorld& world, long long frame) {
-             py::gil_scoped_release released;
-             world.GoTo(frame);
-           },
-           py::arg("frame"))
+      .def(
+          "go_to",
+          [](zot::EmbeddedWorld& world, long long frame) {
+            py::gil_scoped_release released;
+            world.GoTo(frame);
+          },
+          py::arg("frame"))
       .def("dump_text", &zot::EmbeddedWorld::DumpText)
-      .def("state_bytes",
-           [](zot::EmbeddedWorld& world) { return py::bytes(world.StateBytes()); })
+      .def("state_bytes", [](zot::EmbeddedWorld& world) { return py::bytes(world.StateBytes()); })
       .def("save_state", &zot::EmbeddedWorld::SaveState, py::arg("path"));
 }
