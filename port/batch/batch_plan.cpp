@@ -33,13 +33,16 @@ class HeldStandardError {
   std::streambuf* before_;
 };
 
-// The options that ask for no runs made here, by the fault they are.
+// The options that ask for other runs than this process makes, by the fault they are.
 std::string NotRunsHere(const BatchOptions& options) {
   if (!options.collect.empty()) return "--collect merges results folders, it makes no runs";
   if (options.printCommands) return "--print-commands prints the runs, it makes none";
   if (!options.slurmScript.empty()) return "--slurm writes a script, it makes no runs";
   if (options.slurmTask) return "--slurm-task makes a Slurm task's share of a batch";
   if (options.tablesOnly) return "--tables-only makes no runs";
+  // A world of this process is made from its seed, mode and rules alone.
+  if (!options.keys.empty()) return "--keys: the runs of this process type no keys";
+  if (options.change) return "--rule-from: the runs of this process change no rule";
   return {};
 }
 }  // namespace
@@ -69,11 +72,7 @@ std::optional<BatchPlan> BatchPlan::Read(const std::vector<std::string>& argumen
 }
 
 std::vector<RuleSetting> BatchPlan::Rules(std::size_t index) const {
-  std::vector<RuleSetting> rules = ChangedRules(options_.rules);
-  const RuleVariant& variant = runs_[index].variant;
-  rules.insert(rules.end(), variant.begin(), variant.end());
-  std::sort(rules.begin(), rules.end(), RuleBefore);
-  return rules;
+  return RunRules(options_.rules, runs_[index].variant);
 }
 
 bool BatchPlan::Keep(std::size_t index, std::string_view statsCsv, std::string_view lineageCsv,

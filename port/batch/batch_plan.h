@@ -19,16 +19,16 @@ class BatchPlan {
   // arguments: those of `zotlings batch` after "batch", without --out. nullopt with the
   // fault in error, as the command line says it without "zotlings batch: ", when they are
   // refused or ask for something else than runs (--help, --collect, --print-commands,
-  // --slurm, --slurm-task, --tables-only).
+  // --slurm, --slurm-task, --tables-only) or for runs with --keys or --rule-from, which the
+  // worlds of a caller's process are not made with.
   static std::optional<BatchPlan> Read(const std::vector<std::string>& arguments,
                                        std::string& error);
 
   std::size_t Runs() const { return runs_.size(); }
   const RunKey& Run(std::size_t index) const { return runs_[index]; }
-  // How the run's world is made: the rules that are not the original's, the fixed ones
-  // and the run's swept values, in the table's order; the keys typed after the mode.
+  // How the run's world is made, with its seed and mode: its rules that are not the
+  // original's (RunRules).
   std::vector<RuleSetting> Rules(std::size_t index) const;
-  const std::string& Keys() const { return options_.keys; }
   long long Frames() const { return options_.frames; }
   unsigned Jobs() const { return options_.jobs; }
 

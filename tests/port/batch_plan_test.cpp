@@ -46,6 +46,9 @@ TEST(BatchPlanTest, RefusesInTheCommandLinesWordsAndWritesNothing) {
            Case{With({"--collect", "elsewhere"}), ""},
            Case{With({"--print-commands"}), "--print-commands prints the runs, it makes none"},
            Case{With({"--tables-only"}), "--tables-only makes no runs"},
+           Case{With({"--keys", "wait:5"}), "--keys: the runs of this process type no keys"},
+           Case{With({"--rule-from", "5:MealSatiety=35,60"}),
+                "--rule-from: the runs of this process change no rule"},
            Case{With({"--help"}), "the arguments ask for no runs"},
        }) {
     SCOPED_TRACE(c.arguments.back());
