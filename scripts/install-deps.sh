@@ -11,7 +11,8 @@ packages=(
   console-setup-linux
   xvfb xdotool x11-utils x11-apps
   python3 time
-  python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pandas python3-pytest
+  python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pandas python3-matplotlib
+  python3-nbclient python3-nbformat python3-ipykernel python3-pytest
   emscripten chromium
   parallel rsync openssh-server openssh-client slurm-wlm munge
 )

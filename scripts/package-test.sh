@@ -24,5 +24,15 @@ grep -q '"width": 320' low.json
 test -f /usr/share/applications/zotlings.desktop
 test -f /usr/share/man/man6/zotlings.6.gz
 test -f /usr/share/icons/hicolor/48x48/apps/zotlings.png
+# The Python package, for Debian's python3, from the installed files alone.
+env -u PYTHONPATH /usr/bin/python3 - <<'PYTHON'
+import zotlings
+assert zotlings.__file__.startswith("/usr/lib/python3/dist-packages/zotlings/"), zotlings.__file__
+world = zotlings.World(seed=3, mode=2)
+world.step(20)
+assert world.dump()["frames"] == 20
+runs = zotlings.run_many(seeds=[3, 4], mode=2, frames=20, threads=1)
+assert list(runs["seed"]) == [3, 4] and list(runs["frames"]) == [20, 20]
+PYTHON
 rm -rf "$work"
-echo "package: installed, ran headless in both modes, removed"
+echo "package: installed, ran headless in both modes and from Python, removed"

@@ -15,7 +15,7 @@
 #include "port/batch/batch_runs.h"
 #include "port/batch/results_folder.h"
 #include "port/batch/run_launcher.h"
-#include "port/batch/run_lineage.h"
+#include "port/batch/run_outputs.h"
 #include "port/batch/shell_word.h"
 #include "port/batch/slurm_script.h"
 #include "port/outputs/output_files.h"
@@ -229,16 +229,10 @@ bool TakeEndedRun(const RunEnd& end, const ResultsFolder& folder, const BatchSet
   } else if (end.exitCode != 0) {
     problem = "exit code " + std::to_string(end.exitCode);
   } else {
-    auto result = SummarizeRun(ReadWhole(stats), run.key, settings, problem);
-    // A run of a program that writes no lineage leaves its columns empty.
-    const auto lines = SummarizeLineage(ReadWhole(folder.WorkFile(run.key, ".lineage.csv")));
-    if (result && lines) {
-      result->generationDepth = lines->generationDepth;
-      result->linesAlive = lines->linesAlive;
-      result->lineWon = lines->lineWon;
-    }
+    auto result =
+        SummarizeRunOutputs(ReadWhole(stats), ReadWhole(folder.WorkFile(run.key, ".lineage.csv")),
+                            run.key, settings, end.seconds, problem);
     if (result) {
-      result->seconds = end.seconds;
       if (folder.Keep(*result, writeError)) {
         RemoveWorkFiles(folder, run);
         progress.RunEnded(false);

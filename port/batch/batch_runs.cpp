@@ -46,13 +46,17 @@ std::vector<RunKey> BatchRuns(const BatchOptions& options) {
   return runs;
 }
 
-std::vector<std::string> RuleArguments(const WorldRules& fixed, const RuleVariant& variant,
-                                       const std::optional<RuleChangeAt>& change) {
+std::vector<RuleSetting> RunRules(const WorldRules& fixed, const RuleVariant& variant) {
   RuleVariant settings = ChangedRules(fixed);
   settings.insert(settings.end(), variant.begin(), variant.end());
   std::sort(settings.begin(), settings.end(), RuleBefore);
+  return settings;
+}
+
+std::vector<std::string> RuleArguments(const WorldRules& fixed, const RuleVariant& variant,
+                                       const std::optional<RuleChangeAt>& change) {
   std::vector<std::string> arguments;
-  for (const RuleSetting& setting : settings) {
+  for (const RuleSetting& setting : RunRules(fixed, variant)) {
     arguments.push_back("--rule");
     arguments.push_back(SettingText(setting));
   }

@@ -19,6 +19,10 @@ std::vector<RuleVariant> SweepVariants(const std::vector<RuleSweep>& sweeps);
 // mode, then seed, then variant.
 std::vector<RunKey> BatchRuns(const BatchOptions& options);
 
+// The rules of a run's world that are not the original's: each fixed rule that is not and
+// each swept one, in the table's order.
+std::vector<RuleSetting> RunRules(const WorldRules& fixed, const RuleVariant& variant);
+
 // The run's rules as the program takes them: "--rule", "NAME=V" for each fixed rule that
 // is not the original's and for each swept one, in the table's order; and the rule changed
 // during the run, "--rule-from", "FRAME:NAME=V", which the program makes at that frame of

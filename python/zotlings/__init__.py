@@ -14,8 +14,9 @@ import pandas
 
 from zotlings._zotlings import World as _World
 from zotlings._zotlings import WorldEnded, WorldWriteError
+from zotlings.runs import run_many
 
-__all__ = ["World", "WorldEnded", "WorldWriteError"]
+__all__ = ["World", "WorldEnded", "WorldWriteError", "run_many"]
 
 
 def _table(csv_text):

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Runs a second of run_many, the Python package's worlds on threads of one process, at one
+thread and at every core, beside `zotlings batch` with --jobs 1 and every core on the same runs.
+
+    PYTHONPATH=build/python python3 bench/run_many_figures.py build/zotlings [--frames 1000]
+
+While the worlds of the build share the process's state (zotlings._many_worlds is False),
+run_many plays one at a time and its every-core row is left out.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+import zotlings
+
+
+def timed_batch(binary, jobs, seeds, frames, mode):
+    folder = tempfile.mkdtemp(prefix="zotlings-run-many-bench-")
+    try:
+        started = time.monotonic()
+        subprocess.run([binary, "batch", "--mode", str(mode), "--seeds", f"1-{seeds}",
+                        "--frames", str(frames), "--jobs", str(jobs), "--out", folder],
+                       check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        return time.monotonic() - started
+    finally:
+        shutil.rmtree(folder)
+
+
+def timed_run_many(threads, seeds, frames, mode):
+    started = time.monotonic()
+    zotlings.run_many(seeds=range(1, seeds + 1), mode=mode, frames=frames, threads=threads)
+    return time.monotonic() - started
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("binary")
+    parser.add_argument("--frames", type=int, default=1000)
+    parser.add_argument("--mode", type=int, default=1)
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--runs-per-core", type=int, default=8)
+    args = parser.parse_args()
+    cores = len(os.sched_getaffinity(0))
+    seeds = args.runs_per_core * cores
+    print(f"{cores} cores; {seeds} runs of {args.frames} frames in mode {args.mode}, "
+          f"median of {args.repeat}")
+    ways = [("zotlings batch --jobs 1", lambda: timed_batch(args.binary, 1, seeds, args.frames,
+                                                            args.mode)),
+            (f"zotlings batch --jobs {cores}",
+             lambda: timed_batch(args.binary, cores, seeds, args.frames, args.mode)),
+            ("run_many threads=1", lambda: timed_run_many(1, seeds, args.frames, args.mode))]
+    if getattr(zotlings, "_many_worlds", False):
+        ways.append((f"run_many threads={cores}",
+                     lambda: timed_run_many(cores, seeds, args.frames, args.mode)))
+    for name, timed in ways:
+        times = [timed() for _ in range(args.repeat)]
+        median = statistics.median(times)
+        print(f"{name:28}: {median:7.2f} s, {seeds / median:7.2f} runs a second"
+              f" ({', '.join(f'{t:.2f}' for t in times)} s)")
+
+
+if __name__ == "__main__":
+    main()
