@@ -3,9 +3,6 @@
 thread and at every core, beside `zotlings batch` with --jobs 1 and every core on the same runs.
 
     PYTHONPATH=build/python python3 bench/run_many_figures.py build/zotlings [--frames 1000]
-
-While the worlds of the build share the process's state (zotlings._many_worlds is False),
-run_many plays one at a time and its every-core row is left out.
 """
 import argparse
 import os
@@ -53,10 +50,9 @@ def main():
                                                             args.mode)),
             (f"zotlings batch --jobs {cores}",
              lambda: timed_batch(args.binary, cores, seeds, args.frames, args.mode)),
-            ("run_many threads=1", lambda: timed_run_many(1, seeds, args.frames, args.mode))]
-    if getattr(zotlings, "_many_worlds", False):
-        ways.append((f"run_many threads={cores}",
-                     lambda: timed_run_many(cores, seeds, args.frames, args.mode)))
+            ("run_many threads=1", lambda: timed_run_many(1, seeds, args.frames, args.mode)),
+            (f"run_many threads={cores}",
+             lambda: timed_run_many(cores, seeds, args.frames, args.mode))]
     for name, timed in ways:
         times = [timed() for _ in range(args.repeat)]
         median = statistics.median(times)

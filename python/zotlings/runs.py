@@ -8,7 +8,6 @@ and --lineage; this module gives it the words and the threads.
 
 import concurrent.futures
 import io
-import sys
 
 import pandas
 
@@ -37,23 +36,6 @@ def _arguments(seeds, mode, frames, sweep, rules, threads):
     return arguments
 
 
-def _many_worlds_at_once():
-    """True once the package says its worlds are each their own (zotlings._many_worlds)."""
-    return bool(getattr(sys.modules[__package__], "_many_worlds", False))
-
-
-def _threads(plan, threads):
-    """The threads to play on: all the cores the process may use, unless told; one while
-    the worlds of this build share the process's state."""
-    if _many_worlds_at_once():
-        return plan.jobs
-    if threads is not None and plan.jobs > 1:
-        raise ValueError(
-            f"threads: {threads} worlds cannot play at once in this build, whose worlds "
-            "share the process's state; threads=1 plays them one after another")
-    return 1
-
-
 def run_many(seeds, mode=1, frames=3000, sweep=None, rules=None, threads=None):
     """Plays a world for every seed, mode and value of the swept rules, each for frames
     frames, and gives their figures as a DataFrame: the runs.csv of
@@ -70,7 +52,7 @@ def run_many(seeds, mode=1, frames=3000, sweep=None, rules=None, threads=None):
     words.
     """
     plan = _runs.BatchPlan(_arguments(seeds, mode, frames, sweep, rules, threads))
-    at_once = _threads(plan, threads)
+    at_once = plan.jobs  # all the cores the process may use, unless told
     if at_once == 1:
         for index in range(len(plan)):
             plan.play(index)

@@ -76,21 +76,11 @@ def test_bad_arguments_are_refused_in_the_batchs_words(arguments, words):
     assert "\n" not in str(refused.value)
 
 
-@pytest.mark.skipif(not getattr(zotlings, "_many_worlds", False),
-                    reason="the worlds of this build share the process's state: "
-                           "one plays at a time until zotlings._many_worlds is True")
 def test_runs_on_many_threads_equal_the_runs_one_after_another():
     arguments = dict(seeds=range(1, 13), mode=(1, 2), frames=400, sweep={"MealSatiety": [35, 60]})
     one = zotlings.run_many(**arguments, threads=1)
     many = zotlings.run_many(**arguments, threads=8)
     pandas.testing.assert_frame_equal(many.drop(columns="seconds"), one.drop(columns="seconds"))
-
-
-@pytest.mark.skipif(getattr(zotlings, "_many_worlds", False),
-                    reason="this build's worlds play at once")
-def test_many_threads_are_refused_while_worlds_share_the_process():
-    with pytest.raises(ValueError, match="threads: 2 worlds cannot play at once"):
-        zotlings.run_many(seeds=[1], frames=10, threads=2)
 
 
 STOPPED_BY_CTRL_C = """
