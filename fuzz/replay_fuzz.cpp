@@ -53,9 +53,19 @@ using namespace zot;
 // Frames played of each replay: enough for a world to start and a few keys to act.
 constexpr long long kFramesPlayed = 30;
 
-const Program kProgram{MakeWorld,        RunProgram,       DumpProgramState,
-                       ReadWorldFigures, KeepProgramState, LoadProgramState,
-                       ResumeProgram,    SetWorldRules,    WorldRulesNow};
+// The program in the session's world, on the fuzz targets' drive C.
+void RunOnFuzzDriveC() {
+  UseFuzzDriveC();
+  RunProgram();
+}
+void ResumeOnFuzzDriveC() {
+  UseFuzzDriveC();
+  ResumeProgram();
+}
+
+const Program kProgram{MakeWorld,          RunOnFuzzDriveC,  DumpProgramState,
+                       ReadWorldFigures,   KeepProgramState, LoadProgramState,
+                       ResumeOnFuzzDriveC, SetWorldRules,    WorldRulesNow};
 
 const SavedState& TheState() {
   static const SavedState state = [] {
@@ -104,7 +114,6 @@ void CheckReadsBack(const Replay& replay) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TryInputsInAWorldOf<World>();
-  UseFuzzDriveC();
   std::string error;
   const auto replay =
       ParseReplay(std::string_view(reinterpret_cast<const char*>(data), size), error);
@@ -126,13 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   options.frames = framesBefore + kFramesPlayed;
 
-  // A fresh platform and no view of a watched Zotling, as a run begins.
-  ResetGraphics();
-  ResetConsole();
-  ResetKeyboard();
-  FreeMem(Creatures().ViewImage, Creatures().ViewImageSize);
-  Creatures().ViewImage = nullptr;
-  Creatures().ViewImageSize = 0;
+  // The session plays in a world of its own, fresh as a run begins.
   Session session(options, kProgram, [](std::string&) { return std::make_unique<NoDisplay>(); });
   // A rule change at a step that is no frame's start ends the run as bad input.
   const int code = session.Run();

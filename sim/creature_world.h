@@ -4,6 +4,7 @@
 // to go faster. The platform's and the shared words' parts lie below it, the program's above.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 
@@ -17,6 +18,9 @@
 namespace zot {
 
 struct CreatureWorld : CommonWorld {
+  // The view's block on the heap goes with the world, as a program's heap goes at its end.
+  ~CreatureWorld() override { std::free(ViewImage); }
+
   // The table's fields, one array a field over the slots.
 #define ZOT_SLOT_FIELD_MEMBER(name, type) SlotArray<type> name{};
   ZOT_SLOT_FIELDS(ZOT_SLOT_FIELD_MEMBER)
