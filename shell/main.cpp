@@ -14,6 +14,7 @@
 #include "port/outputs/output_files.h"
 #include "port/run/options.h"
 #include "port/text/exit_codes.h"
+#include "port/window_program.h"
 #include "shell/this_program.h"
 
 namespace {
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     zot::Options options;
     if (const auto exitCode = zot::ParseOptions(argc, argv, options)) {
       return *exitCode;
+    }
+    if (!options.headless && !zot::ShowsTheWindowItself()) {
+      return zot::HandTheWindowToItsProgram(argv);
     }
     return zot::RunSession(options, zot::ThisProgram());
   } catch (const std::bad_alloc&) {
