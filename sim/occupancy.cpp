@@ -9,10 +9,7 @@ namespace {
 using occupancy_internal::Index;
 using occupancy_internal::kOutside;
 
-Index& TheIndex() { return Creatures().occupancy; }
-
-bool At(int slot, std::int16_t x, std::int16_t y) {
-  CreatureWorld& world = Creatures();
+bool At(const CreatureWorld& world, int slot, std::int16_t x, std::int16_t y) {
   return world.PosX[slot] == x && world.PosY[slot] == y;
 }
 
@@ -32,7 +29,7 @@ int Top(std::int16_t limit) { return limit > MaxZotlings ? MaxZotlings : limit; 
 
 void SetPosition(int slot, std::int16_t x, std::int16_t y) {
   CreatureWorld& world = Creatures();
-  Index& index = TheIndex();
+  Index& index = world.occupancy;
   index.Unfile(slot);
   world.PosX[slot] = x;
   world.PosY[slot] = y;
@@ -41,7 +38,7 @@ void SetPosition(int slot, std::int16_t x, std::int16_t y) {
 
 void RebuildOccupancy() {
   CreatureWorld& world = Creatures();
-  Index& index = TheIndex();
+  Index& index = world.occupancy;
   for (int slot = 1; slot <= MaxZotlings; ++slot) {
     index.Head(index.cellOf[slot]) = 0;  // each list is emptied from where it was filed
   }
@@ -82,17 +79,18 @@ std::int16_t HighestSlotAt(CreatureWorld& world, std::int16_t x, std::int16_t y,
   const int cell = Index::CellAt(x, y);
   std::int16_t best = 0;
   for (std::int16_t s = index.Head(cell); s != 0 && s <= limit; s = index.nextInCell[s]) {
-    if (cell != kOutside || (world.PosX[s] == x && world.PosY[s] == y)) best = s;
+    if (cell != kOutside || At(world, s, x, y)) best = s;
   }
   return best;
 }
 
 std::int16_t NextSlotAt(std::int16_t x, std::int16_t y, std::int16_t after, std::int16_t limit) {
-  if (Creatures().straightforwardSearch) return NextSlotAtStraightforward(x, y, after, limit);
-  Index& index = TheIndex();
+  const CreatureWorld& world = Creatures();
+  if (world.straightforwardSearch) return NextSlotAtStraightforward(x, y, after, limit);
+  const Index& index = world.occupancy;
   const int cell = Index::CellAt(x, y);
   for (std::int16_t s = index.Head(cell); s != 0 && s <= limit; s = index.nextInCell[s]) {
-    if (s > after && (cell != kOutside || At(s, x, y))) return s;
+    if (s > after && (cell != kOutside || At(world, s, x, y))) return s;
   }
   return 0;
 }

@@ -37,6 +37,7 @@ struct Index {
   }
 
   std::int16_t& Head(int cell) { return cell == kOutside ? firstOutside : firstInCell[cell]; }
+  std::int16_t Head(int cell) const { return cell == kOutside ? firstOutside : firstInCell[cell]; }
 
   void File(int slot, int x, int y) {
     const int cell = CellAt(x, y);
