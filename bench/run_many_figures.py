@@ -6,26 +6,11 @@ thread and at every core, beside `zotlings batch` with --jobs 1 and every core o
 """
 import argparse
 import os
-import shutil
 import statistics
-import subprocess
-import tempfile
 import time
 
 import zotlings
-
-
-def timed_batch(binary, jobs, seeds, frames, mode):
-    folder = tempfile.mkdtemp(prefix="zotlings-run-many-bench-")
-    try:
-        started = time.monotonic()
-        subprocess.run([binary, "batch", "--mode", str(mode), "--seeds", f"1-{seeds}",
-                        "--frames", str(frames), "--jobs", str(jobs), "--out", folder],
-                       check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-        return time.monotonic() - started
-    finally:
-        shutil.rmtree(folder)
+from batch_figures import timed_batch  # beside this script
 
 
 def timed_run_many(threads, seeds, frames, mode):
@@ -47,9 +32,9 @@ def main():
     print(f"{cores} cores; {seeds} runs of {args.frames} frames in mode {args.mode}, "
           f"median of {args.repeat}")
     ways = [("zotlings batch --jobs 1", lambda: timed_batch(args.binary, 1, seeds, args.frames,
-                                                            args.mode)),
+                                                            str(args.mode))),
             (f"zotlings batch --jobs {cores}",
-             lambda: timed_batch(args.binary, cores, seeds, args.frames, args.mode)),
+             lambda: timed_batch(args.binary, cores, seeds, args.frames, str(args.mode))),
             ("run_many threads=1", lambda: timed_run_many(1, seeds, args.frames, args.mode)),
             (f"run_many threads={cores}",
              lambda: timed_run_many(cores, seeds, args.frames, args.mode))]
