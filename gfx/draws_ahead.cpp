@@ -119,24 +119,33 @@ const int kWidestVectors = [] {
   return __builtin_cpu_supports("avx2") ? 8 : 4;
 }();
 #elif defined(__wasm_simd128__)
+// Eight states a step in two registers of four, the first four and the next four: two runs of
+// products that do not wait on each other, where one register's would wait on its last.
 Below StatesFourAtATime(std::uint32_t last, std::uint32_t firstThreshold,
                         std::uint32_t secondThreshold, std::uint32_t* states) {
-  alignas(16) std::uint32_t run[4];
-  StartRuns<4>(last, run);
+  alignas(16) std::uint32_t run[8];
+  StartRuns<8>(last, run);
   const auto splat = [](std::uint32_t value) {
     return wasm_i32x4_splat(static_cast<std::int32_t>(value));
   };
-  const v128_t factor = splat(kSkip.factor[4]);
-  const v128_t increment = splat(kSkip.increment[4]);
+  const v128_t factor = splat(kSkip.factor[8]);
+  const v128_t increment = splat(kSkip.increment[8]);
   const v128_t first = splat(firstThreshold);
   const v128_t second = splat(secondThreshold);
-  v128_t v = wasm_v128_load(run);
+  v128_t low = wasm_v128_load(run);
+  v128_t high = wasm_v128_load(run + 4);
   Below below;
-  for (int j = 0; j < 64; j += 4) {
-    wasm_v128_store(states + j, v);
-    below.first |= std::uint64_t{wasm_i32x4_bitmask(wasm_u32x4_lt(v, first))} << j;
-    below.second |= std::uint64_t{wasm_i32x4_bitmask(wasm_u32x4_lt(v, second))} << j;
-    v = wasm_i32x4_add(wasm_i32x4_mul(v, factor), increment);
+  for (int j = 0; j < 64; j += 8) {
+    wasm_v128_store(states + j, low);
+    wasm_v128_store(states + j + 4, high);
+    const std::uint32_t underFirst = wasm_i32x4_bitmask(wasm_u32x4_lt(low, first)) |
+                                     wasm_i32x4_bitmask(wasm_u32x4_lt(high, first)) << 4;
+    const std::uint32_t underSecond = wasm_i32x4_bitmask(wasm_u32x4_lt(low, second)) |
+                                      wasm_i32x4_bitmask(wasm_u32x4_lt(high, second)) << 4;
+    below.first |= std::uint64_t{underFirst} << j;
+    below.second |= std::uint64_t{underSecond} << j;
+    low = wasm_i32x4_add(wasm_i32x4_mul(low, factor), increment);
+    high = wasm_i32x4_add(wasm_i32x4_mul(high, factor), increment);
   }
   return below;
 }

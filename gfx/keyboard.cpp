@@ -7,6 +7,7 @@
 #include "gfx/devices.h"
 #include "gfx/platform_world.h"
 #include "gfx/runtime.h"
+#include "gfx/wait_path.h"
 
 namespace zot {
 
@@ -55,14 +56,14 @@ bool KeystrokesWaiting() {
   return world.heldScanCode.has_value() || !world.keyBuffer.Empty();
 }
 
-bool KeyPressed() {
+ZOT_WAIT_PATH bool KeyPressed() {
   PlatformWorld& world = Platform();
   const KeyboardCall call(false);
   CurrentKeySource().Poll();
   return world.heldScanCode.has_value() || !world.keyBuffer.Empty();
 }
 
-std::uint8_t ReadKey() {
+ZOT_WAIT_PATH std::uint8_t ReadKey() {
   PlatformWorld& world = Platform();
   const KeyboardCall call(true);
   for (;;) {

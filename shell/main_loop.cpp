@@ -7,6 +7,7 @@
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
 #include "gfx/svga256_start.h"
+#include "gfx/wait_path.h"
 #include "shell/food_growth.h"
 #include "shell/title_screen.h"
 #include "shell/world.h"
@@ -71,7 +72,7 @@ void RunFrame() {
   CurrentDisplay().FrameEnded();
 }
 
-void RunWorld() {
+ZOT_WAIT_PATH void RunWorld() {
   World& world = Shell();
   std::int16_t shownCount = -1;
   std::int16_t shownSpeed = -1;
@@ -96,12 +97,12 @@ void GameCycle() {
 }
 }  // namespace
 
-void RunProgram() {
+ZOT_WAIT_PATH void RunProgram() {
   StartUp();
   GameCycle();
 }
 
-void ResumeProgram() {
+ZOT_WAIT_PATH void ResumeProgram() {
   RunWorld();
   GameCycle();
 }

@@ -8,6 +8,7 @@
 #include "gfx/keyboard.h"
 #include "gfx/runtime.h"
 #include "gfx/svga256_start.h"
+#include "gfx/wait_path.h"
 #include "shell/main_loop.h"
 #include "shell/world.h"
 
@@ -65,7 +66,7 @@ void StartUp() {
   Randomize();
 }
 
-void ShowTitleScreen() {
+ZOT_WAIT_PATH void ShowTitleScreen() {
   World& world = Shell();
   SetCaptionDetail("");
   CloseGraph();

@@ -90,14 +90,22 @@ const std::uint8_t* BarPixels(const CreatureWorld& world) {
 }
 
 // Word by word: a library memcmp may go byte by byte, as the web build's does.
-bool RowEquals(const std::uint8_t* row, const std::uint8_t* kept) {
-  for (int x = 0; x < kBarColumns; x += 8) {
-    std::uint64_t shownWord, keptWord;
-    std::memcpy(&shownWord, row + x, 8);
-    std::memcpy(&keptWord, kept + x, 8);
-    if (shownWord != keptWord) return false;
+bool BytesEqual(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t aWord, bWord;
+    std::memcpy(&aWord, a + i, 8);
+    std::memcpy(&bWord, b + i, 8);
+    if (aWord != bWord) return false;
+  }
+  for (; i < count; ++i) {
+    if (a[i] != b[i]) return false;
   }
   return true;
+}
+
+bool RowEquals(const std::uint8_t* row, const std::uint8_t* kept) {
+  return BytesEqual(row, kept, kBarColumns);
 }
 
 bool BarEquals(const std::uint8_t* pixels, const BarRows& kept) {
@@ -148,7 +156,8 @@ bool Holds(const ViewCapture& capture, const ViewSquare& now) {
   return capture.valid && capture.square == now &&
          DrawingsInWatchedArea(kViewArea) == capture.drawings &&
          capture.image.size() == world.ViewImageSize &&
-         std::memcmp(capture.image.data(), world.ViewImage, world.ViewImageSize) == 0;
+         BytesEqual(capture.image.data(), static_cast<const std::uint8_t*>(world.ViewImage),
+                    world.ViewImageSize);
 }
 
 ViewSquare SquareAround(int x, int y) {

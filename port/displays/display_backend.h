@@ -11,6 +11,7 @@
 #include "common/rules.h"
 #include "gfx/graph.h"
 #include "gfx/keyboard.h"
+#include "gfx/wait_path.h"
 #include "port/displays/inspector_view.h"
 #include "port/displays/world_start.h"
 
@@ -102,7 +103,7 @@ class DisplayBackend {
 
   // Runs the program to its end and gives its exit code: on this thread, or (the window)
   // on a thread of its own while this one keeps the display.
-  virtual int Run(const std::function<int()>& program) { return program(); }
+  ZOT_WAIT_PATH virtual int Run(const std::function<int()>& program) { return program(); }
   // Takes in what the user did since the last look and shows the screen when it is due.
   // Cheap enough to be called at every KeyPressed.
   virtual void Poll() = 0;

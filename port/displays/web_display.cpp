@@ -14,6 +14,7 @@
 #include "gfx/devices.h"
 #include "gfx/keyboard.h"
 #include "gfx/platform_world.h"
+#include "gfx/wait_path.h"
 #include "port/displays/help_text.h"
 #include "port/displays/timeline_columns.h"
 #include "port/displays/web_inspector.h"
@@ -133,14 +134,14 @@ class WebDisplay final : public DisplayBackend {
  public:
   WebDisplay() { zotlings_help(PageHelpText().c_str()); }
 
-  void Poll() override {
+  ZOT_WAIT_PATH void Poll() override {
     TakeRequests();
     if (emscripten_get_now() - lastHandBack_ >= kHandBackMilliseconds) {
       HandBack(0);
     }
   }
 
-  bool WaitForKey() override {
+  ZOT_WAIT_PATH bool WaitForKey() override {
     Show();
     // A request left by one that went to a frame is taken at once, without a wait.
     if (historyRequests.empty() && !RuleChangesAskedFromPage() && !InspectorAsked()) {
@@ -152,7 +153,7 @@ class WebDisplay final : public DisplayBackend {
   }
 
   // Delay keeps its time by a deadline carried from call to call.
-  void Pause(std::uint16_t milliseconds) override {
+  ZOT_WAIT_PATH void Pause(std::uint16_t milliseconds) override {
     const double now = emscripten_get_now();
     if (deadline_ < now - 100.0) deadline_ = now;  // after a key wait or a stall: start anew
     deadline_ += milliseconds;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/wait_path.h"
 #include "port/displays/timeline_columns.h"
 
 namespace zot {
@@ -133,7 +134,7 @@ void HistoryNavigation::GoTo(long long frame) {
 }
 
 // Without a user and with nothing left to type, the host's wait ends the run there.
-void HistoryNavigation::WaitAtFrameGoneTo() {
+ZOT_WAIT_PATH void HistoryNavigation::WaitAtFrameGoneTo() {
   waitingAtFrame_ = true;
   ShowTimeline(true);
   host_.PollDisplay();

@@ -12,6 +12,7 @@
 #include "gfx/keyboard.h"
 #include "gfx/platform_world.h"
 #include "gfx/runtime.h"
+#include "gfx/wait_path.h"
 #include "port/outputs/output_files.h"
 #include "port/run/stop_signals.h"
 
@@ -91,7 +92,7 @@ bool Session::FinishOutputs() {
   return ok;
 }
 
-int Session::Run() {
+ZOT_WAIT_PATH int Session::Run() {
   StartZotlingBook();
   if (options_.loadState) {
     std::string error;
@@ -225,7 +226,7 @@ void Session::ModeOpened(int width, int height, int colours) {
   for (const auto& output : outputs_) output->ModeOpened();
 }
 
-void Session::FrameBegins() {
+ZOT_WAIT_PATH void Session::FrameBegins() {
   const long long begun = frames.Begun();
   frameRunning_ = false;
   const bool arrived = navigation_.ArrivesAt(begun);
@@ -334,7 +335,7 @@ void Session::KeyboardCallEnds() {
   }
 }
 
-void Session::Poll() {
+ZOT_WAIT_PATH void Session::Poll() {
   StopIfAsked();
   if (!navigation_.RunningUnseen()) {
     display_->Poll();
@@ -342,7 +343,7 @@ void Session::Poll() {
   }
 }
 
-bool Session::AwaitKeys() {
+ZOT_WAIT_PATH bool Session::AwaitKeys() {
   if (navigation_.KeyWaitOnTheWay()) return true;
   std::optional<HistoryStep> step;
   if (keyScript.ReleaseNextNow(frames.Begun(), step)) {
@@ -365,7 +366,7 @@ void Session::KeyTyped(const Keystroke& key) {
   replayRecorder.KeyTyped(steps_.Now(), key);
 }
 
-void Session::Sleep(std::uint16_t milliseconds) {
+ZOT_WAIT_PATH void Session::Sleep(std::uint16_t milliseconds) {
   BeginStep(StepKind::Pause);
   if (!navigation_.RunningUnseen()) {
     navigation_.KeepTimelineCurrent();
@@ -478,7 +479,7 @@ void Session::UserInspects(const InspectorAsk& ask) {
 }
 
 // The display's wait, which a loaded state may leave by throwing.
-bool Session::WaitForKeyInDisplay() {
+ZOT_WAIT_PATH bool Session::WaitForKeyInDisplay() {
   struct Waiting {
     bool& flag;
     explicit Waiting(bool& waiting) : flag(waiting) { flag = true; }
@@ -545,7 +546,7 @@ void Session::KeyframeInPlace(const Keyframe& keyframe) {
 
 // One wait at a frame gone to: a stop, a state asked for, and the run's end when no key can
 // come.
-void Session::WaitForUser() {
+ZOT_WAIT_PATH void Session::WaitForUser() {
   if (inspection_.Active()) ShowInspection();  // the frame gone to
   if (!WaitForKeyInDisplay()) {
     StopFromOutsideAndHalt(kExitOk);

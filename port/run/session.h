@@ -14,6 +14,7 @@
 #include "common/zotling_events.h"
 #include "gfx/devices.h"
 #include "gfx/platform_world.h"
+#include "gfx/wait_path.h"
 #include "port/displays/display_backend.h"
 #include "port/outputs/dump.h"
 #include "port/outputs/run_output.h"
@@ -153,7 +154,7 @@ class Session final : public Display,
   long long LastFrameToldToOutputs() const override;
   void DropOutputFramesAfter(long long framesBegun) override;
   void ShowNotice(const std::string& notice) override { display_->ShowNotice(notice); }
-  void PollDisplay() override { display_->Poll(); }
+  ZOT_WAIT_PATH void PollDisplay() override { display_->Poll(); }
   bool WantsTimeline() const override { return display_->WantsTimeline(); }
   void ShowTimeline(const TimelineView& timeline) override { display_->ShowTimeline(timeline); }
   void WaitForUser() override;

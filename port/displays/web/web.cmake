@@ -8,6 +8,9 @@ add_link_options(-fexceptions)
 # vectors, in which the probes' generator states are made four at a time.
 add_compile_options(-msign-ext -mbulk-memory -msimd128)
 add_link_options(-msign-ext -mbulk-memory -msimd128)
+# The simulation's hot loops cross files, as in the native build: link-time optimisation.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 # nlohmann-json and CLI11 are header-only: their folders alone, without the rest of the
 # host's headers.
@@ -50,10 +53,12 @@ set_source_files_properties(
 # KeyPressed, their devices, and the page's display, whose Poll, WaitForKey and Pause
 # wait. Left to itself, it takes every indirect call for a possible wait and rewrites
 # nearly everything, the options and JSON libraries too, which makes the page two thirds
-# larger. The names are the functions as the optimiser leaves them: one it inlines into a
-# listed function needs no entry (GameCycle, RunFrame, Tick, Delay, the session's
-# RunProgram), one it leaves apart needs one. The checked page below stops, with the
-# function in its stack, at a wait reached through a function that is not listed.
+# larger. Each function named here is marked ZOT_WAIT_PATH (gfx/wait_path.h), which keeps it
+# out of line in the page, so that the optimiser cannot take its name away; the link fails
+# when a name or pattern here matches no function (check_wait_path.sh). A function that the
+# optimiser inlines into a listed one needs no entry (GameCycle, RunFrame, Tick, Delay). The
+# checked page below stops, with the function in its stack, at a wait reached through a
+# function that is not listed.
 set(WAIT_PATH
   # Where the page starts the program, and the trampolines through which a call inside a
   # try block or with objects to destroy goes out to JavaScript and back in.
@@ -62,7 +67,7 @@ set(WAIT_PATH
   # The session runs the program on the display, which calls it through std::function.
   "zot::Session::Run()"
   "zot::DisplayBackend::Run(std::__2::function<int ()> const&)"
-  # (any of Session::Run's lambdas: their numbers are their places in it, which change)
+  # (whichever of Session::Run's lambdas it is)
   "std::__2::__function::__func<zot::Session::Run()::$_*, std::__2::allocator<zot::Session::Run()::$_*>, int ()>::operator()()"
   # The program, down to the platform's calls that wait.
   "zot::RunProgram()"
@@ -71,23 +76,19 @@ set(WAIT_PATH
   "zot::RunWorld()"
   "zot::KeyPressed()"
   "zot::ReadKey()"
-  # The session as the platform's clock and key source, reached through those interfaces.
+  # The session as the platform's clock and key source, reached through those interfaces,
+  # and at a frame's start, where the world may wait at a frame gone to in the history: the
+  # history's navigation waits through the session, its NavigationHost. The thunks through
+  # which the session's interfaces call it, those the program keeps.
   "zot::Session::Sleep(unsigned short)"
   "zot::Session::Poll()"
   "zot::Session::AwaitKeys()"
   "zot::Session::WaitForKeyInDisplay()"
-  "non-virtual thunk to zot::Session::Sleep(unsigned short)"
-  "non-virtual thunk to zot::Session::Poll()"
-  "non-virtual thunk to zot::Session::AwaitKeys()"
-  # A frame's start, where the world may wait at a frame gone to in the history: the
-  # history's navigation waits through the session, its NavigationHost.
   "zot::Session::FrameBegins()"
-  "non-virtual thunk to zot::Session::FrameBegins()"
   "zot::HistoryNavigation::WaitAtFrameGoneTo()"
   "zot::Session::PollDisplay()"
   "zot::Session::WaitForUser()"
-  "non-virtual thunk to zot::Session::PollDisplay()"
-  "non-virtual thunk to zot::Session::WaitForUser()"
+  "non-virtual thunk to zot::Session::*"
   # The page's display, which waits.
   "zot::(anonymous namespace)::WebDisplay::Poll()"
   "zot::(anonymous namespace)::WebDisplay::WaitForKey()"
@@ -118,7 +119,8 @@ function(add_page target folder)
   add_executable(${target} shell/web_main.cpp)
   target_link_libraries(${target} PRIVATE zot_shell zot_port_run)
   set_target_properties(${target} PROPERTIES
-    OUTPUT_NAME zotlings RUNTIME_OUTPUT_DIRECTORY "${folder}" LINK_DEPENDS "${WAIT_PATH_FILE}")
+    OUTPUT_NAME zotlings RUNTIME_OUTPUT_DIRECTORY "${folder}" LINK_DEPENDS "${WAIT_PATH_FILE}"
+    RULE_LAUNCH_LINK "${CMAKE_SOURCE_DIR}/port/displays/web/check_wait_path.sh")
   target_link_options(${target} PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${WAIT_PATH_FILE}"
     -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
