@@ -2,6 +2,9 @@
 // Where the Zotlings stand, for the searches of a slot at a point: a list of slots for each
 // cell of the field, kept as positions change.
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "sim/slot_array.h"
 
@@ -15,10 +18,22 @@ constexpr int kWidth = 1024 + 128;
 constexpr int kHeight = 768 + 128;
 constexpr int kOutside = -1;
 
+// The cells' block, of zeros from the start: a block this large comes to the program as pages
+// of zeros that the system gives only when touched, so that a world does not write 2 MB at
+// its start, of which a run touches the screen's part only.
+struct FreeCells {
+  void operator()(std::int16_t* cells) const { std::free(cells); }
+};
+inline std::unique_ptr<std::int16_t[], FreeCells> ZeroCells() {
+  void* block = std::calloc(static_cast<std::size_t>(kWidth) * kHeight, sizeof(std::int16_t));
+  if (block == nullptr) throw std::bad_alloc();
+  return std::unique_ptr<std::int16_t[], FreeCells>(static_cast<std::int16_t*>(block));
+}
+
 struct Index {
   // Slots of a cell form a list in ascending order: the cell holds its first slot, each
-  // slot the next one (0 ends a list). The cells take 2 MB of the world.
-  std::int16_t firstInCell[kWidth * kHeight] = {};
+  // slot the next one (0 ends a list). The cells take 2 MB.
+  std::unique_ptr<std::int16_t[], FreeCells> firstInCell = ZeroCells();
   std::int16_t nextInCell[kSlots] = {};
   int cellOf[kSlots] = {};  // kOutside also for slot 0, which is never filed
   std::int16_t firstOutside = 0;
