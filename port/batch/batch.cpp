@@ -311,7 +311,10 @@ int MakeRuns(const std::vector<RunRequest>& pending, std::size_t alreadyThere,
   {
     RunLauncher launcher;
     std::size_t next = 0;
-    while (next < pending.size() || launcher.Running() > 0) {
+    std::vector<RunEnd> ended;
+    while (next < pending.size() || launcher.Running() > 0 || !ended.empty()) {
+      // The runs that ended make room for the next ones first: the ended runs' files are
+      // taken while the next ones play.
       while (launcher.StopSignal() == 0 && !writeFailed && next < pending.size() &&
              launcher.Running() < options.jobs) {
         std::string error;
@@ -321,10 +324,12 @@ int MakeRuns(const std::vector<RunRequest>& pending, std::size_t alreadyThere,
         }
         ++next;
       }
-      if (launcher.Running() == 0) break;
-      using namespace std::chrono_literals;
-      for (const RunEnd& end :
-           launcher.Wait(progress.Terminal() ? std::optional(1000ms) : std::nullopt)) {
+      if (launcher.Running() == 0 && ended.empty()) break;
+      for (const RunEnd& end : ended) {
+        if (end.startError) {
+          progress.Say("zotlings batch: " + *end.startError);
+          return kExitUsage;
+        }
         if (EndedByTheStop(end, launcher.StopSignal())) {
           RemoveWorkFiles(folder, end.request);
           continue;
@@ -337,7 +342,12 @@ int MakeRuns(const std::vector<RunRequest>& pending, std::size_t alreadyThere,
           writeFailed |= !writeError.empty();
         }
       }
+      ended.clear();
       progress.Redraw();
+      using namespace std::chrono_literals;
+      if (launcher.Running() > 0) {
+        ended = launcher.Wait(progress.Terminal() ? std::optional(1000ms) : std::nullopt);
+      }
     }
     progress.Finish();
     if (launcher.StopSignal() != 0) {

@@ -39,7 +39,10 @@ RunLauncher::RunLauncher() {
 RunLauncher::~RunLauncher() {
   // Whatever is still going is stopped and waited for: no run outlives its batch.
   for (const Child& child : running_) kill(child.pid, SIGTERM);
-  for (const Child& child : running_) waitpid(child.pid, nullptr, 0);
+  for (const Child& child : running_) {
+    waitpid(child.pid, nullptr, 0);
+    close(child.report);
+  }
   sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }
 
@@ -84,6 +87,18 @@ bool PutOnto(int target, const char* path, int flags) {
   [[maybe_unused]] const ssize_t written = write(start.report, &failure, sizeof failure);
   _exit(127);
 }
+
+// The errno that a run's process sent before it could start the program, or 0; the pipe's
+// read end is closed.
+int StartFailure(int report) {
+  int failed = 0;
+  ssize_t got = 0;
+  do {
+    got = read(report, &failed, sizeof failed);
+  } while (got < 0 && errno == EINTR);
+  close(report);
+  return got == sizeof failed ? failed : 0;
+}
 }  // namespace
 
 bool RunLauncher::Start(const RunRequest& request, std::string& error) {
@@ -108,25 +123,14 @@ bool RunLauncher::Start(const RunRequest& request, std::string& error) {
   if (pid == 0) BecomeRun(start);
   const int forkFailure = errno;
   close(report[1]);
-  // The pipe closes at the program's start, or brings the errno of what failed before it.
-  int failed = pid < 0 ? forkFailure : 0;
-  if (pid > 0) {
-    ssize_t got = 0;
-    do {
-      got = read(report[0], &failed, sizeof failed);
-    } while (got < 0 && errno == EINTR);
-    if (got != sizeof failed) {
-      failed = 0;
-    } else {
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  close(report[0]);
-  if (failed != 0) {
-    error = "cannot start " + program_ + ": " + std::strerror(failed);
+  if (pid < 0) {
+    close(report[0]);
+    error = "cannot start " + program_ + ": " + std::strerror(forkFailure);
     return false;
   }
-  running_.push_back({pid, request, std::chrono::steady_clock::now()});
+  // The pipe closes at the program's start, or brings the errno of what failed before it:
+  // read when the run has ended, so that the next run starts without waiting for this one's.
+  running_.push_back({pid, request, std::chrono::steady_clock::now(), report[0]});
   return true;
 }
 
@@ -156,7 +160,11 @@ std::vector<RunEnd> RunLauncher::Wait(std::optional<std::chrono::milliseconds> t
     }
     RunEnd end{
         it->request, 0, std::nullopt,
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - it->started).count()};
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - it->started).count(),
+        std::nullopt};
+    if (const int failed = StartFailure(it->report); failed != 0) {
+      end.startError = "cannot start " + program_ + ": " + std::strerror(failed);
+    }
     if (WIFEXITED(status)) {
       end.exitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

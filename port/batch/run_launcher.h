@@ -26,6 +26,8 @@ struct RunEnd {
   int exitCode = 0;  // when it exited
   std::optional<int> killedBySignal;
   double seconds = 0;
+  // Why the program could not start in the run's process, which then ended.
+  std::optional<std::string> startError;
 };
 
 class RunLauncher {
@@ -36,7 +38,8 @@ class RunLauncher {
   RunLauncher(const RunLauncher&) = delete;
   RunLauncher& operator=(const RunLauncher&) = delete;
 
-  // False with a message when no process could be started.
+  // False with a message when no process could be started; a process that cannot start the
+  // program ends, and Wait says why (RunEnd::startError).
   bool Start(const RunRequest& request, std::string& error);
   std::size_t Running() const { return running_.size(); }
   // Waits until a run ends, a stop signal comes (then passed on to every run), or the
@@ -50,6 +53,7 @@ class RunLauncher {
     pid_t pid;
     RunRequest request;
     std::chrono::steady_clock::time_point started;
+    int report;  // the read end of the pipe that brings a failed start's errno
   };
   std::string program_;
   std::vector<Child> running_;
