@@ -94,7 +94,13 @@ const inspector = (() => {
     drawRing();
   }
 
+  // Whether the ring and the surroundings show a Zotling: without one they are cleared once,
+  // not at every picture, which would ask the page's layout for the frame's box each time.
+  const selectedShown = () => Boolean(view && view.number && view.alive && showsAWorld());
+  let ringBlank = false;
+  let surroundingsBlank = false;
   function drawRing() {
+    if (!selectedShown() && ringBlank) return;
     const ratio = window.devicePixelRatio || 1;
     const a = area();
     const width = Math.max(1, Math.round(a.w * ratio));
@@ -105,7 +111,8 @@ const inspector = (() => {
     }
     const g = ring.getContext("2d");
     g.clearRect(0, 0, width, height);
-    if (!view || !view.number || !view.alive || !showsAWorld()) return;
+    ringBlank = !selectedShown();
+    if (ringBlank) return;
     const part = shownPart();
     const x = (view.PosX - part.x + 0.5) / part.w * width;
     const y = (view.PosY - part.y + 0.5) / part.h * height;
@@ -123,10 +130,12 @@ const inspector = (() => {
   }
 
   function drawSurroundings() {
+    if (!selectedShown() && surroundingsBlank) return;
     const g = surroundings.getContext("2d");
     g.fillStyle = "#000";
     g.fillRect(0, 0, 21, 21);
-    if (!view || !view.number || !view.alive || !showsAWorld()) return;
+    surroundingsBlank = !selectedShown();
+    if (surroundingsBlank) return;
     g.drawImage(screen, view.PosX - 10, view.PosY - 10, 21, 21, 0, 0, 21, 21);
   }
 

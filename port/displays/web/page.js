@@ -664,6 +664,22 @@ if (wordWithNul >= 0) {
   window.zotlings.exitCode = 2;
 }
 
+// The page's texts that change with the frames are written only when they change, and the
+// title at most a few times a second: each change of the page lays it out again, on the
+// thread that runs the program.
+const timelineStatus = document.getElementById("timeline-status");
+function showText(element, text) {
+  if (element.textContent !== text) element.textContent = text;
+}
+const CAPTION_INTERVAL = 250;
+const captionShown = { next: "Zotlings", at: -Infinity, timer: null };
+function showCaption() {
+  clearTimeout(captionShown.timer);
+  captionShown.timer = null;
+  captionShown.at = performance.now();
+  if (document.title !== captionShown.next) document.title = captionShown.next;
+}
+
 var Module = {
   arguments: programArguments,
   preRun: [takeKeptReplay],
@@ -724,15 +740,19 @@ var Module = {
       timelineView = view;
       playOn.disabled = !view.goneBack;
       // Gone back, the status line under the screen says how to go on.
-      document.getElementById("timeline-status").textContent = view.goneBack
+      showText(timelineStatus, view.goneBack
         ? `Frame ${view.shownFrame} of ${view.lastFrame}, gone back`
-        : `Frame ${view.shownFrame}`;
+        : `Frame ${view.shownFrame}`);
       drawTimelineSoon();
     },
     caption(detail) {
-      document.title = detail ? "Zotlings - " + detail : "Zotlings";
+      captionShown.next = detail ? "Zotlings - " + detail : "Zotlings";
+      if (captionShown.timer !== null) return;
+      const wait = Math.max(0, captionShown.at + CAPTION_INTERVAL - performance.now());
+      captionShown.timer = setTimeout(showCaption, wait);
     },
     ended(code) {
+      showCaption();  // the last, at once
       window.zotlings.ended = true;
       window.zotlings.exitCode = code;
       // A fault that ended it stays in view.
