@@ -58,13 +58,19 @@ void BatchProgress::RunEnded(bool failed) {
 
 void BatchProgress::Say(const std::string& line) {
   out_ << (terminal_ ? "\r\033[K" : "") << line << "\n";
+  shownBar_.reset();  // the message took the bar's line
   if (terminal_) Redraw();
   out_ << std::flush;
 }
 
+// Only a bar that changed: the batch asks after every look at its runs, and a run's end has
+// drawn its bar already.
 void BatchProgress::Redraw() {
-  if (terminal_) out_ << "\r\033[K" << Text();
-  out_ << std::flush;
+  if (!terminal_) return;
+  std::string bar = Text();
+  if (bar == shownBar_) return;
+  out_ << "\r\033[K" << bar << std::flush;
+  shownBar_ = std::move(bar);
 }
 
 void BatchProgress::Finish() {

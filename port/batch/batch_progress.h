@@ -38,6 +38,7 @@ class BatchProgress {
   std::function<Clock::time_point()> now_;
   Clock::time_point started_;
   std::optional<Clock::time_point> lastLogLine_;
+  std::optional<std::string> shownBar_;  // the bar on the terminal's last line
 };
 
 // "1:05" or "2:03:40".

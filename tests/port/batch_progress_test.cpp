@@ -44,16 +44,33 @@ TEST(BatchProgressTest, ALogGetsTheFirstRunAtOnceThenALineEveryFiveSecondsAtMost
   }
 }
 
-TEST(BatchProgressTest, ATerminalGetsTheBarAfterEveryRun) {
+// The batch redraws after every look at its runs, its runs' ends among them: each state is
+// drawn once, and again only when its time left changed or a message took its line.
+TEST(BatchProgressTest, ATerminalGetsEachStateOfTheBarOnce) {
   BatchProgress::Clock::time_point now{};
   std::ostringstream terminal;
-  BatchProgress progress(2, true, terminal, [&] { return now; });
+  BatchProgress progress(4, true, terminal, [&] { return now; });
   progress.RunEnded(false);
+  progress.Redraw();
+  progress.Redraw();
+  now += 10s;  // the time left grows
+  progress.Redraw();
   progress.RunEnded(true);
+  progress.Redraw();
+  progress.Say("zotlings batch: seed 2 failed");
+  progress.Redraw();
+  progress.RunEnded(false);
+  progress.RunEnded(false);
+  progress.Redraw();
   progress.Finish();
   EXPECT_EQ(terminal.str(),
-            "\r\033[K[###############...............] 1/2 runs, 0 failed, 0:00 left"
-            "\r\033[K[##############################] 2/2 runs, 1 failed\n");
+            "\r\033[K[#######.......................] 1/4 runs, 0 failed, 0:00 left"
+            "\r\033[K[#######.......................] 1/4 runs, 0 failed, 0:30 left"
+            "\r\033[K[###############...............] 2/4 runs, 1 failed, 0:10 left"
+            "\r\033[Kzotlings batch: seed 2 failed\n"
+            "\r\033[K[###############...............] 2/4 runs, 1 failed, 0:10 left"
+            "\r\033[K[######################........] 3/4 runs, 1 failed, 0:03 left"
+            "\r\033[K[##############################] 4/4 runs, 1 failed\n");
 }
 
 TEST(BatchSummaryTest, NamesTheRunsMadeThereAndFailedTheFolderAndTheReport) {
