@@ -73,7 +73,7 @@ std::vector<std::string> InspectorLines(const InspectionView& view) {
   lines.push_back(Line("generation", Number(view.generation)));
   lines.push_back(Line("children", Number(view.children)));
   lines.push_back(Line("born", view.born != 0 ? "frame " + Number(view.born) : "-"));
-  lines.push_back(Line("age", Number(look.age)));
+  lines.push_back(Line("life left", Number(look.age)));  // Age counts down to the end
   lines.push_back(Line("satiety", Number(look.satiety)));
   lines.push_back(Line("sight", Number(look.sight)));
   lines.push_back(Line("position", Number(look.x) + ", " + Number(look.y)));

@@ -57,11 +57,16 @@ def read_lines(picture, left, top, glyphs, count=12):
     return lines
 
 
+TWO_WORD_LABEL = "life left"
+
+
 def fields(lines):
     """The panel's "label value" lines as a dict."""
     found = {}
     for line in lines:
         label, _, value = line.partition(" ")
+        if line.startswith(TWO_WORD_LABEL + " "):
+            label, value = TWO_WORD_LABEL, line[len(TWO_WORD_LABEL):]
         if label and value.strip():
             found[label] = value.strip()
     return found
@@ -103,11 +108,11 @@ class InspectorWindowTest(WindowTestCase):
             if frame != START:
                 time.sleep(0.8)  # a new press, not one held (port/run/held_step.h), goes 30 frames
                 window.key("F4")
-            picture = window.wait_until(lambda p: self.panel_says(p, glyphs).get("age") == row["Age"]
+            picture = window.wait_until(lambda p: self.panel_says(p, glyphs).get("life left") == row["Age"]
                                         and self.panel_says(p, glyphs).get("position") == f"{row['PosX']}, {row['PosY']}")
             said = self.panel_says(picture, glyphs)
             self.assertEqual(said.get("number"), str(FOLLOWED), f"frame {frame}: {said}")
-            for label, column in (("age", "Age"), ("satiety", "Satiety"), ("sight", "Sight"), ("slot", "slot")):
+            for label, column in (("life left", "Age"), ("satiety", "Satiety"), ("sight", "Sight"), ("slot", "slot")):
                 self.assertEqual(said.get(label), row[column], f"frame {frame}: {label}")
             self.assertEqual(said.get("parent"), "327")
             # The ring around its pixel, on the picture.

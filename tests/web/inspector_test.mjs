@@ -108,7 +108,7 @@ for (const { name, mobile } of [{ name: "a click", mobile: false }, { name: "a t
       assert.equal(selected.parent, 327);
       slots.add(selected.slot);
       // The panel says it, and the ring is around it.
-      assert.equal(await page.$eval('#inspector [data-field="age"]', (e) => e.textContent), String(row.Age));
+      assert.equal(await page.$eval('#inspector [data-field="life-left"]', (e) => e.textContent), String(row.Age));
       const ring = await ringAround(page, await pointOf(page, row.PosX, row.PosY));
       assert.ok(ring.ringPixels > 20 && ring.centreClear, `frame ${frame}: ring ${JSON.stringify(ring)}`);
     }

@@ -172,7 +172,7 @@ const inspector = (() => {
       setField("generation", view.generation);
       setField("children", view.children);
       setField("born", view.born ? `frame ${view.born}` : "-");
-      setField("age", view.Age);
+      setField("life-left", view.Age);  // Age counts down to the end
       setField("satiety", view.Satiety);
       setField("sight", view.Sight);
       setField("position", `${view.PosX}, ${view.PosY}`);
