@@ -25,17 +25,33 @@ constexpr HelpLine kWindowKeys[] = {
     {"F11", "a 4:3 picture or square pixels"},
     {"Shift+F11", "scale by whole numbers only, or not"},
     {"Alt+Enter", "full screen, or not"},
-    {"Tab", "with a Zotling selected: the next one near the pointer"},
-    {"Ctrl+Up Ctrl+Down", "the selected Zotling's parent, its eldest living child"},
-    {"Ctrl+Home", "the whole picture again, after a zoom"},
 };
 
 constexpr HelpLine kMouse[] = {
     {"click", "on the timeline: go to that frame and wait there"},
     {"drag", "along the timeline: go through the frames"},
-    {"click", "on the picture: select the Zotling there; a right click lets it go"},
-    {"wheel", "zoom the picture around the pointer; a drag on it pans"},
 };
+
+constexpr InspectorHelpLine kInspector[] = {
+    {"click", "click or tap", "on the picture: select the Zotling there"},
+    {"Tab", "Next", "with a Zotling selected: the next one near the pointer"},
+    {"Ctrl+Up", "Parent", "the selected Zotling's parent"},
+    {"Ctrl+Down", "Eldest child", "its eldest living child"},
+    {"right click", "Let go", "let the selected Zotling go"},
+    {"wheel", "wheel or pinch", "zoom the picture around the pointer; a drag on it pans"},
+    {"Ctrl+Home", "Whole picture", "the whole picture again, after a zoom"},
+};
+
+// The inspector's lines with one display's controls as their keys.
+template <std::size_t N>
+constexpr std::array<HelpLine, N> InspectorLines(const InspectorHelpLine (&table)[N],
+                                                 std::string_view InspectorHelpLine::*control) {
+  std::array<HelpLine, N> lines{};
+  for (std::size_t i = 0; i < N; ++i) lines[i] = {table[i].*control, table[i].does};
+  return lines;
+}
+constexpr auto kWindowInspector = InspectorLines(kInspector, &InspectorHelpLine::window);
+constexpr auto kPageInspector = InspectorLines(kInspector, &InspectorHelpLine::page);
 
 constexpr HelpLine kPageControls[] = {
     {"F1 Help", "this help"},
@@ -50,15 +66,18 @@ constexpr HelpSection kWindowHelp[] = {
     {"The program's keys", kProgramKeys},
     {"The window's keys", kWindowKeys},
     {"The mouse", kMouse},
+    {kInspectorHelpTitle, kWindowInspector},
 };
 
 constexpr HelpSection kPageHelp[] = {
     {"The program's keys", kProgramKeys},
     {"The page", kPageControls},
+    {kInspectorHelpTitle, kPageInspector},
 };
 }  // namespace
 
 std::span<const HelpSection> WindowHelp() { return kWindowHelp; }
 std::span<const HelpSection> PageHelp() { return kPageHelp; }
+std::span<const InspectorHelpLine> InspectorHelp() { return kInspector; }
 
 }  // namespace zot

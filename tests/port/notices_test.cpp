@@ -206,14 +206,21 @@ TEST(NoticeStripTest, TheStatusTakesTwoRowsBrokenBetweenWordsAndTheMomentOne) {
   }
 }
 
-// The README's tables of keys hold each line of the help, as "| `keys` | what they do |".
+// The README's tables of keys hold each line of the help, as "| `keys` | what they do |", and
+// the inspector's as "| `window's` | `page's` | what they do |".
 TEST(HelpTextTest, TheReadmeListsEveryLineOfTheHelp) {
   std::ifstream file(ZOTLINGS_DOCS_DIR "/../README.md");
   std::stringstream readme;
   readme << file.rdbuf();
   ASSERT_FALSE(readme.str().empty());
+  for (const InspectorHelpLine& line : InspectorHelp()) {
+    const std::string row = "| `" + std::string(line.window) + "` | `" + std::string(line.page) +
+                            "` | " + std::string(line.does) + " |";
+    EXPECT_NE(readme.str().find(row), std::string::npos) << row;
+  }
   for (const auto& help : {WindowHelp(), PageHelp()}) {
     for (const HelpSection& section : help) {
+      if (section.title == kInspectorHelpTitle) continue;
       for (const HelpLine& line : section.lines) {
         const std::string row =
             "| `" + std::string(line.keys) + "` | " + std::string(line.does) + " |";

@@ -40,7 +40,8 @@ test("a pause shows on the line, and F1's help over the screen takes its closing
   await page.waitForFunction(() => window.zotlings.helpShown(), { polling: 20 });
   assert.ok(await inView(page, "help"));
   const help = await page.evaluate(() => document.getElementById("help").innerText);
-  for (const line of ["the speed of the game, 0 the fastest", "Play on", "this help"]) {
+  for (const line of ["the speed of the game, 0 the fastest", "Play on", "this help", "The inspector", "Eldest child",
+    "Whole picture", "wheel or pinch"]) {
     assert.ok(help.includes(line), line);
   }
   await shoot(page, "page-1280-help.png");
