@@ -73,10 +73,12 @@ std::vector<std::string> InspectorLines(const InspectionView& view) {
   lines.push_back(Line("generation", Number(view.generation)));
   lines.push_back(Line("children", Number(view.children)));
   lines.push_back(Line("born", view.born != 0 ? "frame " + Number(view.born) : "-"));
-  lines.push_back(Line("life left", Number(look.age)));  // Age counts down to the end
-  lines.push_back(Line("satiety", Number(look.satiety)));
-  lines.push_back(Line("sight", Number(look.sight)));
-  lines.push_back(Line("position", Number(look.x) + ", " + Number(look.y)));
+  // Its own values once seen alive; an ancestor selected after its death has the book's only.
+  const auto seen = [&](const std::string& value) { return view.looked ? value : "-"; };
+  lines.push_back(Line("life left", seen(Number(look.age))));  // Age counts down to the end
+  lines.push_back(Line("satiety", seen(Number(look.satiety))));
+  lines.push_back(Line("sight", seen(Number(look.sight))));
+  lines.push_back(Line("position", seen(Number(look.x) + ", " + Number(look.y))));
   if (view.alive) {
     lines.push_back(Line("slot", Number(look.slot)));
     // What it goes after, two words a line at most, within the panel's width.
@@ -92,7 +94,7 @@ std::vector<std::string> InspectorLines(const InspectionView& view) {
       lines.push_back("  to " + Number(look.foodX) + ", " + Number(look.foodY));
     }
   } else {
-    lines.push_back("died in frame " + Number(view.died));
+    lines.push_back(view.died != 0 ? "died in frame " + Number(view.died) : "died");
     lines.push_back(view.cause.empty() ? "" : "of " + view.cause);
   }
   return lines;
@@ -121,7 +123,8 @@ void DrawInspectorPanel(const InspectionView& view, const ScreenPicture& picture
   };
   if (!view.answer.empty()) hint(view.answer);
   hint("Tab     next near pointer");
-  if (view.parentAlive) hint("Ctrl+Up   its parent");
+  if (view.parent != 0)
+    hint(view.parentAlive ? "Ctrl+Up   its parent" : "Ctrl+Up   its parent, dead");
   if (view.childAlive) hint("Ctrl+Down eldest child");
   hint("Wheel zoom, drag pan");
   hint("Ctrl+Home whole picture");

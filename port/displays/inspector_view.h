@@ -13,7 +13,7 @@ struct InspectorAsk {
   enum class Kind {
     PickAt,       // the live Zotling nearest to x, y within reach, or none
     NextNear,     // the next live Zotling after the selected one, by distance from x, y
-    Parent,       // the selected one's parent, while it lives
+    Parent,       // the selected one's parent, alive or dead
     EldestChild,  // the selected one's eldest living child
     Number,       // the Zotling of this number
     Clear,
@@ -35,6 +35,9 @@ struct InspectionView {
   long long born = 0;   // the frame of its birth, 0 when not known
   long long frame = 0;  // the frame the values are of
   bool alive = false;
+  // Whether look holds its values: seen alive since it was selected. A Zotling selected
+  // after its death (an ancestor, a number) has only the book's record.
+  bool looked = false;
   ZotlingLook look;    // while alive, and its last values once dead
   long long died = 0;  // the frame it died in
   std::string cause;   // hunger, age, fight or field

@@ -65,6 +65,7 @@ std::string InspectionJson(const InspectionView& view) {
     json["born"] = view.born;
     json["frame"] = view.frame;
     json["alive"] = view.alive;
+    json["looked"] = view.looked;
     json["died"] = view.died;
     json["cause"] = view.cause;
     json["parentAlive"] = view.parentAlive;

@@ -55,6 +55,8 @@ std::vector<ZotlingSpot> Inspection::Spots() const {
 void Inspection::Select(long long number) {
   selected_ = number;
   lastSeen_ = 0;
+  lastLook_ = {};  // none of the Zotling selected before
+  looked_ = false;
 }
 
 std::string NeverLivedAnswer(std::string_view number) {
@@ -76,11 +78,13 @@ void Inspection::Answer(const InspectorAsk& ask) {
       if (const long long next = NextByDistance(Spots(), ask.x, ask.y, selected_)) Select(next);
       return;
     case Kind::Parent: {
+      // A dead parent too: the book's record of it, marked as dead.
       const long long parent = selected_ != 0 ? numbers_->LifeOf(selected_).parent : 0;
-      if (parent != 0 && numbers_->SlotOf(parent) != 0) {
+      if (parent != 0 && numbers_->Lived(parent)) {
         Select(parent);
       } else {
-        answer_ = parent == 0 ? "it has no parent to follow" : "its parent is no longer alive";
+        answer_ =
+            parent == 0 ? "it has no parent to follow" : "its parent lived before this session";
       }
       return;
     }
@@ -120,7 +124,9 @@ std::optional<InspectionView> Inspection::Look(long long frame) {
     if (view.alive) {
       lastLook_ = readers_.lookAtZotling(slot);
       lastSeen_ = frame;
+      looked_ = true;
     }
+    view.looked = looked_;
     view.look = lastLook_;
     if (!view.alive) {
       view.died = life.died != 0 ? life.died : lastSeen_;

@@ -90,6 +90,7 @@ class Inspection {
   std::vector<InspectorAsk> asks_;
   long long selected_ = 0;
   ZotlingLook lastLook_;
+  bool looked_ = false;     // lastLook_ is the selected one's
   long long lastSeen_ = 0;  // the frame it was last seen alive in
   std::string answer_;
   InspectionView given_;

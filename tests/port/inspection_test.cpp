@@ -149,6 +149,32 @@ TEST_F(InspectionFollowTest, TheSelectedOneIsFollowedByItsNumberThroughMovesOfSl
   EXPECT_FALSE(inspection.Active());
 }
 
+// Ctrl+Up on a Zotling whose parent died shows the parent's record from the book, marked as
+// dead, and none of the values of the Zotling selected before it.
+TEST_F(InspectionFollowTest, ADeadParentIsShownFromTheBookWithoutTheChildsValues) {
+  inspection.Ask({InspectorAsk::Kind::Number, 0, 0, 0, 3});
+  ASSERT_TRUE(inspection.Look(1)->looked);
+  fake.slots = {2, 3};  // 1 died of hunger in frame 2
+  fake.looks = {At(1, 50, 50, 199), At(2, 52, 50, 299)};
+  fake.lives[1].died = 2;
+  fake.lives[1].cause = "hunger";
+  ASSERT_FALSE(inspection.Look(2)->parentAlive);
+  inspection.Ask({InspectorAsk::Kind::Parent});
+  const auto parent = inspection.Look(3);
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(parent->number, 1);
+  EXPECT_EQ(parent->answer, "");
+  EXPECT_FALSE(parent->alive);
+  EXPECT_FALSE(parent->looked);
+  EXPECT_EQ(parent->look, ZotlingLook{});  // not Zotling 3's
+  EXPECT_EQ(parent->died, 2);
+  EXPECT_EQ(parent->cause, "hunger");
+  EXPECT_EQ(parent->children, 2);
+  // A world's first has no parent to follow.
+  inspection.Ask({InspectorAsk::Kind::Parent});
+  EXPECT_EQ(inspection.Look(3)->answer, "it has no parent to follow");
+}
+
 TEST_F(InspectionFollowTest, ANumberThatNeverLivedIsAnsweredAndSelectsNothing) {
   EXPECT_FALSE(inspection.Lived(4));
   EXPECT_FALSE(inspection.Lived(0));

@@ -210,3 +210,39 @@ test("the page's lineage is the native run's, through a new world and a going ba
   assert.equal(await page.evaluate(() => window.zotlings.lineage()), expected);
   await page.close();
 });
+
+// The Parent button on a Zotling whose parent died shows the parent's record from the book,
+// marked as dead, with none of the child's values.
+test("Parent on a Zotling whose parent died shows the dead parent's record", async () => {
+  const file = path.join(profile, "lineage.csv");
+  native(["--keys", "1", "--frames", String(WORLD_FRAMES), "--lineage", file]);
+  const [header, ...lines] = fs.readFileSync(file, "utf8").trim().split("\n");
+  const names = header.split(",");
+  const lives = new Map(lines.map((line) => {
+    const life = Object.fromEntries(line.split(",").map((value, i) => [names[i], value]));
+    return [life.id, life];
+  }));
+  const aliveAt = (life, frame) => Number(life.born) <= frame && (life.died === "" || Number(life.died) > frame);
+  const child = [...lives.values()].find((life) => aliveAt(life, START) && lives.has(life.parent) &&
+    lives.get(life.parent).died !== "" && Number(lives.get(life.parent).died) < START);
+  assert.ok(child, "a Zotling alive at the start whose parent died before it");
+  const parent = lives.get(child.parent);
+
+  const page = await openAt(1280, 800, { seed: SEED, keys: `1 wait:${WORLD_FRAMES} goto:${START}` });
+  await waitsAt(page, START);
+  await page.evaluate((n) => window.zotlings.inspect(n), Number(child.id));
+  await page.waitForFunction((n) => window.zotlings.selected()?.number === n, { polling: 20 }, Number(child.id));
+  await page.click("#inspect-parent");
+  await page.waitForFunction((n) => window.zotlings.selected()?.number === n, { polling: 20 }, Number(parent.id));
+  const panel = await page.$eval("#inspector", (e) => ({
+    dead: e.classList.contains("dead"),
+    lifeLeft: e.querySelector('[data-field="life-left"]').textContent,
+    position: e.querySelector('[data-field="position"]').textContent,
+    doing: e.querySelector('[data-field="doing"]').textContent,
+    children: e.querySelector('[data-field="children"]').textContent,
+  }));
+  assert.deepEqual(panel, { dead: true, lifeLeft: "-", position: "-", doing: `died in frame ${parent.died} of ${parent.cause}`,
+    children: parent.children });
+  if (shots) await page.screenshot({ path: path.join(shots, "inspector-page-dead-parent.png") });
+  await page.close();
+});

@@ -172,12 +172,15 @@ const inspector = (() => {
       setField("generation", view.generation);
       setField("children", view.children);
       setField("born", view.born ? `frame ${view.born}` : "-");
-      setField("life-left", view.Age);  // Age counts down to the end
-      setField("satiety", view.Satiety);
-      setField("sight", view.Sight);
-      setField("position", `${view.PosX}, ${view.PosY}`);
-      setField("doing", view.alive ? view.doing : `died in frame ${view.died}${view.cause ? " of " + view.cause : ""}`);
-      document.getElementById("inspect-parent").disabled = !view.parentAlive;
+      // Its own values once seen alive; an ancestor selected after its death has the book's only.
+      const seen = (value) => (view.looked ? String(value) : "-");
+      setField("life-left", seen(view.Age));  // Age counts down to the end
+      setField("satiety", seen(view.Satiety));
+      setField("sight", seen(view.Sight));
+      setField("position", seen(`${view.PosX}, ${view.PosY}`));
+      const died = view.died ? `died in frame ${view.died}` : "died";
+      setField("doing", view.alive ? view.doing : `${died}${view.cause ? " of " + view.cause : ""}`);
+      document.getElementById("inspect-parent").disabled = !view.parent;
       document.getElementById("inspect-child").disabled = !view.childAlive;
     }
     drawRing();
