@@ -128,3 +128,42 @@ test("a state loaded in the page is marked on the timeline as a load", async () 
   assert.ok(view.lastFrame < 400, `the frames after the loaded one went: ${view.lastFrame}`);
   await page.close();
 });
+
+// A drag on the timeline goes back frame after frame, and the lines that say so grow under it:
+// nothing moves under the pointer, and the readout over the timeline covers neither line.
+test("a drag on the timeline moves nothing under the pointer, and the readout covers no line", async () => {
+  for (const [width, height, mobile] of [[1280, 800, false], [390, 844, true]]) {
+    const page = await openAt(width, height, { seed: 21, keys: "1 wait:600" }, mobile);
+    await page.waitForFunction(() => window.zotlings.timeline().lastFrame >= 600, { polling: 50, timeout: 60000 });
+    const rect = (id) => page.evaluate((name) => {
+      const r = document.getElementById(name).getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    }, id);
+    const before = await rect("timeline");
+    const y = (before.top + before.bottom) / 2;
+    const at = (share) => before.left + (before.right - before.left) * share;
+    if (mobile) await page.touchscreen.touchStart(at(0.8), y);
+    else {
+      await page.mouse.move(at(0.8), y);
+      await page.mouse.down();
+    }
+    for (const share of [0.7, 0.5, 0.3]) {
+      if (mobile) await page.touchscreen.touchMove(at(share), y);
+      else await page.mouse.move(at(share), y);
+      await page.waitForFunction(() => window.zotlings.timeline().goneBack && window.zotlings.status() !== "",
+        { polling: 50, timeout: 10000 });
+      assert.deepEqual(await rect("timeline"), before, `the timeline stays under the pointer at ${width}`);
+    }
+    await page.waitForFunction(() => window.zotlings.shownReadout().length === 3, { polling: 50, timeout: 10000 });
+    const readout = await rect("timeline-readout");
+    for (const line of ["status", "message"]) {
+      const box = await rect(line);
+      const meets = readout.left < box.right && box.left < readout.right && readout.top < box.bottom && box.top < readout.bottom;
+      assert.ok(!meets, `the readout covers the ${line} line at ${width}: ${JSON.stringify({ readout, box })}`);
+    }
+    if (shots) await page.screenshot({ path: path.join(shots, `page-${width}x${height}.drag.png`) });
+    if (mobile) await page.touchscreen.touchEnd();
+    else await page.mouse.up();
+    await page.close();
+  }
+});
