@@ -128,6 +128,9 @@ class DisplayBackend {
   }
   // Whether the display shows a timeline now, and the timeline to show.
   virtual bool WantsTimeline() const { return false; }
+  // Whether the user reads what the display shows over the world (its help): the session
+  // holds the world at the next frame boundary until it is closed.
+  virtual bool HoldsTheWorld() const { return false; }
   virtual void ShowTimeline(const TimelineView& /*timeline*/) {}
   // The rules the world plays by from the next frame on: those in force, with the changes
   // asked for and not yet applied over them. Told at the start and after every change.

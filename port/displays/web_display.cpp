@@ -30,6 +30,7 @@ EM_JS(int, zotlings_take_keys, (std::uint8_t * out, int room),
 EM_JS(void, zotlings_caption, (const char* detail),
       { Module.zotlingsPage.caption(UTF8ToString(detail)); });
 EM_JS(void, zotlings_ended, (int code), { Module.zotlingsPage.ended(code); });
+EM_JS(int, zotlings_help_shown, (), { return Module.zotlingsPage.helpShown ? 1 : 0; });
 EM_ASYNC_JS(void, zotlings_wait_for_key, (), { await Module.zotlingsPage.keyArrived(); });
 // A hand-back without a timer: the browser paints and takes keys, then the program goes on
 // at once, where a timer of 0 ms would wait at least 4.
@@ -187,6 +188,7 @@ class WebDisplay final : public DisplayBackend {
   }
 
   bool WantsTimeline() const override { return true; }
+  bool HoldsTheWorld() const override { return zotlings_help_shown() != 0; }
 
   // With the frames each column holds, as the session reduced the figures to them.
   void ShowTimeline(const TimelineView& view) override {

@@ -120,6 +120,7 @@ class WindowDisplay final : public DisplayBackend {
   }
 
   bool WantsTimeline() const override { return handOff_.TimelineShown(); }
+  bool HoldsTheWorld() const override { return handOff_.HelpShown(); }
 
   void ShowTimeline(const TimelineView& timeline) override {
     if (timeline == handedTimeline_) return;

@@ -39,6 +39,10 @@ void WindowHandOff::Closed() {
   Notify();
 }
 
+void WindowHandOff::ShowHelp(bool shown) {
+  if (helpShown_.exchange(shown) && !shown) Notify();
+}
+
 void WindowHandOff::ShowTimeline(bool shown) {
   timelineShown_ = shown;
   if (!shown) return;

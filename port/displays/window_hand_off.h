@@ -71,6 +71,10 @@ class WindowHandOff {
   bool WaitForUser(std::chrono::steady_clock::time_point until);
   UserActions TakeUserActions();
   bool TimelineShown() const { return timelineShown_; }
+  // Whether the help is over the picture, which holds the world at the next frame boundary;
+  // its closing wakes the program's thread.
+  void ShowHelp(bool shown);
+  bool HelpShown() const { return helpShown_; }
   void HandOverPicture(ScreenPicture picture);
   void HandOverTimeline(const TimelineView& timeline);
   void HandOverCaption(const std::string& caption);
@@ -105,6 +109,7 @@ class WindowHandOff {
   std::optional<InspectionView> inspection_;
   // Switched by the main thread, read by the program's thread.
   std::atomic<bool> timelineShown_ = false;
+  std::atomic<bool> helpShown_ = false;
 };
 
 }  // namespace zot

@@ -117,14 +117,19 @@ void WindowMainThread::KeyDown(const SDL_KeyboardEvent& event) {
     handOff_.Ask(*request);
   } else if (std::holds_alternative<ShowHelp>(own->action)) {
     drag_.Stop();
-    helpShown_ = true;
-    exposed_ = true;
+    SetHelpShown(true);
   } else if (std::holds_alternative<SwitchRulesPanel>(own->action)) {
     rulesPanel_.Switch();
     exposed_ = true;
   } else {
     SwitchTimeline();
   }
+}
+
+void WindowMainThread::SetHelpShown(bool shown) {
+  helpShown_ = shown;
+  exposed_ = true;
+  handOff_.ShowHelp(shown);
 }
 
 bool WindowMainThread::TakenByHelp(const SDL_Event& event) {
@@ -136,9 +141,8 @@ bool WindowMainThread::TakenByHelp(const SDL_Event& event) {
                             key == SDLK_RCTRL || key == SDLK_LALT || key == SDLK_RALT ||
                             key == SDLK_LGUI || key == SDLK_RGUI;
       if (!modifier) {
-        helpShown_ = false;
+        SetHelpShown(false);
         helpClosedBy_ = event.key.keysym.scancode;
-        exposed_ = true;
       }
       return true;
     }
@@ -148,8 +152,7 @@ bool WindowMainThread::TakenByHelp(const SDL_Event& event) {
     case SDL_TEXTINPUT: return helpShown_ || helpClosedBy_.has_value();
     case SDL_MOUSEBUTTONDOWN:
       if (!helpShown_) return false;
-      helpShown_ = false;
-      exposed_ = true;
+      SetHelpShown(false);
       return true;
     default: return false;
   }

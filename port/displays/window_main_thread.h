@@ -36,6 +36,7 @@ class WindowMainThread {
   // The help over the picture: any key or click closes it, and none of it reaches the
   // program or the timeline.
   bool TakenByHelp(const SDL_Event& event);
+  void SetHelpShown(bool shown);
   void ShowRuleChangeTipAt(int x, int y);
   // The frame under x on the timeline, 0 where none is kept.
   long long FrameUnder(int x) const;

@@ -236,6 +236,9 @@ ZOT_WAIT_PATH void Session::FrameBegins() {
     navigation_.FrameBoundary(steps_.Now());
     for (const auto& output : outputs_) output->FrameBoundary(begun);
     if (arrived) WaitAtFrameGoneTo(begun);
+    // The user reads what the display shows over the world (its help): the world holds here
+    // until it closes, and nothing the program sees changes.
+    while (display_->HoldsTheWorld() && display_->WaitForKey()) StopIfAsked();
     if (stateSaveAsked_) {
       stateSaveAsked_ = false;
       SaveAskedState(begun);

@@ -72,6 +72,23 @@ class NoticesWindowTest(WindowTestCase):
         subprocess.run([CLOSE_WINDOW, window.id], env=self.screen.env, timeout=10, check=True)
         self.assertEqual(window.wait_for_exit(timeout=20), 0)
 
+    def test_the_help_holds_the_world_until_it_closes(self):
+        window = Window(self.screen, BINARY, "--seed", "21", "--keys", "1 0", cwd=self.scratch.path)
+        self.addCleanup(window.close)
+        time.sleep(1.0)  # the world under way
+        window.key("F1")
+        window.wait_until(lambda p: p.count(HELP_TITLE) > 500)
+        time.sleep(0.5)  # the frame under way ends
+        held = window.capture()
+        time.sleep(0.8)
+        self.assertEqual(window.capture().pixels, held.pixels, "the world shows through the help, held")
+        window.key("x")
+        going = window.wait_until(lambda p: p.count(HELP_TITLE) == 0)
+        time.sleep(0.5)
+        self.assertNotEqual(window.capture().pixels, going.pixels, "the world goes on")
+        subprocess.run([CLOSE_WINDOW, window.id], env=self.screen.env, timeout=10, check=True)
+        self.assertEqual(window.wait_for_exit(timeout=20), 0)
+
 
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv.pop(1))

@@ -94,3 +94,22 @@ test("the line names the rules in force as a change sets them and going back bef
     "frame 60 plays by the original rules");
   await page.close();
 });
+
+// The help holds the world while it is open, at speed 0 and at speed 5, and the world goes on
+// when it closes; the key that closes it never reaches the program.
+test("the world holds while the help is open and goes on when it closes", async () => {
+  for (const speed of ["0", "5"]) {
+    const page = await openAt(1280, 800, { seed: 21, keys: `1 wait:20 ${speed}` });
+    await page.waitForFunction(() => window.zotlings.framesBegun() > 25, { polling: 20, timeout: 30000 });
+    await page.keyboard.press("F1");
+    await page.waitForFunction(() => window.zotlings.helpShown(), { polling: 20 });
+    // The frame under way ends; then none begins.
+    await new Promise((resolve) => setTimeout(resolve, speed === "0" ? 300 : 1500));
+    const held = await page.evaluate(() => window.zotlings.framesBegun());
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    assert.equal(await page.evaluate(() => window.zotlings.framesBegun()), held, `held at speed ${speed}`);
+    await page.keyboard.press("x");
+    await page.waitForFunction((f) => window.zotlings.framesBegun() > f, { polling: 20, timeout: 10000 }, held);
+    await page.close();
+  }
+});

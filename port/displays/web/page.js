@@ -107,9 +107,15 @@ typeKey.wake = () => {
 const help = document.getElementById("help");
 const helpButton = document.getElementById("help-button");
 const MODIFIER_KEYS = new Set(["Shift", "Control", "Alt", "Meta", "AltGraph", "CapsLock"]);
+// The world holds at its next frame while the help is open (web_display.cpp asks), and goes
+// on when it closes.
 function showHelp(shown) {
   help.hidden = !shown;
-  if (!shown) helpButton.focus({ preventScroll: true });
+  Module.zotlingsPage.helpShown = shown;
+  if (!shown) {
+    helpButton.focus({ preventScroll: true });
+    typeKey.wake();
+  }
 }
 function fillHelp(text) {
   const sections = document.getElementById("help-sections");
@@ -693,6 +699,7 @@ var Module = {
     }
   },
   zotlingsPage: {
+    helpShown: false,  // the help over the screen, which holds the world while open
     show(bytes, width, height) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
