@@ -59,7 +59,7 @@ constexpr HelpLine kPageControls[] = {
     {"Play on", "play on from a frame gone back to"},
     {"timeline", "click, drag or touch: go to that frame and wait there"},
     {"buttons", "type the program's keys; save and load states, replays"},
-    {"Rules of the world", "change a rule: the world plays by it from the next frame"},
+    {"Rules", "open the rules of the world: a rule changed plays from the next frame"},
 };
 
 constexpr HelpSection kWindowHelp[] = {

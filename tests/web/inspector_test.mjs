@@ -88,6 +88,13 @@ for (const { name, mobile } of [{ name: "a click", mobile: false }, { name: "a t
     const at = await pointOf(page, start.PosX, start.PosY);
     if (mobile) await page.touchscreen.tap(at.x, at.y);
     else await page.mouse.click(at.x, at.y);
+    // The panel opens where it is seen, under the picture on a phone, without a scroll.
+    await page.waitForFunction(() => !document.getElementById("inspector").hidden, { polling: 20 });
+    const panel = await page.$eval("#inspector", (e) => {
+      const box = e.getBoundingClientRect();
+      return { top: box.top, bottom: box.bottom, height: window.innerHeight };
+    });
+    assert.ok(panel.top >= 0 && panel.bottom <= panel.height, `the panel in view: ${JSON.stringify(panel)}`);
 
     const frames = [0, 1, 2, 3, 4].map((k) => START + 30 * k);
     const slots = new Set();

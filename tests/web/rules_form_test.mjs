@@ -33,7 +33,8 @@ test("a rule changed in the form plays as the key script's rule: token, to the b
   await field.press("Enter");
   await page.waitForFunction(() => window.zotlings.rules()[8].value === 44, { polling: 20 });
   assert.deepEqual(await ruleOf(page, "MealSatiety"), { name: "MealSatiety", value: 44, original: 35, low: 0, high: 32767 });
-  assert.equal(await page.$eval("#rules-form .rule:nth-child(9)", (row) => row.classList.contains("changed")), true);
+  await page.waitForFunction(() => document.querySelector("#rules-form .rule:nth-child(9)").classList.contains("changed"),
+    { polling: 20, timeout: 5000 });
   await page.evaluate(() => window.zotlings.typeKey(false, "x".charCodeAt(0)));  // ends the pause
   await page.waitForFunction(() => window.zotlings.ended, { polling: 50, timeout: 60000 });
   const { code, dump, changes } = await page.evaluate(() => ({ code: window.zotlings.exitCode,
@@ -94,4 +95,22 @@ test("the form beside the timeline at 1280 x 800 and folded on a phone", async (
     assert.ok(widest <= width, `${width}: rows end at ${widest}`);
     await page.close();
   }
+});
+
+// On a phone the rules start folded far down the page: the Rules button opens them in view.
+test("on a phone the Rules button opens the rules in view in one tap", async () => {
+  const page = await openAt(390, 844, { seed: 21, keys: "1" }, true);
+  assert.equal(await page.$eval("#rules-section", (e) => e.open), false);
+  const button = await page.$("#rules-button");
+  const box = await button.boundingBox();
+  assert.ok(box.y + box.height <= 844, "the button in view at the start");
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForFunction(() => {
+    const section = document.getElementById("rules-section");
+    const first = section.querySelector("#rules-form .rule");
+    if (!section.open || !first) return false;
+    const shown = first.getBoundingClientRect();
+    return shown.top >= 0 && shown.bottom <= window.innerHeight;
+  }, { polling: 50, timeout: 5000 });
+  await page.close();
 });

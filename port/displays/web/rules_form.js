@@ -11,8 +11,14 @@ const ruleRows = new Map();  // name: the row's fields
 let ruleChangesShown = [];
 let rulesSoon = false;
 
-// Open on a wide screen; on a narrow one (a phone) it starts folded, under the buttons.
+// Open on a wide screen; on a narrow one (a phone) it starts folded, under the buttons, and
+// the Rules button opens it and brings it into view in one tap.
 rulesSection.open = window.matchMedia("(min-width: 60em)").matches;
+document.getElementById("rules-button").addEventListener("click", (event) => {
+  rulesSection.open = true;
+  rulesSection.scrollIntoView({ block: "start" });
+  event.currentTarget.blur();
+});
 
 function askRule(name, value, field) {
   try {
