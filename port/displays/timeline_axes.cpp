@@ -15,17 +15,48 @@ std::vector<long long> RoundTicks(long long last, int most) {
   return ticks;
 }
 
+namespace {
+struct NumberUnit {
+  long long unit;
+  long long from;  // the least number written in it
+  const char* suffix;
+};
+constexpr NumberUnit kUnits[] = {{1'000'000, 1'000'000, "M"}, {1'000, 10'000, "k"}};
+
+// Exact in the unit with one decimal at most.
+bool ExactIn(long long value, const NumberUnit& unit) { return value % (unit.unit / 10) == 0; }
+
+std::string InUnit(long long value, const NumberUnit& unit) {
+  std::string text = std::to_string(value / unit.unit);
+  if (const long long tenths = value % unit.unit / (unit.unit / 10); tenths != 0) {
+    text += "." + std::to_string(tenths);
+  }
+  return text + unit.suffix;
+}
+}  // namespace
+
 std::string ShortNumber(long long value) {
-  const auto scaled = [&](long long unit, const char* suffix) {
-    std::string text = std::to_string(value / unit);
-    if (const long long tenths = value % unit / (unit / 10); tenths != 0) {
-      text += "." + std::to_string(tenths);
-    }
-    return text + suffix;
-  };
-  if (value >= 1'000'000 && value % 100'000 == 0) return scaled(1'000'000, "M");
-  if (value >= 10'000 && value % 100 == 0) return scaled(1'000, "k");
+  for (const NumberUnit& unit : kUnits) {
+    if (value >= unit.from && ExactIn(value, unit)) return InUnit(value, unit);
+  }
   return std::to_string(value);
+}
+
+std::vector<std::string> TickLabels(const std::vector<long long>& ticks) {
+  std::vector<std::string> labels;
+  const long long highest = ticks.empty() ? 0 : *std::max_element(ticks.begin(), ticks.end());
+  const NumberUnit* chosen = nullptr;
+  for (const NumberUnit& unit : kUnits) {
+    if (highest >= unit.from &&
+        std::all_of(ticks.begin(), ticks.end(), [&](long long t) { return ExactIn(t, unit); })) {
+      chosen = &unit;
+      break;
+    }
+  }
+  for (const long long tick : ticks) {
+    labels.push_back(chosen != nullptr ? InUnit(tick, *chosen) : std::to_string(tick));
+  }
+  return labels;
 }
 
 TimelineReadout ReadoutOfFrame(const TimelineView& view, long long frame) {

@@ -17,6 +17,9 @@ std::vector<long long> RoundTicks(long long last, int most);
 // A number as a scale labels it: as it is below 10,000, else in thousands ("15k") or
 // millions ("2.5M") where one decimal says it exactly, else as it is.
 std::string ShortNumber(long long value);
+// The labels of a scale's ticks in one unit for all of them, the one the highest would take
+// where every tick says itself exactly in it: "2k 4k ... 10k 12k", never "8000 10k".
+std::vector<std::string> TickLabels(const std::vector<long long>& ticks);
 
 // The figures of the timeline's column that holds a frame: the frames it holds, its highest
 // population and food, and its births and deaths.

@@ -154,13 +154,16 @@ void DrawScales(const TimelineView& timeline, PanelPixels& panel) {
     };
     const std::string top = ShortNumber(static_cast<long long>(scale.highest));
     panel.Label(at(top), kGraphTop + 1, top, scale.colour);
-    for (const long long tick :
-         RoundTicks(static_cast<long long>(scale.highest), kValueTicksMost)) {
+    const std::vector<long long> ticks =
+        RoundTicks(static_cast<long long>(scale.highest), kValueTicksMost);
+    const std::vector<std::string> labels = TickLabels(ticks);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+      const long long tick = ticks[i];
       const int row = GraphRow(static_cast<std::uint64_t>(tick), scale.highest);
       if (row < kGraphTop + 2 * kGlyphHeight + 4) continue;  // the top's label stands there
       const int edge = scale.left ? 0 : kTimelinePanelWidth - 3;
       panel.Row(row, edge, edge + 2, scale.colour);
-      const std::string text = ShortNumber(tick);
+      const std::string& text = labels[i];
       panel.Label(at(text), row - kGlyphHeight / 2, text, scale.colour);
     }
   }
@@ -168,10 +171,12 @@ void DrawScales(const TimelineView& timeline, PanelPixels& panel) {
 
 // The frame ticks under the band, each number centred under its tick where it fits.
 void DrawFrameTicks(const TimelineView& timeline, PanelPixels& panel) {
-  for (const long long tick : RoundTicks(timeline.lastFrame, kFrameTicksMost)) {
-    const int x = TimelineColumnOf(timeline, tick);
+  const std::vector<long long> ticks = RoundTicks(timeline.lastFrame, kFrameTicksMost);
+  const std::vector<std::string> labels = TickLabels(ticks);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    const int x = TimelineColumnOf(timeline, ticks[i]);
     panel.Column(x, kTickTop, kTickTop + 2, colours::kText);
-    const std::string text = ShortNumber(tick);
+    const std::string& text = labels[i];
     const int width = PanelPixels::TextWidth(text);
     panel.Text(std::clamp(x - width / 2, 0, kTimelinePanelWidth - width), kTickNumbersTop, text,
                colours::kText);

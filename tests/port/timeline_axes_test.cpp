@@ -53,6 +53,24 @@ TEST(TimelineAxesTest, NumbersAreShortWhereTheyCanBeExact) {
   }
 }
 
+TEST(TimelineAxesTest, AScalesTicksShareOneUnit) {
+  struct Case {
+    std::vector<long long> ticks;
+    std::vector<std::string> labels;
+  };
+  for (const Case& c : {
+           Case{{2'000, 4'000, 6'000, 8'000, 10'000, 12'000},
+                {"2k", "4k", "6k", "8k", "10k", "12k"}},
+           Case{{2'000, 4'000, 6'000, 8'000}, {"2000", "4000", "6000", "8000"}},
+           Case{{500'000, 1'000'000, 1'500'000}, {"0.5M", "1M", "1.5M"}},
+           Case{{5'000, 10'000, 15'000, 12'345},
+                {"5000", "10000", "15000", "12345"}},  // one not exact
+           Case{{}, {}},
+       }) {
+    EXPECT_EQ(TickLabels(c.ticks), c.labels) << c.labels.size();
+  }
+}
+
 FrameFigures FiguresOfFrame(long long frame) {
   FrameFigures figures;
   figures.population = frame % 37;  // none at some frames

@@ -292,14 +292,22 @@ function roundTicks(last, most) {
   for (let tick = step; tick <= last; tick += step) ticks.push(tick);
   return ticks;
 }
+// As timeline_axes.cpp writes them: a number in millions or thousands where one decimal says
+// it exactly, and a scale's ticks all in the one unit the highest takes.
+const NUMBER_UNITS = [{ unit: 1e6, from: 1e6, suffix: "M" }, { unit: 1e3, from: 1e4, suffix: "k" }];
+const exactIn = (value, unit) => value % (unit.unit / 10) === 0;
+function inUnit(value, unit) {
+  const tenths = Math.floor((value % unit.unit) / (unit.unit / 10));
+  return Math.floor(value / unit.unit) + (tenths ? "." + tenths : "") + unit.suffix;
+}
 function shortNumber(value) {
-  const scaled = (unit, suffix) => {
-    const tenths = Math.floor((value % unit) / (unit / 10));
-    return Math.floor(value / unit) + (tenths ? "." + tenths : "") + suffix;
-  };
-  if (value >= 1e6 && value % 1e5 === 0) return scaled(1e6, "M");
-  if (value >= 1e4 && value % 100 === 0) return scaled(1e3, "k");
-  return String(value);
+  const unit = NUMBER_UNITS.find((u) => value >= u.from && exactIn(value, u));
+  return unit ? inUnit(value, unit) : String(value);
+}
+function tickLabels(ticks) {
+  const highest = Math.max(0, ...ticks);
+  const unit = NUMBER_UNITS.find((u) => highest >= u.from && ticks.every((t) => exactIn(t, u)));
+  return ticks.map((tick) => (unit ? inUnit(tick, unit) : String(tick)));
 }
 
 // The column that holds frame 1 to lastFrame: the one after those whose frames are before it.
@@ -423,21 +431,25 @@ function drawTimeline() {
   for (const [top, colour, left] of [[topPopulation, COLOURS.population, true], [topFood, COLOURS.food, false]]) {
     const x = left ? 3 * ratio : width - 3 * ratio;
     label(shortNumber(top), x, graphTop + ratio, colour, left ? "left" : "right");
-    for (const tick of roundTicks(top, 3)) {
+    const ticks = roundTicks(top, 3);
+    const labels = tickLabels(ticks);
+    ticks.forEach((tick, i) => {
       const y = scaled(top)(tick);
-      if (y < graphTop + 2.5 * fontSize) continue;
+      if (y < graphTop + 2.5 * fontSize) return;
       g.fillStyle = colour;
       g.fillRect(left ? 0 : width - 3 * ratio, y, 3 * ratio, ratio);
-      label(shortNumber(tick), left ? x + ratio : x - ratio, y - fontSize / 2, colour, left ? "left" : "right");
-    }
+      label(labels[i], left ? x + ratio : x - ratio, y - fontSize / 2, colour, left ? "left" : "right");
+    });
   }
   // The frame ticks, as many as their numbers have room for.
   g.fillStyle = COLOURS.text;
   const numbersTop = height - fontSize - 2 * ratio;
-  for (const tick of roundTicks(view.lastFrame, Math.max(1, Math.floor(width / (fontSize * 5))))) {
+  const frameTicks = roundTicks(view.lastFrame, Math.max(1, Math.floor(width / (fontSize * 5))));
+  const frameLabels = tickLabels(frameTicks);
+  for (const [i, tick] of frameTicks.entries()) {
     const x = xOf(tick);
     g.fillRect(x - ratio / 2, numbersTop - 4 * ratio, ratio, 3 * ratio);
-    const text = shortNumber(tick);
+    const text = frameLabels[i];
     const w = g.measureText(text).width;
     g.fillText(text, Math.min(width - w, Math.max(0, x - w / 2)), numbersTop);
   }
