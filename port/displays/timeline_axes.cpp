@@ -8,11 +8,7 @@
 namespace zot {
 
 std::vector<long long> RoundTicks(long long last, int most) {
-  std::vector<long long> ticks;
-  if (last < 1 || most < 1) return ticks;
-  const long long step = RoundNumberAtLeast((last + most - 1) / most);
-  for (long long tick = step; tick <= last; tick += step) ticks.push_back(tick);
-  return ticks;
+  return RoundTicksBetween(1, last, most);
 }
 
 namespace {

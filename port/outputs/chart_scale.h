@@ -1,6 +1,7 @@
 #pragma once
 // Round numbers for the scales of charts and the steps of samples, and the frames a point of
 // a chart stands for.
+#include <vector>
 
 namespace zot {
 
@@ -12,6 +13,21 @@ inline long long RoundNumberAtLeast(long long value, long long smallest = 1) {
       if (multiple * step >= value) return multiple * step;
     }
   }
+}
+
+// The multiples of a round step (1, 2, 5 x 10^k) from first to last, both at least 0: at most
+// `most` of them (most above 0), the step as small as that allows; none when last < first.
+inline std::vector<long long> RoundTicksBetween(long long first, long long last, int most) {
+  std::vector<long long> ticks;
+  if (last < first || first < 0 || most < 1) return ticks;
+  const long long span = last - first + 1;
+  const long long step = RoundNumberAtLeast(span / most + (span % most != 0 ? 1 : 0));
+  for (long long tick = first / step * step + (first % step != 0 ? step : 0); tick <= last;
+       tick += step) {
+    ticks.push_back(tick);
+    if (last - tick < step) break;  // the next would pass last, or the largest number
+  }
+  return ticks;
 }
 
 // value x by / over, rounded down, up or to the nearest (halves up). A state may hold up to

@@ -138,9 +138,11 @@ std::string DynastiesSvg(const std::vector<DynastyWorld>& worlds,
       << kLeft << "," << base << " " << kLeft + plotWidth << "," << base << "\"/></g>\n";
   for (int tick = 0; tick <= 4; ++tick) {
     svg << "<text x=\"" << kLeft - 8 << "\" y=\"" << SvgNumber(y(tick / 4.0) + 4)
-        << "\" text-anchor=\"end\">" << tick * 25 << "%</text>\n"
-        << "<text x=\"" << SvgNumber(kLeft + plotWidth * tick / 4) << "\" y=\"" << base + 20
-        << "\" text-anchor=\"middle\">" << FrameBetween(first, last, tick, 4) << "</text>\n";
+        << "\" text-anchor=\"end\">" << tick * 25 << "%</text>\n";
+  }
+  for (const long long frame : RoundTicksBetween(first, last, 5)) {
+    svg << "<text x=\"" << SvgNumber(x(frame)) << "\" y=\"" << base + 20
+        << "\" text-anchor=\"middle\">" << frame << "</text>\n";
   }
   svg << "<text x=\"" << kLeft + plotWidth / 2 << "\" y=\"" << kHeight - 15
       << "\" text-anchor=\"middle\">main-loop frame</text>\n"

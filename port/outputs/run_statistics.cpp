@@ -16,6 +16,7 @@
 #include "port/outputs/chart_scale.h"
 #include "port/outputs/figures_csv.h"
 #include "port/outputs/output_files.h"
+#include "port/outputs/svg_text.h"
 
 namespace zot {
 
@@ -67,13 +68,17 @@ std::string PlotSvg(const std::vector<long long>& frames, const std::vector<long
       << base << "\"/></g>\n";
   for (int tick = 0; tick <= 4; ++tick) {
     const double y = base - plotHeight * tick / 4;
-    const double x = kLeft + plotWidth * tick / 4;
     svg << "<text x=\"" << kLeft - 8 << "\" y=\"" << y + 4
         << "\" text-anchor=\"end\" fill=\"#b03a2e\">" << popTop * tick / 4 << "</text>\n"
         << "<text x=\"" << kLeft + plotWidth + 8 << "\" y=\"" << y + 4 << "\" fill=\"#2e7d32\">"
-        << foodTop * tick / 4 << "</text>\n"
-        << "<text x=\"" << x << "\" y=\"" << base + 20 << "\" text-anchor=\"middle\">"
-        << FrameBetween(firstFrame, lastFrame, tick, 4) << "</text>\n";
+        << foodTop * tick / 4 << "</text>\n";
+  }
+  // The frames at round numbers.
+  for (const long long frame : RoundTicksBetween(firstFrame, lastFrame, 5)) {
+    const double x = kLeft + plotWidth * static_cast<double>(frame - firstFrame) /
+                                 static_cast<double>(lastFrame - firstFrame);
+    svg << "<text x=\"" << SvgNumber(x) << "\" y=\"" << base + 20 << "\" text-anchor=\"middle\">"
+        << frame << "</text>\n";
   }
   svg << "<text x=\"" << kLeft + plotWidth / 2 << "\" y=\"" << kHeight - 15
       << "\" text-anchor=\"middle\">main-loop frame</text>\n"
