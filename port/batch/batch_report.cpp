@@ -237,12 +237,16 @@ void DrawPeaks(std::ostringstream& svg, const std::vector<Series>& all, double l
   for (const Series& series : all) {
     for (const RunResult* r : series.runs) most = std::max(most, r->peak);
   }
-  const long long range = RoundNumberAtLeast(most + 1, 10);
+  // The scale ends at the highest peak's round number, the table's 500 at most: a peak at the
+  // end falls in the last bin.
+  const long long range = RoundNumberAtLeast(most, 10);
   std::vector<std::vector<long>> bins(all.size(), std::vector<long>(kBins));
   long tallest = 0;
   for (std::size_t i = 0; i < all.size(); ++i) {
-    for (const RunResult* r : all[i].runs)
-      ++bins[i][static_cast<std::size_t>(r->peak * kBins / range)];
+    for (const RunResult* r : all[i].runs) {
+      ++bins[i]
+            [std::min<std::size_t>(kBins - 1, static_cast<std::size_t>(r->peak * kBins / range))];
+    }
     tallest = std::max(tallest, *std::max_element(bins[i].begin(), bins[i].end()));
   }
   const Panel p{left, top, static_cast<double>(range), CountTop(tallest)};

@@ -4,6 +4,7 @@
 
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 namespace zot {
 namespace {
@@ -62,6 +63,23 @@ TEST(BatchReportTest, ThePopulationsFrameAxisEndsSoonAfterTheWorldsDieOut) {
     EXPECT_GE(WidthWithPeople(svg), c.leastWidth - 1e-9) << c.lastAlive;
     EXPECT_EQ(svg.find("quartiles 0 from here to frame 3000") != std::string::npos, c.noteOfTheRest)
         << c.lastAlive;
+  }
+}
+
+// The peaks' scale ends at the highest peak's round number: at 500 for worlds that filled the
+// table, not at the next round number beyond it.
+TEST(BatchReportTest, ThePeaksScaleEndsAtTheHighestPeaksRoundNumber) {
+  for (const auto& [peak, end, beyond] :
+       {std::tuple{500L, ">500<", ">1000<"}, std::tuple{200L, ">200<", ">500<"}}) {
+    std::vector<RunResult> runs = WorldsAliveTo(3000);
+    runs[0].peak = peak;
+    runs[1].peak = peak / 2;
+    const std::string svg = BatchReportSvg(runs);
+    const std::size_t from = svg.find(">Peak population</text>");
+    ASSERT_NE(from, std::string::npos);
+    const std::string panel = svg.substr(from, svg.find(">Deaths by cause</text>") - from);
+    EXPECT_NE(panel.find(end), std::string::npos) << peak;
+    EXPECT_EQ(panel.find(beyond), std::string::npos) << peak;
   }
 }
 
