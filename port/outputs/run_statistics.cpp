@@ -93,15 +93,14 @@ std::string PlotSvg(const std::vector<long long>& frames, const std::vector<long
       << Polyline(frames, population, popTop, kLeft, plotWidth, base, plotHeight, firstFrame,
                   lastFrame)
       << "\"/>\n";
-  // Legend.
-  svg << "<g><rect x=\"" << kLeft + 12 << "\" y=\"" << kTop + 8
-      << "\" width=\"150\" height=\"44\" fill=\"white\" stroke=\"#999\"/>"
-      << "<line x1=\"" << kLeft + 20 << "\" y1=\"" << kTop + 22 << "\" x2=\"" << kLeft + 44
-      << "\" y2=\"" << kTop + 22 << "\" stroke=\"#b03a2e\" stroke-width=\"2\"/><text x=\""
-      << kLeft + 50 << "\" y=\"" << kTop + 26 << "\">population</text>"
-      << "<line x1=\"" << kLeft + 20 << "\" y1=\"" << kTop + 40 << "\" x2=\"" << kLeft + 44
-      << "\" y2=\"" << kTop + 40 << "\" stroke=\"#2e7d32\" stroke-width=\"2\"/><text x=\""
-      << kLeft + 50 << "\" y=\"" << kTop + 44 << "\">food</text></g>\n";
+  // The legend in one row between the title and the plot, where it hides none of the data.
+  const double legendY = kTop - 12;
+  svg << "<g><line x1=\"" << kLeft << "\" y1=\"" << legendY - 4 << "\" x2=\"" << kLeft + 24
+      << "\" y2=\"" << legendY - 4 << "\" stroke=\"#b03a2e\" stroke-width=\"2\"/><text x=\""
+      << kLeft + 30 << "\" y=\"" << legendY << "\">population</text>"
+      << "<line x1=\"" << kLeft + 130 << "\" y1=\"" << legendY - 4 << "\" x2=\"" << kLeft + 154
+      << "\" y2=\"" << legendY - 4 << "\" stroke=\"#2e7d32\" stroke-width=\"2\"/><text x=\""
+      << kLeft + 160 << "\" y=\"" << legendY << "\">food</text></g>\n";
   svg << "</svg>\n";
   return svg.str();
 }

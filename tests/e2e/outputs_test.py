@@ -65,6 +65,16 @@ class RecordingsTest(unittest.TestCase):
         for words in ("seed 21", "320 x 200", "population", "food", "main-loop frame"):
             self.assertIn(words, texts)
         self.assertEqual(len(list(svg.iter("{http://www.w3.org/2000/svg}polyline"))), 2)
+        # The legend stands above the plot's top, the population axis's highest label, so that
+        # no curve runs under it; the frames are marked at round numbers.
+        by_text = {t.text: t for t in svg.iter("{http://www.w3.org/2000/svg}text")}
+        plot_top = min(float(t.get("y")) for t in svg.iter("{http://www.w3.org/2000/svg}text")
+                       if t.get("text-anchor") == "end")
+        for name in ("population", "food"):
+            self.assertLess(float(by_text[name].get("y")), plot_top - 4, name)
+        frames = [t.text for t in svg.iter("{http://www.w3.org/2000/svg}text")
+                  if t.get("text-anchor") == "middle" and (t.text or "").isdigit()]
+        self.assertEqual(frames, ["0", "500", "1000", "1500"])
 
     def test_counting_changes_nothing(self):
         plain, counted = self.scratch.file("plain.json"), self.scratch.file("counted.json")
