@@ -32,10 +32,12 @@ enum class DisplayRequest {
 };
 
 // A rule changed during the session, as a timeline marks it: at the boundary after this
-// many frames, the next frame begun the first played by it; its text "MealSatiety=60".
+// many frames, the next frame begun the first played by it; its text "MealSatiety=60", and
+// what it changed, "MealSatiety 35 to 60" (the text again where that is not known).
 struct TimelineRuleChange {
   long long frame = 0;
   std::string text;
+  std::string change;
   bool operator==(const TimelineRuleChange&) const = default;
 };
 

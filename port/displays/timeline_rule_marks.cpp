@@ -71,13 +71,17 @@ std::string RuleChangesTextAt(const TimelineView& timeline, int x) {
     }
   }
   if (frame < 0) return {};
+  // Every change of the nearest one's column, each with its own frame: a column may hold
+  // several frames.
+  const int column = TimelineColumnOf(timeline, frame);
   std::string text;
   for (const TimelineRuleChange& change : timeline.ruleChanges) {
-    if (change.frame != frame) continue;
-    if (!text.empty()) text += ' ';
-    text += change.text;
+    if (TimelineColumnOf(timeline, change.frame) != column) continue;
+    if (!text.empty()) text += "; ";
+    text += (change.change.empty() ? change.text : change.change) + " from frame " +
+            std::to_string(change.frame + 1);
   }
-  return text + " from frame " + std::to_string(frame + 1);
+  return text;
 }
 
 }  // namespace zot

@@ -15,8 +15,9 @@ constexpr std::uint32_t kRuleChangeColour = 0xFF7050;  // as 0xRRGGBB, which no 
 // Over the panel of DrawTimelinePanel, kTimelinePanelWidth pixels wide.
 void DrawRuleChangeMarks(const TimelineView& timeline, std::vector<std::uint32_t>& pixels);
 
-// The changes marked within a few columns of column x, those nearest x, as
-// "MealSatiety=60 from frame 5001"; empty when none is that near.
+// The changes marked within a few columns of column x, all those of the nearest one's column,
+// as "MealSatiety 35 to 60 from frame 5001; FoodProbes 75 to 80 from frame 5003"; empty when
+// none is that near.
 std::string RuleChangesTextAt(const TimelineView& timeline, int x);
 // The text in a box over the panel's top row, at column x as far as it fits.
 void DrawRuleChangeTip(const std::string& text, int x, std::vector<std::uint32_t>& pixels);

@@ -8,13 +8,13 @@
 EM_JS(void, zotlings_rules_changed, (), {
   if (Module.zotlingsPage.rulesChanged) Module.zotlingsPage.rulesChanged();
 });
-// frames: each change's frame; texts: their texts, one a line.
+// frames: each change's frame; texts: their texts, then what they changed, one a line.
 EM_JS(void, zotlings_rule_changes, (const double* frames, int count, const char* texts), {
   if (!Module.zotlingsPage.ruleChanges) return;
   const lines = UTF8ToString(texts).split("\n");
   const changes = [];
   for (let i = 0; i < count; ++i)
-    changes.push({frame : HEAPF64[(frames >> 3) + i], text : lines[i]});
+    changes.push({frame : HEAPF64[(frames >> 3) + i], text : lines[i], change : lines[count + i]});
   Module.zotlingsPage.ruleChanges(changes);
 });
 
@@ -51,8 +51,10 @@ void ShowRuleChangesInPage(const std::vector<TimelineRuleChange>& changes) {
   std::string texts;
   for (const TimelineRuleChange& change : changes) {
     frames.push_back(static_cast<double>(change.frame));
-    if (!texts.empty()) texts += '\n';
-    texts += change.text;
+    texts += change.text + '\n';
+  }
+  for (const TimelineRuleChange& change : changes) {
+    texts += (change.change.empty() ? change.text : change.change) + '\n';
   }
   zotlings_rule_changes(frames.data(), static_cast<int>(frames.size()), texts.c_str());
 }

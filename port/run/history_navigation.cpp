@@ -179,10 +179,19 @@ TimelineView HistoryNavigation::Timeline(int columns) const {
   view.goneBack = waitingAtFrame_;
   view.worldStarts = history_->WorldStarts();
   view.worldStartKinds = history_->WorldStartKinds();
-  // The branch's rule changes: those played, then the kept future's still to come.
+  // The branch's rule changes: those played, then the kept future's still to come, each with
+  // the value it replaced, the rules followed from the run's start.
+  WorldRules rules = replayRecorder_.StartRules();
   const auto mark = [&](const ReplayRuleChange& change) {
+    const WorldRule* rule = FindWorldRule(change.setting.name);
+    std::string changed = SettingText(change.setting);
+    if (rule != nullptr) {
+      changed = std::string(rule->name) + " " + std::to_string(rules.*rule->field) + " to " +
+                std::to_string(change.setting.value);
+      rules.*rule->field = change.setting.value;
+    }
     if (change.point.frame <= view.lastFrame) {
-      view.ruleChanges.push_back({change.point.frame, SettingText(change.setting)});
+      view.ruleChanges.push_back({change.point.frame, SettingText(change.setting), changed});
     }
   };
   for (const ReplayRuleChange& change : replayRecorder_.RuleChanges()) mark(change);

@@ -145,6 +145,7 @@ class ReplayRecorder {
   void ModeOpened(const RunPoint& now, int width, int height, int colours);
   void StateLoaded(const ReplayState& state);
   void RulesAtStart(const WorldRules& rules) { saved_.rules = rules; }
+  const WorldRules& StartRules() const { return saved_.rules; }
   // A rule changed at the start step of a frame.
   void RuleChanged(const ReplayRuleChange& change) {
     if (saving_) saved_.ruleChanges.push_back(change);

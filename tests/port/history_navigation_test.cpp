@@ -267,8 +267,12 @@ TEST_F(HistoryNavigationTest, TheTimelineMarksTheRuleChangesOfTheBranch) {
   run->navigation.KeepHistory(64 << 20, nullptr);
   run->RunTo(200);
   run->replayRecorder.RuleChanged({run->steps.Now(), {"MealSatiety", 60}});
+  run->RunTo(400);
+  run->replayRecorder.RuleChanged({run->steps.Now(), {"MealSatiety", 45}});
   run->RunTo(600);
-  const std::vector<TimelineRuleChange> marks{{200, "MealSatiety=60"}};
+  // Each with the value it replaced: the original's, then the change before it.
+  const std::vector<TimelineRuleChange> marks{{200, "MealSatiety=60", "MealSatiety 35 to 60"},
+                                              {400, "MealSatiety=45", "MealSatiety 60 to 45"}};
   EXPECT_EQ(run->navigation.Timeline(kTimelineColumns).ruleChanges, marks);
   run->atWaits.push_back([this, &marks] {
     EXPECT_EQ(run->navigation.Timeline(kTimelineColumns).ruleChanges, marks);

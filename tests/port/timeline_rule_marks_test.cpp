@@ -21,25 +21,33 @@ TimelineView ViewOf(long long lastFrame, std::vector<TimelineRuleChange> changes
   return view;
 }
 
-TEST(TimelineRuleMarksTest, TheTextUnderAPointNamesTheNearestChanges) {
-  // Frame f ends at column f * 639 / 6390: 1000 at 100, 1005 at 100, 3000 at 300.
-  const TimelineView view =
-      ViewOf(6390, {{1000, "MealSatiety=60"}, {1000, "FoodColumns=640"}, {3000, "MealSatiety=35"}});
+TEST(TimelineRuleMarksTest, TheTextUnderAPointNamesEachChangeOfTheNearestColumnWithItsFrame) {
+  // Frame f ends at column f * 639 / 6390: 1000 and 1003 at 100, 3000 at 300.
+  const TimelineView view = ViewOf(6390, {{1000, "MealSatiety=60", "MealSatiety 35 to 60"},
+                                          {1000, "FoodColumns=640", "FoodColumns 320 to 640"},
+                                          {1003, "MealSatiety=55", "MealSatiety 60 to 55"},
+                                          {3000, "MealSatiety=35", "MealSatiety 55 to 35"}});
+  const std::string atHundred =
+      "MealSatiety 35 to 60 from frame 1001; FoodColumns 320 to 640 from frame 1001; "
+      "MealSatiety 60 to 55 from frame 1004";
   struct Case {
     int column;
     std::string text;
   };
   for (const Case& c : {
-           Case{100, "MealSatiety=60 FoodColumns=640 from frame 1001"},
-           Case{104, "MealSatiety=60 FoodColumns=640 from frame 1001"},
+           Case{100, atHundred},
+           Case{104, atHundred},
            Case{105, ""},
-           Case{96, "MealSatiety=60 FoodColumns=640 from frame 1001"},
-           Case{298, "MealSatiety=35 from frame 3001"},
+           Case{96, atHundred},
+           Case{298, "MealSatiety 55 to 35 from frame 3001"},
            Case{0, ""},
        }) {
     EXPECT_EQ(RuleChangesTextAt(view, c.column), c.text) << c.column;
   }
   EXPECT_EQ(RuleChangesTextAt(ViewOf(6390, {}), 100), "");
+  // Without what it changed, the setting itself.
+  EXPECT_EQ(RuleChangesTextAt(ViewOf(6390, {{1000, "MealSatiety=60", ""}}), 100),
+            "MealSatiety=60 from frame 1001");
 }
 
 TEST(TimelineRuleMarksTest, EachChangeIsMarkedAtItsColumnAndTheTipFitsThePanel) {
@@ -51,7 +59,7 @@ TEST(TimelineRuleMarksTest, EachChangeIsMarkedAtItsColumnAndTheTipFitsThePanel) 
     return count;
   };
   std::vector<std::uint32_t> pixels;
-  DrawTimelinePanel(ViewOf(6390, {{1000, "MealSatiety=60"}}), pixels);
+  DrawTimelinePanel(ViewOf(6390, {{1000, "MealSatiety=60", "MealSatiety 35 to 60"}}), pixels);
   EXPECT_GT(marked(pixels, 100), 20);
   EXPECT_EQ(marked(pixels, 99), 0);
   EXPECT_EQ(marked(pixels, 300), 0);

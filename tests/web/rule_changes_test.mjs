@@ -43,6 +43,14 @@ test("the address's rule:NAME=VALUE token plays as natively", async () => {
   assert.equal(run.dump, nativeDump(12, keys, 700));
   assert.deepEqual(await rule(page, "MealSatiety"), { name: "MealSatiety", value: 60, original: 35, low: 0, high: 32767 });
   assert.match(await page.title(), /^Zotlings - MealSatiety=60 FoodProbes=80 - /);
+  // Under the pointer, each change says the value it replaced and the frame it played from.
+  const changes = await page.evaluate(() => window.zotlings.ruleChanges());
+  const first = changes.find((change) => change.text === "MealSatiety=60");
+  const box = await (await page.$("#timeline")).boundingBox();
+  const lastFrame = await page.evaluate(() => window.zotlings.timeline().lastFrame);
+  await page.mouse.move(box.x + 1 + (box.width - 2) * first.frame / lastFrame, box.y + box.height / 2);
+  await page.waitForFunction(() => !document.getElementById("rule-tip").hidden, { polling: 20, timeout: 5000 });
+  assert.match(await page.$eval("#rule-tip", (e) => e.textContent), new RegExp(`^MealSatiety 35 to 60 from frame ${first.frame + 1}`));
   await page.close();
 });
 

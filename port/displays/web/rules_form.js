@@ -135,8 +135,10 @@ function ruleChangesTextAt(view, x, width) {
     if (distance <= 6 && (nearest === null || distance < nearest.distance)) nearest = { distance, frame: change.frame };
   }
   if (nearest === null) return "";
-  const texts = ruleChangesShown.filter((change) => change.frame === nearest.frame).map((change) => change.text);
-  return `${texts.join(" ")} from frame ${nearest.frame + 1}`;
+  // Every change of the nearest one's pixel column, each with its own frame, as the window's.
+  const column = (frame) => Math.floor(frame / view.lastFrame * width);
+  return ruleChangesShown.filter((change) => column(change.frame) === column(nearest.frame))
+    .map((change) => `${change.change || change.text} from frame ${change.frame + 1}`).join("; ");
 }
 
 timelineCanvas.addEventListener("pointermove", (event) => {
@@ -154,4 +156,4 @@ timelineCanvas.addEventListener("pointermove", (event) => {
 });
 timelineCanvas.addEventListener("pointerleave", () => { ruleTip.hidden = true; });
 
-window.zotlings.ruleChanges = () => ruleChangesShown.map((change) => ({ ...change }));
+window.zotlings.ruleChanges = () => ruleChangesShown.map(({ frame, text }) => ({ frame, text }));
