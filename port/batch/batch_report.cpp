@@ -51,10 +51,8 @@ std::string VariantText(const Series& series) {
   return text;
 }
 
-// The frame at which the runs change a rule, as a dashed grey line across a panel of frames,
-// named at its top.
-void DrawChangeFrame(std::ostringstream& svg, double x, double top,
-                     const std::optional<RuleChangeFrom>& change);
+// The frame at which the runs change a rule, as a dashed grey line across a panel of frames.
+void DrawChangeFrame(std::ostringstream& svg, double x, double top);
 
 // The stroke of a series' lines.
 std::string Stroke(const Series& series) {
@@ -197,7 +195,7 @@ void DrawPopulation(std::ostringstream& svg, const std::vector<Series>& all, dou
   DrawAxes(svg, p, "Median population, quartiles shaded", "main-loop frame", "live Zotlings",
            false);
   if (change && change->frame <= xTop) {
-    DrawChangeFrame(svg, p.X(static_cast<double>(change->frame)), top, change);
+    DrawChangeFrame(svg, p.X(static_cast<double>(change->frame)), top);
   }
   if (xTop < frames) {
     svg << "<text x=\"" << Number(p.left + kPanelWidth - 4) << "\" y=\"" << Number(p.top + 14)
@@ -310,8 +308,9 @@ void DrawDeaths(std::ostringstream& svg, const std::vector<Series>& all, double 
   }
 }
 
-// A swatch and the variant's name and worlds for each series, from x on along the line at y.
-void DrawLegend(std::ostringstream& svg, const std::vector<Series>& all, double x, double y) {
+// A swatch and the variant's name and worlds for each series, from x on along the line at y;
+// the x after them.
+double DrawLegend(std::ostringstream& svg, const std::vector<Series>& all, double x, double y) {
   for (const Series& series : all) {
     const std::string text =
         VariantText(series) + ": " + std::to_string(series.runs.size()) + " worlds";
@@ -321,15 +320,24 @@ void DrawLegend(std::ostringstream& svg, const std::vector<Series>& all, double 
     // About the width of the text in 12-pixel sans-serif.
     x += 33 + 7 * static_cast<double>(text.size()) + 25;
   }
+  return x;
 }
 
-void DrawChangeFrame(std::ostringstream& svg, double x, double top,
-                     const std::optional<RuleChangeFrom>& change) {
+// The frame of the change, a dashed line across the panel; what it is stands once in the
+// row's legend (DrawChangeNote), where it crosses no curve.
+void DrawChangeFrame(std::ostringstream& svg, double x, double top) {
   svg << "<line x1=\"" << Number(x) << "\" y1=\"" << Number(top) << "\" x2=\"" << Number(x)
       << "\" y2=\"" << Number(top + kPanelHeight)
-      << "\" stroke=\"#555\" stroke-dasharray=\"4,3\"/>\n"
-      << "<text x=\"" << Number(x + 4) << "\" y=\"" << Number(top + 28) << "\" fill=\"#555\">"
-      << Escaped(std::string(change->name) + " from frame " + std::to_string(change->frame))
+      << "\" stroke=\"#555\" stroke-dasharray=\"4,3\"/>\n";
+}
+
+// The dashed line's meaning, from x on along the legend's line at y.
+void DrawChangeNote(std::ostringstream& svg, const RuleChangeFrom& change, double x, double y) {
+  svg << "<line x1=\"" << Number(x + 6) << "\" y1=\"" << Number(y - 14) << "\" x2=\""
+      << Number(x + 6) << "\" y2=\"" << Number(y + 4)
+      << "\" stroke=\"#555\" stroke-dasharray=\"4,3\"/>\n<text x=\"" << Number(x + 14) << "\" y=\""
+      << Number(y) << "\" fill=\"#555\">"
+      << Escaped(std::string(change.name) + " from frame " + std::to_string(change.frame))
       << "</text>\n";
 }
 
@@ -409,7 +417,8 @@ std::string BatchReportSvg(const std::vector<RunResult>& runs) {
           << "</text>\n";
       after += 7 * static_cast<double>(won.size()) + 30;
     }
-    if (variants) DrawLegend(svg, modeSeries, std::max(460.0, after), top + 10);
+    if (variants) after = DrawLegend(svg, modeSeries, std::max(460.0, after), top + 10);
+    if (settings.change) DrawChangeNote(svg, *settings.change, after, top + 10);
     const double panelTop = top + 50;
     double left = kMarginLeft;
     DrawPopulation(svg, modeSeries, left, panelTop, settings.frames, settings.change);
@@ -419,7 +428,7 @@ std::string BatchReportSvg(const std::vector<RunResult>& runs) {
       DrawChangeFrame(svg,
                       Panel{left, panelTop, static_cast<double>(settings.frames), 1.0}.X(
                           static_cast<double>(settings.change->frame)),
-                      panelTop, settings.change);
+                      panelTop);
     }
     left += kPanelWidth + kGap + kMarginLeft;
     DrawPeaks(svg, modeSeries, left, panelTop);

@@ -83,6 +83,31 @@ TEST(BatchReportTest, ThePeaksScaleEndsAtTheHighestPeaksRoundNumber) {
   }
 }
 
+// A rule changed during the runs is named once, in the row's legend above the panels, and its
+// frame is a dashed line across the frame panels, with no text over their curves.
+TEST(BatchReportTest, TheRuleChangeIsNamedInTheLegendNotAcrossTheCurves) {
+  std::vector<RunResult> runs = WorldsAliveTo(3000);
+  for (RunResult& run : runs) run.settings.change = RuleChangeFrom{600, "MealSatiety"};
+  runs[1].changedTo = RuleSetting{"MealSatiety", 60};
+  const std::string svg = BatchReportSvg(runs);
+  std::smatch note;
+  ASSERT_TRUE(std::regex_search(
+      svg, note,
+      std::regex("<text x=\"[0-9.]+\" y=\"([0-9.]+)\"[^>]*>MealSatiety from frame 600<")));
+  const std::string firstPanel = ">Median population, quartiles shaded</text>";
+  std::smatch title;
+  ASSERT_TRUE(std::regex_search(svg, title, std::regex("y=\"([0-9.]+)\"[^>]*" + firstPanel)));
+  EXPECT_LT(std::stod(note[1].str()), std::stod(title[1].str()));  // above the panels
+  EXPECT_EQ(svg.find("MealSatiety from frame 600<"),
+            svg.rfind("MealSatiety from frame 600<"));  // once
+  std::size_t dashed = 0;
+  for (std::size_t at = svg.find("stroke-dasharray=\"4,3\""); at != std::string::npos;
+       at = svg.find("stroke-dasharray=\"4,3\"", at + 1)) {
+    ++dashed;
+  }
+  EXPECT_EQ(dashed, 3u);  // the population's, the alive's and the legend's
+}
+
 TEST(BatchReportTest, DeathsByCauseAreTheMeanOfAWorld) {
   const std::string svg = BatchReportSvg(WorldsAliveTo(3000));
   EXPECT_NE(svg.find(">Deaths by cause</text>"), std::string::npos);
