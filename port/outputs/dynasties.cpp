@@ -20,6 +20,12 @@ constexpr double kWidth = 900, kHeight = 480, kLeft = 80, kRight = 150, kTop = 6
 // Beyond this many founders in a world (a loaded state's), the legend names the first ones.
 constexpr std::size_t kLegendRows = 12;
 
+// The lines' fills, in turn: twelve colours told apart from their neighbours, where the
+// founders' own colours (their body's palette entry) may repeat or lie close.
+constexpr std::uint32_t kLineFills[] = {0x4e79a7, 0xf28e2b, 0x59a14f, 0xe15759, 0x76b7b2, 0xedc948,
+                                        0xb07aa1, 0xff9da7, 0x9c755f, 0xbab0ac, 0x1f3b73, 0x8cd17d};
+std::uint32_t LineFill(std::size_t line) { return kLineFills[line % std::size(kLineFills)]; }
+
 std::string Colour(std::uint32_t rgb) {
   char text[8];
   std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(rgb & 0xffffff));
@@ -119,7 +125,7 @@ std::string DynastiesSvg(const std::vector<DynastyWorld>& worlds,
         lower += SvgNumber(x(samples[i].frame)) + "," + SvgNumber(y(below[i - begin])) + " ";
       }
       if (above != below) {
-        svg << "<polygon fill=\"" << Colour(world.colours[line]) << "\" stroke=\"#333\" "
+        svg << "<polygon fill=\"" << Colour(LineFill(line)) << "\" stroke=\"#333\" "
             << "stroke-width=\"0.3\" points=\"" << upper << lower.substr(0, lower.size() - 1)
             << "\"><title>world " << world.world << ", line of Zotling " << world.founders[line]
             << "</title></polygon>\n";
@@ -155,9 +161,13 @@ std::string DynastiesSvg(const std::vector<DynastyWorld>& worlds,
         << ", the line of</text>\n";
     for (std::size_t line = 0; line < world.founders.size() && line < kLegendRows; ++line) {
       const double top = kTop + 16 + 20 * static_cast<double>(line);
+      // The line's fill, and the founder's own colour as a dot on it.
       svg << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"14\" height=\"14\" fill=\""
-          << Colour(world.colours[line]) << "\" stroke=\"#333\"/><text x=\"" << left + 20
-          << "\" y=\"" << top + 12 << "\">Zotling " << world.founders[line] << "</text>\n";
+          << Colour(LineFill(line)) << "\" stroke=\"#333\"/><circle cx=\"" << left + 7 << "\" cy=\""
+          << top + 7 << "\" r=\"3\" fill=\"" << Colour(world.colours[line])
+          << "\" stroke=\"#333\" stroke-width=\"0.5\"><title>Zotling " << world.founders[line]
+          << "'s own colour</title></circle><text x=\"" << left + 20 << "\" y=\"" << top + 12
+          << "\">Zotling " << world.founders[line] << "</text>\n";
     }
   }
   svg << "</svg>\n";

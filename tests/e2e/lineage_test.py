@@ -226,6 +226,10 @@ class LineageTest(unittest.TestCase):
         self.assertEqual(lines, {f"world 1, line of Zotling {n}" for n in range(1, 7)})
         legend = [t.text for t in root.iter(svg + "text") if t.text and t.text.startswith("Zotling ")]
         self.assertEqual(legend, [f"Zotling {n}" for n in range(1, 7)])
+        # Each line's band in a colour of its own, the founder's own colour a dot in the legend.
+        fills = [p.get("fill") for p in root.iter(svg + "polygon")]
+        self.assertEqual(len(set(fills)), len(fills), fills)
+        self.assertEqual(len(list(root.iter(svg + "circle"))), 6)
 
     def test_a_run_that_never_goes_back_writes_its_lineage_as_it_goes(self):
         """Headless without a step back in its keys, the rows of the book's old lives go out as
