@@ -1,6 +1,7 @@
 #include "port/run/history_navigation.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,10 @@ void HistoryNavigation::CutBranch() {
     playingKeptFuture_ = false;
   }
   const long long done = host_.FramesDone();
+  // Said, not done silently: a key at a frame gone back to may drop a long future.
+  if (const long long dropped = history_->LastFrame() - done; dropped > 0) {
+    host_.ShowNotice("kept future of " + std::to_string(dropped) + " frames dropped: a new branch");
+  }
   history_->CutAfter(done);
   host_.DropOutputFramesAfter(done);
 }

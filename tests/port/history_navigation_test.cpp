@@ -246,11 +246,15 @@ TEST_F(HistoryNavigationTest, TheTimelineShowsTheFrameGoneToBeforeTheKeptFuture)
 // on from there as a new branch.
 TEST_F(HistoryNavigationTest, AKeyTypedAtAFrameGoneToCutsANewBranch) {
   PlaySession();
+  const long long kept = run->navigation.history()->LastFrame();
   run->atWaits.push_back([this] { run->UserTyped('z'); });
   ASSERT_TRUE(run->Go(300));
   EXPECT_TRUE(run->navigation.RunningUnseen());
   run->RunTo(400);
   EXPECT_EQ(run->dropped, std::vector<long long>{300});
+  ASSERT_FALSE(run->notices.empty());
+  EXPECT_EQ(run->notices.back(),
+            "kept future of " + std::to_string(kept - 300) + " frames dropped: a new branch");
   EXPECT_EQ(run->navigation.history()->LastFrame(), 400);
   EXPECT_EQ(run->navigation.history()->KeyframeAtOrBefore(1200)->point.frame, 240);
   EXPECT_FALSE(run->navigation.ReplayDrivesTheRun());
