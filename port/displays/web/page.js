@@ -71,6 +71,8 @@ const message = document.getElementById("message");
 function say(text, fault = false) {
   message.textContent = text;
   message.classList.toggle("fault", fault);
+  // A fault, under the timeline, is brought into view however long it is.
+  if (fault) message.scrollIntoView({ block: "nearest" });
 }
 const PROGRAM_LINE = "zotlings: ";
 // The run's lasting state, as the program says it: paused, gone back, died out, a variant.
