@@ -6,17 +6,9 @@
 //   node bench/web_compare.mjs SITE_A SITE_B [PAIRS]   (default 12 pairs)
 //
 // puppeteer-core comes from tests/web (npm ci there); the browser is chromium on PATH or
-// ZOTLINGS_CHROMIUM.
-import fs from "node:fs";
-import http from "node:http";
-import os from "node:os";
-import path from "node:path";
-import { createRequire } from "node:module";
+// ZOTLINGS_CHROMIUM (web_bench_browser.mjs).
+import { launchBrowser, serveSite } from "./web_bench_browser.mjs";
 
-const root = path.resolve(import.meta.dirname, "..");
-const require = createRequire(path.join(root, "tests/web/package.json"));
-const puppeteer = require("puppeteer-core");
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
 const FRAMES = 12000;
 
 if (process.argv.length < 4) {
@@ -25,28 +17,9 @@ if (process.argv.length < 4) {
 }
 const pairs = Number(process.argv[4] || 12);
 
-async function serve(folder) {
-  const site = path.resolve(folder);
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, "http://x").pathname;
-    const file = path.join(site, name === "/" ? "index.html" : name);
-    if (!file.startsWith(site) || !fs.existsSync(file)) return response.writeHead(404).end();
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { server, address: `http://127.0.0.1:${server.address().port}/` };
-}
-const sites = [await serve(process.argv[2]), await serve(process.argv[3])];
+const sites = [await serveSite(process.argv[2]), await serveSite(process.argv[3])];
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zotlings-compare-"));
-const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync"];
-if (process.getuid?.() === 0) args.push("--no-sandbox");
-const onPath = (process.env.PATH || "").split(path.delimiter).map((folder) => path.join(folder, "chromium"))
-  .find((candidate) => fs.existsSync(candidate));
-const browser = await puppeteer.launch({
-  executablePath: process.env.ZOTLINGS_CHROMIUM || onPath, headless: true, userDataDir: profile, args });
+const { browser, close } = await launchBrowser();
 
 const rates = [[], []];
 for (let pair = 0; pair < pairs; ++pair) {
@@ -68,6 +41,5 @@ for (const [name, values] of [["A", rates[0]], ["B", rates[1]]]) {
 }
 console.log(`  B over A, pair by pair: ${ratios.map((ratio) => ratio.toFixed(2)).join(" ")}; median ${median(ratios).toFixed(3)}`);
 
-await browser.close();
+await close();
 for (const { server } of sites) server.close();
-fs.rmSync(profile, { recursive: true, force: true });

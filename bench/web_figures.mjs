@@ -6,39 +6,20 @@
 //   node bench/web_figures.mjs [SITE] [BINARY]   (defaults build-web/site, build/zotlings)
 //
 // puppeteer-core comes from tests/web (npm ci there); the browser is chromium on PATH or
-// ZOTLINGS_CHROMIUM.
+// ZOTLINGS_CHROMIUM (web_bench_browser.mjs).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
-import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import { createRequire } from "node:module";
+
+import { launchBrowser, serveSite } from "./web_bench_browser.mjs";
 
 const root = path.resolve(import.meta.dirname, "..");
-const require = createRequire(path.join(root, "tests/web/package.json"));
-const puppeteer = require("puppeteer-core");
 const site = path.resolve(process.argv[2] || path.join(root, "build-web/site"));
 const binary = path.resolve(process.argv[3] || path.join(root, "build/zotlings"));
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
 
-const server = http.createServer((request, response) => {
-  const name = new URL(request.url, "http://x").pathname;
-  const file = path.join(site, name === "/" ? "index.html" : name);
-  if (!file.startsWith(site) || !fs.existsSync(file)) return response.writeHead(404).end();
-  response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-  response.end(fs.readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const address = `http://127.0.0.1:${server.address().port}/`;
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zotlings-bench-"));
-const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync"];
-if (process.getuid?.() === 0) args.push("--no-sandbox");
-const onPath = (process.env.PATH || "").split(path.delimiter).map((folder) => path.join(folder, "chromium"))
-  .find((candidate) => fs.existsSync(candidate));
-const browser = await puppeteer.launch({
-  executablePath: process.env.ZOTLINGS_CHROMIUM || onPath, headless: true, userDataDir: profile, args });
+const { server, address } = await serveSite(site);
+const { browser, close } = await launchBrowser();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -135,6 +116,5 @@ console.log(`processor time in a pause: ${(100 * pause.cpuShare).toFixed(2)}% of
 console.log(`opening the page to the title: ${median(toTitle).toFixed(0)} ms (median of 5)`);
 console.log(`the site: ${(raw / 1024).toFixed(0)} KiB, ${(compressed / 1024).toFixed(0)} KiB compressed with gzip`);
 
-await browser.close();
+await close();
 server.close();
-fs.rmSync(profile, { recursive: true, force: true });

@@ -11,16 +11,11 @@
 // second it prints are read from the page at its hand-backs, so only roughly.
 //
 // puppeteer-core comes from tests/web (npm ci there); the browser is chromium on PATH or
-// ZOTLINGS_CHROMIUM.
-import fs from "node:fs";
-import http from "node:http";
-import os from "node:os";
+// ZOTLINGS_CHROMIUM (web_bench_browser.mjs).
 import path from "node:path";
-import { createRequire } from "node:module";
 
-const root = path.resolve(import.meta.dirname, "..");
-const require = createRequire(path.join(root, "tests/web/package.json"));
-const puppeteer = require("puppeteer-core");
+import { launchBrowser, serveSite } from "./web_bench_browser.mjs";
+
 if (process.argv.length < 3) {
   console.error("usage: node bench/web_profile.mjs SITE [SECONDS] [ROWS]");
   process.exit(2);
@@ -28,28 +23,13 @@ if (process.argv.length < 3) {
 const site = path.resolve(process.argv[2]);
 const seconds = Number(process.argv[3] || 5);
 const rows = Number(process.argv[4] || 25);
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
 
-const server = http.createServer((request, response) => {
-  const name = new URL(request.url, "http://x").pathname;
-  const file = path.join(site, name === "/" ? "index.html" : name);
-  if (!file.startsWith(site) || !fs.existsSync(file)) return response.writeHead(404).end();
-  response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-  response.end(fs.readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const profileFolder = fs.mkdtempSync(path.join(os.tmpdir(), "zotlings-profile-"));
-const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync"];
-if (process.env.ZOTLINGS_JS_FLAGS) args.push(`--js-flags=${process.env.ZOTLINGS_JS_FLAGS}`);
-if (process.getuid?.() === 0) args.push("--no-sandbox");
-const onPath = (process.env.PATH || "").split(path.delimiter).map((folder) => path.join(folder, "chromium"))
-  .find((candidate) => fs.existsSync(candidate));
-const browser = await puppeteer.launch({
-  executablePath: process.env.ZOTLINGS_CHROMIUM || onPath, headless: true, userDataDir: profileFolder, args });
+const { server, address } = await serveSite(site);
+const jsFlags = process.env.ZOTLINGS_JS_FLAGS ? [`--js-flags=${process.env.ZOTLINGS_JS_FLAGS}`] : [];
+const { browser, close } = await launchBrowser(jsFlags);
 
 const page = await browser.newPage();
-await page.goto(`http://127.0.0.1:${server.address().port}/?seed=21&keys=1&frames=100000000`);
+await page.goto(`${address}?seed=21&keys=1&frames=100000000`);
 // Past the title and the first frames, where the compiler has made the loop's final code.
 await page.waitForFunction(() => window.zotlings && window.zotlings.framesBegun() > 2000, { polling: 20 });
 const session = await page.createCDPSession();
@@ -77,6 +57,5 @@ for (const [name, time] of [...own].sort((a, b) => b[1] - a[1]).slice(0, rows)) 
   console.log(`${(100 * time / total).toFixed(2).padStart(6)}%  ${name.length > 100 ? name.slice(0, 97) + "..." : name}`);
 }
 
-await browser.close();
+await close();
 server.close();
-fs.rmSync(profileFolder, { recursive: true, force: true });
